@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# One entry point for a fresh machine: installs what is missing, configures, builds, and runs.
+#   ./build.sh demo        build and run the host's main job on an embedded SQLite database
+#   ./build.sh test        build and run all tests
+#   ./build.sh asan-test   build and run all tests under AddressSanitizer and UndefinedBehaviorSanitizer
+#   ./build.sh build       build only
+#   ./build.sh bench       build and run the benchmarks
+set -euo pipefail
+cd "$(dirname "$0")"
+
+packages=(cmake ninja-build g++ pkg-config libsqlite3-dev libxml2-dev libjpeg62-turbo-dev
+          googletest libgtest-dev libgmock-dev libbenchmark-dev)
+
+install_missing() {
+    local missing=()
+    for p in "${packages[@]}"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    done
+    if [ ${#missing[@]} -gt 0 ]; then
+        echo "installing: ${missing[*]}" >&2
+        local sudo=""
+        [ "$(id -u)" -ne 0 ] && sudo="sudo"
+        $sudo apt-get update -qq
+        DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+    fi
+}
+
+jobs=$(nproc)
+build_preset() {
+    cmake --preset "$1" >/dev/null
+    cmake --build --preset "$1" -j "$jobs"
+}
+
+cmd=${1:-demo}
+case "$cmd" in
+    demo)
+        install_missing
+        build_preset default
+        mkdir -p build/demo
+        rm -f build/demo/dorv.db build/demo/dorv.db-wal build/demo/dorv.db-shm
+        ./build/default/bin/dorv --db build/demo/dorv.db demo
+        ;;
+    test)
+        install_missing
+        build_preset default
+        ctest --preset default
+        ;;
+    asan-test)
+        install_missing
+        build_preset asan
+        ctest --preset asan
+        ;;
+    build)
+        install_missing
+        build_preset default
+        ;;
+    bench)
+        install_missing
+        build_preset default
+        for b in build/default/bin/*_bench; do "$b"; done
+        ;;
+    *)
+        echo "usage: $0 demo|test|asan-test|build|bench" >&2
+        exit 2
+        ;;
+esac

@@ -1,0 +1,3 @@
+#pragma once
+// Application framework of the platform.
+#include "YDI32U.h"

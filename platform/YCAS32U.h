@@ -1,0 +1,3 @@
+#pragma once
+// Split rules of the platform.
+#include "YCS32U.h"

@@ -1,0 +1,3 @@
+#pragma once
+// Common services of the platform.
+#include "YUI32U.h"

@@ -1,0 +1,3 @@
+#pragma once
+// Persistence library of the platform.
+#include "YRL32U.h"

@@ -1,0 +1,167 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "yrl/YArchive.h"
+#include "yrl/YDate.h"
+#include "yrl/YId.h"
+#include "yrl/YLStringW.h"
+#include "yrl/YMemory.h"
+
+// Nullable typed values: the fields of records, the columns of rows and the leaves of exchange trees.
+enum class X_TypeKind { String, Int32, Int64, Id, Date, DateTime, Bool, Blob, Double };
+
+const char* X_TypeKindName(X_TypeKind k);
+
+class X_DataType : public Y_MemBase {
+public:
+    virtual ~X_DataType() = default;
+    virtual X_TypeKind GetKind() const = 0;
+    virtual std::unique_ptr<X_DataType> Clone() const = 0;
+    // Text form of the value (dates ISO, ids decimal, bools "1"/"0"); empty for null.
+    virtual Y_LStringW ToString() const = 0;
+    // Equal when both are null or both hold the same value of the same kind.
+    virtual bool Equals(const X_DataType& other) const = 0;
+
+    bool IsNull() const { return m_null; }
+    void SetNull() { m_null = true; ResetValue(); }
+
+protected:
+    virtual void ResetValue() = 0;
+    bool m_null = true;
+};
+
+template <class T, X_TypeKind K, class Derived>
+class X_Value : public X_DataType {
+public:
+    using value_type = T;
+    X_Value() = default;
+    X_Value(const T& v) { Set(v); }
+
+    X_TypeKind GetKind() const override { return K; }
+    static constexpr X_TypeKind Kind = K;
+    std::unique_ptr<X_DataType> Clone() const override { return std::make_unique<Derived>(static_cast<const Derived&>(*this)); }
+    bool Equals(const X_DataType& other) const override
+    {
+        if (other.GetKind() != K) return false;
+        const auto& o = static_cast<const X_Value&>(other);
+        if (m_null || o.m_null) return m_null == o.m_null;
+        return m_v == o.m_v;
+    }
+
+    // The value; the type's empty value when null.
+    const T& Get() const { return m_v; }
+    void Set(const T& v) { m_v = v; m_null = false; }
+    Derived& operator=(const T& v) { Set(v); return static_cast<Derived&>(*this); }
+
+    friend bool operator==(const Derived& a, const Derived& b) { return a.Equals(b); }
+
+protected:
+    void ResetValue() override { m_v = T{}; }
+    T m_v{};
+};
+
+class X_String : public X_Value<Y_LStringW, X_TypeKind::String, X_String> {
+public:
+    using X_Value::X_Value;
+    using X_Value::operator=;
+    X_String(const char* s) { Set(Y_LStringW(s)); }
+    X_String& operator=(const char* s) { Set(Y_LStringW(s)); return *this; }
+    // A cleared text is an empty, non-null text.
+    void Clear() { Set(Y_LStringW()); }
+    Y_LStringW ToKString() const { return m_v; }
+    Y_LStringW ToString() const override { return m_v; }
+};
+
+class X_Int32 : public X_Value<std::int32_t, X_TypeKind::Int32, X_Int32> {
+public:
+    using X_Value::X_Value;
+    using X_Value::operator=;
+    Y_LStringW ToString() const override { return m_null ? Y_LStringW() : Y_LStringW::FromInt(m_v); }
+};
+
+class X_Int64 : public X_Value<std::int64_t, X_TypeKind::Int64, X_Int64> {
+public:
+    using X_Value::X_Value;
+    using X_Value::operator=;
+    Y_LStringW ToString() const override { return m_null ? Y_LStringW() : Y_LStringW::FromInt(m_v); }
+};
+
+class X_Double : public X_Value<double, X_TypeKind::Double, X_Double> {
+public:
+    using X_Value::X_Value;
+    using X_Value::operator=;
+    Y_LStringW ToString() const override;
+};
+
+class X_Bool : public X_Value<bool, X_TypeKind::Bool, X_Bool> {
+public:
+    using X_Value::X_Value;
+    using X_Value::operator=;
+    Y_LStringW ToString() const override { return m_null ? Y_LStringW() : Y_LStringW(m_v ? "1" : "0"); }
+};
+
+class X_Id : public X_Value<Y_ID, X_TypeKind::Id, X_Id> {
+public:
+    using X_Value::X_Value;
+    using X_Value::operator=;
+    Y_LStringW ToString() const override { return m_null ? Y_LStringW() : m_v.ToString(); }
+};
+
+class X_Date : public X_Value<Y_Date, X_TypeKind::Date, X_Date> {
+public:
+    using X_Value::X_Value;
+    using X_Value::operator=;
+    // An invalid date counts as null.
+    void Set(const Y_Date& d) { if (d.IsValid()) X_Value::Set(d); else SetNull(); }
+    X_Date(const Y_Date& d) { Set(d); }
+    X_Date& operator=(const Y_Date& d) { Set(d); return *this; }
+    Y_Date ToKDate() const { return m_v; }
+    Y_LStringW ToString() const override { return m_null ? Y_LStringW() : m_v.ToISO(); }
+};
+
+class X_DateTime : public X_Value<Y_DateTime, X_TypeKind::DateTime, X_DateTime> {
+public:
+    using X_Value::X_Value;
+    using X_Value::operator=;
+    void Set(const Y_DateTime& d) { if (d.IsValid()) X_Value::Set(d); else SetNull(); }
+    X_DateTime(const Y_DateTime& d) { Set(d); }
+    X_DateTime& operator=(const Y_DateTime& d) { Set(d); return *this; }
+    Y_LStringW ToString() const override { return m_null ? Y_LStringW() : m_v.ToISO(); }
+};
+
+template <class T>
+using Y_RefBasis_SC = std::shared_ptr<T>;
+
+// A blob refers to an archive, shared between copies (copies of a record see the same bytes
+// until one of them is given a new archive).
+class X_Blob : public X_DataType {
+public:
+    X_Blob() = default;
+    explicit X_Blob(Y_RefBasis_SC<Y_Archive> archive) { SetArchive(std::move(archive)); }
+    explicit X_Blob(std::vector<std::uint8_t> bytes) { SetArchive(std::make_shared<Y_Archive>(std::move(bytes))); }
+
+    X_TypeKind GetKind() const override { return X_TypeKind::Blob; }
+    std::unique_ptr<X_DataType> Clone() const override { return std::make_unique<X_Blob>(*this); }
+    Y_LStringW ToString() const override;   // size in bytes, for diagnostics
+    bool Equals(const X_DataType& other) const override;
+
+    void SetArchive(Y_RefBasis_SC<Y_Archive> archive)
+    {
+        m_archive = std::move(archive);
+        m_null = (m_archive == nullptr);
+    }
+    // The archive, or null when the blob is null.
+    const Y_RefBasis_SC<Y_Archive>& GetArchive() const { return m_archive; }
+    std::vector<std::uint8_t> GetBytes() const { return m_archive ? m_archive->GetBytes() : std::vector<std::uint8_t>{}; }
+
+protected:
+    void ResetValue() override { m_archive.reset(); }
+
+private:
+    Y_RefBasis_SC<Y_Archive> m_archive;
+};
+
+// Creates an empty (null) value of the given kind.
+std::unique_ptr<X_DataType> X_CreateValue(X_TypeKind kind);
