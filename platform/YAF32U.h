@@ -1,3 +1,4 @@
 #pragma once
 // Application framework of the platform.
 #include "YDI32U.h"
+#include "yaf/IForeignServiceProvider.h"
