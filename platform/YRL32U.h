@@ -11,5 +11,6 @@
 #include "yrl/YLStringW.h"
 #include "yrl/YMemory.h"
 #include "yrl/YPtrArray.h"
+#include "yrl/YSingletonManager.h"
 #include "yrl/YStringArray.h"
 #include "yrl/YUserContext.h"
