@@ -6,6 +6,7 @@
 #include "yrl/YArchive.h"
 #include "yrl/YDate.h"
 #include "yrl/YError.h"
+#include "yrl/YExchange.h"
 #include "yrl/YExchangeFwd.h"
 #include "yrl/YId.h"
 #include "yrl/YLStringW.h"
