@@ -4,6 +4,7 @@
 #include <mutex>
 #include <vector>
 
+#include "yrl/YExchangeFwd.h"
 #include "yrl/YLStringW.h"
 
 // One entry of an error: a resource key with its numbered parameters, or a plain detail text.
@@ -158,6 +159,11 @@ public:
     // Appends the entries (all, or only those of kind Error) to the given error.
     void ToError(Y_Error& out, bool allEntries = true) const;
     Y_LStringW ToText() const;
+
+    // Exchange form: into a sequence, one class item "error_entry" per entry; into a class item, a
+    // child sequence "error_log" holding them. Reading replaces the entries; false on a foreign shape.
+    bool ToExchangeItem(Y_ExchangeItem* item, Y_ExchangeContainerInfo* info = nullptr) const;
+    bool FromExchangeItem(const Y_ExchangeItem* item, Y_ExchangeContainerInfo* info = nullptr);
 
 private:
     std::vector<Entry> m_entries;

@@ -4,6 +4,7 @@
 #include <set>
 #include <vector>
 
+#include "yrl/YExchangeFwd.h"
 #include "yrl/YLStringW.h"
 
 // The 64-bit object identifier. The empty id (0) and the two marker ids are not valid ids.
@@ -77,6 +78,11 @@ public:
     int GetArchiveSize() const;
     void StoreToArchive(Y_Archive& ar) const;
     bool LoadFromArchive(Y_Archive& ar);
+
+    // Exchange form: into a sequence, one id value "yid" per id; into a class item, a child sequence
+    // "yid_array" holding them. Reading replaces the ids; false on a foreign shape or a non-id element.
+    bool ToExchangeItem(Y_ExchangeItem* item, Y_ExchangeContainerInfo* info = nullptr) const;
+    bool FromExchangeItem(const Y_ExchangeItem* item, Y_ExchangeContainerInfo* info = nullptr);
 
     friend bool operator==(const Y_Yid_Array&, const Y_Yid_Array&) = default;
 

@@ -206,3 +206,61 @@ TEST(ExchangeTree, VersionCheckReportsOutsideTheRange)
 
     YGetActiveErrorHandler()->SetSink(old);
 }
+
+TEST(ExchangeTree, IdArrayWritesAndReadsItsOwnForm)
+{
+    const Y_Yid_Array ids{Y_ID(5), Y_ID(1), Y_ID(5), Y_ID(1LL << 40)};
+    Y_ExchangeItemClass envelope("service_data");
+    ASSERT_TRUE(ids.ToExchangeItem(&envelope));
+    Y_Yid_Array back{Y_ID(99)};
+    ASSERT_TRUE(back.FromExchangeItem(&envelope));
+    EXPECT_EQ(back, ids);
+
+    // A sequence given directly receives the ids itself.
+    Y_ExchangeItemSequence seq("ids");
+    ASSERT_TRUE(ids.ToExchangeItem(&seq));
+    EXPECT_EQ(seq.GetCount(), 4);
+
+    // A foreign element refuses the whole item and leaves the array as it was.
+    seq.AddItem(std::make_unique<Y_ExchangeValue>("yid", "7"));
+    EXPECT_FALSE(back.FromExchangeItem(&seq));
+    EXPECT_EQ(back, ids);
+    EXPECT_FALSE(back.FromExchangeItem(nullptr));
+    Y_ExchangeValue leaf("x");
+    EXPECT_FALSE(ids.ToExchangeItem(&leaf));
+    const Y_ExchangeItemClass noIds("no_ids");
+    EXPECT_FALSE(back.FromExchangeItem(&noIds));
+}
+
+TEST(ExchangeTree, ErrorLogWritesAndReadsItsOwnForm)
+{
+    Y_ErrorLog log;
+    log.AddError("DORV_ERR_A", {"4711", "Größe"});
+    log.AddWarning("DORV_WARN_B");
+    Y_Error mixed;
+    mixed.AddTailErrKey("UXE_ERR_STORING_LOVPOS_KEY");
+    mixed.AddTailDetailError("disk full; 'quoted' <tag>");
+    log.AddError(mixed);
+    log.AddHint("DORV_HINT_C", {""});
+
+    Y_ExchangeItemClass reply("service_data");
+    ASSERT_TRUE(log.ToExchangeItem(&reply));
+    ASSERT_NE(reply.GetItemSequence("error_log"), nullptr);
+
+    Y_ErrorLog back;
+    back.AddHint("OLD");
+    ASSERT_TRUE(back.FromExchangeItem(&reply));
+    ASSERT_EQ(back.GetCount(), log.GetCount());
+    for (int i = 0; i < log.GetCount(); ++i) {
+        EXPECT_EQ(back.GetAt(i)->kind, log.GetAt(i)->kind) << i;
+        EXPECT_EQ(back.GetAt(i)->error, log.GetAt(i)->error) << i;
+    }
+
+    // A damaged entry refuses the whole log.
+    reply.GetItemSequence("error_log")->GetItemClassByIdx(1)->GetItemValue("kind")->SetStringValue("fatal");
+    Y_ErrorLog untouched;
+    untouched.AddHint("KEEP");
+    EXPECT_FALSE(untouched.FromExchangeItem(&reply));
+    ASSERT_EQ(untouched.GetCount(), 1);
+    EXPECT_TRUE(untouched.GetAt(0)->error.ContainsKey("KEEP"));
+}
