@@ -1,0 +1,130 @@
+#include "ycs/YServiceCallProcessor.h"
+
+#include <exception>
+
+#include "yaf/YDynamicForeignServiceRegistry.h"
+
+Y_ServiceCallProcessor::Y_ServiceCallProcessor(IWorkSpace* workSpace) : m_workSpace(workSpace) {}
+
+Y_ServiceCallProcessor::~Y_ServiceCallProcessor() = default;
+
+bool Y_ServiceCallProcessor::ProcessYpmServiceCall(const Y_LStringW& service, const Y_ExchangeItemClass& request,
+                                                   Y_ExchangeContainerInfo* info)
+{
+    return Call(ModuleYpm, service, request, info, nullptr);
+}
+
+bool Y_ServiceCallProcessor::ProcessNolvServiceCall(const Y_LStringW& service, const Y_ExchangeItemClass& request,
+                                                    Y_ExchangeContainerInfo* info)
+{
+    return Call(ModuleNolv, service, request, info, nullptr);
+}
+
+bool Y_ServiceCallProcessor::ProcessTamvServiceCall(const Y_LStringW& service, const Y_ExchangeItemClass& request,
+                                                    Y_ExchangeContainerInfo* info)
+{
+    return Call(ModuleTamv, service, request, info, nullptr);
+}
+
+bool Y_ServiceCallProcessor::ProcessExtUxeServiceCall(const Y_LStringW& service, const Y_ExchangeItemClass& request,
+                                                      Y_ExchangeContainerInfo* info)
+{
+    return Call(ModuleExtUxe, service, request, info, nullptr);
+}
+
+bool Y_ServiceCallProcessor::ProcessExtUxeServiceCall(const Y_LStringW& service, const Y_ExchangeItemClass& request,
+                                                      Y_ExchangeContainerInfo* info, bool& handedOn)
+{
+    return Call(ModuleExtUxe, service, request, info, &handedOn);
+}
+
+bool Y_ServiceCallProcessor::ProcessTechnikServiceCall(const Y_LStringW& module, const Y_LStringW& service,
+                                                       const Y_ExchangeItemClass& request, Y_ExchangeContainerInfo* info)
+{
+    return Call(module, service, request, info, nullptr);
+}
+
+bool Y_ServiceCallProcessor::ProcessTechnikServiceCall(const Y_LStringW& module, const Y_LStringW& service,
+                                                       const Y_ExchangeItemClass& request, Y_ExchangeContainerInfo* info,
+                                                       bool& handedOn)
+{
+    return Call(module, service, request, info, &handedOn);
+}
+
+IForeignServiceProvider* Y_ServiceCallProcessor::GetTechnikModulServiceProvider(IWorkSpace* workSpace,
+                                                                                const Y_LStringW& module, Y_Error& error)
+{
+    Y_DynamicForeignServiceRegistry* registry = Y_DynamicForeignServiceRegistry::GetInstance();
+    if (IForeignServiceProvider* p = registry->FindServiceProvider(module)) return p;
+    if (registry->HasServiceFactory(module) && !registry->InitService(module, true, {}, workSpace, error)) return nullptr;
+    return registry->GetServiceProvider(module, error);
+}
+
+IForeignServiceProvider* Y_ServiceCallProcessor::GetTechnikRemoteServiceProvider(IWorkSpace*, const Y_LStringW&, Y_Error&)
+{
+    return nullptr;
+}
+
+void Y_ServiceCallProcessor::Fail(const char* key, const Y_LStringW& module, const Y_LStringW& service,
+                                  const Y_Error* detail, const Y_LStringW& text)
+{
+    m_Error.AddTailErrKey(key, {module, service});
+    if (detail) m_Error.AddTailError(*detail);
+    if (!text.IsEmpty()) m_Error.AddTailDetailError(text);
+}
+
+bool Y_ServiceCallProcessor::Call(const Y_LStringW& module, const Y_LStringW& service,
+                                  const Y_ExchangeItemClass& request, Y_ExchangeContainerInfo* info, bool* handedOn)
+{
+    // Each call starts afresh; a reply the caller did not take is dropped.
+    m_Error.RemoveAll();
+    m_pReply.reset();
+    if (handedOn) *handedOn = false;
+    if (module.IsEmpty() || service.IsEmpty()) {
+        Fail("YCS_ERR_SERVICE_NOT_AVAILABLE", module, service);
+        return false;
+    }
+
+    // A provider may call back into code that reports through the active error handler, and it may
+    // throw; neither may escape the call.
+    try {
+        Y_Error lookup;
+        IForeignServiceProvider* provider = GetTechnikModulServiceProvider(m_workSpace, module, lookup);
+        bool remote = false;
+        if (!provider) {
+            Y_Error remoteLookup;
+            provider = GetTechnikRemoteServiceProvider(m_workSpace, module, remoteLookup);
+            remote = provider != nullptr;
+        }
+        if (!provider) {
+            Fail("YCS_ERR_SERVICE_NOT_AVAILABLE", module, service, &lookup);
+            return false;
+        }
+
+        Y_Error callError;
+        std::unique_ptr<Y_ExchangeItemClass> reply;
+        if (!provider->ProcessServiceCall(service, request, info, reply, callError)) {
+            Fail("YCS_ERR_SERVICE_CALL_FAILED", module, service, &callError);
+            return false;
+        }
+        m_pReply = std::move(reply);
+        if (handedOn) *handedOn = remote;
+
+        if (HasToCheckServiceReturn() && m_pReply) {
+            const Y_ExchangeValue* ret = m_pReply->GetItemValueNotNull("call_return");
+            if (ret && ret->HasKind(X_TypeKind::Bool) && !ret->GetBoolValue()) {
+                // The reply stays: it may say why (an error log).
+                Fail("YCS_ERR_SERVICE_RETURN_FALSE", module, service);
+                return false;
+            }
+        }
+        return true;
+    } catch (const std::exception& e) {
+        m_pReply.reset();
+        Fail("YCS_ERR_SERVICE_EXCEPTION", module, service, nullptr, e.what());
+    } catch (...) {
+        m_pReply.reset();
+        Fail("YCS_ERR_SERVICE_EXCEPTION", module, service, nullptr, "...");
+    }
+    return false;
+}
