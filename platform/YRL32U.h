@@ -15,3 +15,4 @@
 #include "yrl/YSingletonManager.h"
 #include "yrl/YStringArray.h"
 #include "yrl/YUserContext.h"
+#include "yrl/YXmlExchange.h"
