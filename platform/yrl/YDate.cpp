@@ -174,6 +174,8 @@ Y_DateTime Y_DateTime::FromEpochSeconds(std::int64_t s)
     std::int64_t day = s / 86400, rem = s % 86400;
     if (rem < 0) { rem += 86400; --day; }
     Y_DateTime r;
+    // A day number outside the serial range would wrap into some other, valid-looking date.
+    if (day <= INT32_MIN || day > INT32_MAX) return r;
     r.m_date = Y_Date::FromSerial(std::int32_t(day));
     r.m_secs = r.m_date.IsValid() ? int(rem) : 0;
     return r;
@@ -181,8 +183,9 @@ Y_DateTime Y_DateTime::FromEpochSeconds(std::int64_t s)
 
 Y_DateTime Y_DateTime::AddSeconds(long long seconds) const
 {
-    if (!IsValid()) return {};
-    return FromEpochSeconds(ToEpochSeconds() + seconds);
+    std::int64_t sum;
+    if (!IsValid() || __builtin_add_overflow(ToEpochSeconds(), static_cast<std::int64_t>(seconds), &sum)) return {};
+    return FromEpochSeconds(sum);
 }
 
 Y_LStringW Y_DateTime::ToISO() const
