@@ -38,12 +38,12 @@ public:
     void ReportError(const Y_Error& error) override
     {
         if (m_previous) m_previous->ReportError(error);
-        else std::fprintf(stderr, "%s\n", error.ToText().c_str());
+        else std::fprintf(stderr, "error: %s\n", error.ToText().c_str());
     }
     void ReportText(const Y_LStringW& text) override
     {
         if (m_previous) m_previous->ReportText(text);
-        else std::fprintf(stderr, "%s\n", text.c_str());
+        else std::fprintf(stderr, "note: %s\n", text.c_str());
     }
     void SetProgressText(const Y_LStringW& text) override
     {
