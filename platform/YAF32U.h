@@ -2,6 +2,7 @@
 // Application framework of the platform.
 #include "YDI32U.h"
 #include "yaf/IForeignServiceProvider.h"
+#include "yaf/YAtVKBelegArt.h"
 #include "yaf/YDynamicForeignServiceRegistry.h"
 #include "yaf/YEnum.h"
 #include "yaf/YListItem.h"

@@ -312,4 +312,19 @@ TEST_F(EnumTest, ReleasedTableIsBuiltAndRegisteredAgain)
     EXPECT_EQ(Y_SingletonManager::GetCount("dorv_bp"), 0);
 }
 
+TEST_F(EnumTest, DocumentKindsOfTheFramework)
+{
+    EXPECT_EQ(Y_AtVKBelegArt::EnumValueToDBKey(X_String("VKBELEGART_30_BETRIEBSAUFTRAG")).Get(), 30);
+    EXPECT_TRUE(Y_AtVKBelegArt::EnumValueToDBKey(X_String()).IsNull());
+    EXPECT_TRUE(Y_AtVKBelegArt::EnumValueToDBKey(X_String("VKBELEGART_99")).IsNull());
+    EXPECT_EQ(Y_AtVKBelegArt::DBKeyToEnumValue(X_Int32(20)).Get(), "VKBELEGART_20_AUFTRAG");
+    EXPECT_TRUE(Y_AtVKBelegArt::DBKeyToEnumValue(X_Int32()).IsNull());
+    EXPECT_TRUE(Y_AtVKBelegArt::BetriebsAuftrag().IstBetriebsAuftrag());
+    EXPECT_TRUE(Y_AtVKBelegArt().IstBetriebsAuftrag("vkbelegart_30_betriebsauftrag"));
+    EXPECT_FALSE(Y_AtVKBelegArt::Auftrag().IstBetriebsAuftrag());
+    EXPECT_FALSE(Y_AtVKBelegArt::EmptyValue() == Y_AtVKBelegArt::Auftrag());
+    EXPECT_EQ(Y_AtVKBelegArt(20), Y_AtVKBelegArt::Auftrag());
+    EXPECT_EQ(Y_AtVKBelegArt::Auftrag().GetT(), "Auftrag");
+}
+
 }  // namespace
