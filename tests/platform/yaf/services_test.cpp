@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "YAF32U.h"
+#include "support/TestSupport.h"
+#include "yrl/YXmlExchange.h"
+
+#include <filesystem>
 
 namespace {
 
@@ -183,6 +187,41 @@ TEST_F(ServicesTest, SystemSettingsGiveDirectoriesAndIdentifiers)
     EXPECT_FALSE(g.FromString("0123abcd-0000-4000-8000-00000000002"));
     EXPECT_FALSE(g.FromString("0123abcd-0000-4000-8000-00000000002g"));
     EXPECT_TRUE(g.IsNull());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ModulHelperTest, KeyPresenceAndDataLog)
+{
+    Y_ExchangeItemClass reply("service_data");
+    reply.AddItem(std::make_unique<Y_ExchangeValue>("id", X_Id(Y_ID(5))));
+    reply.AddItem(std::make_unique<Y_ExchangeValue>("leer"));
+    Y_Error err;
+    EXPECT_TRUE(Y_YAFModulHelper::CheckXKeyPresence(&reply, Y_String_Array{"ID", "leer"}, &err));
+    EXPECT_FALSE(Y_YAFModulHelper::CheckXKeyPresence(&reply, Y_String_Array{"id", "key"}, &err));
+    EXPECT_FALSE(Y_YAFModulHelper::CheckXKeyPresence(nullptr, "id"));
+    ASSERT_EQ(err.GetCount(), 1);
+    EXPECT_EQ(err.GetAt(0)->params, (std::vector<Y_LStringW>{"key"}));
+
+    TempDir dir;
+    ISystemSettings* sys = YGetSettings()->GetSystemSetting();
+    EXPECT_TRUE(Y_YAFModulHelper::LogXMLData("Data", "LOG_X", &reply));   // no log directory: nothing written
+    sys->SetValue(Y_YAFModulHelper::KeyXmlDataLogDirectory, dir.Path().string());
+    EXPECT_TRUE(Y_YAFModulHelper::LogXMLData("../Fertigungs Daten", "LOG_FERTIGUNGSAUFTRAGSINFODATA", &reply));
+    int files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir.Path())) {
+        ++files;
+        // The data name cannot leave the log directory.
+        EXPECT_EQ(e.path().filename().string().rfind("LOG_FERTIGUNGSAUFTRAGSINFODATA____Fertigungs_Daten_", 0), 0u);
+        Y_Error loadErr;
+        auto back = Y_ExchangeItemDOMLoader::CreateFromXMLFile(e.path().string(), loadErr);
+        ASSERT_NE(back, nullptr);
+        EXPECT_TRUE(back->GetExchangeItemClass()->HasItem("id"));
+    }
+    EXPECT_EQ(files, 1);
+    Y_SingletonManager::ReleaseAll();
 }
 
 }  // namespace
