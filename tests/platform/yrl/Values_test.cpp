@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <mutex>
+#include <set>
+#include <thread>
+
 #include "YRL32U.h"
 
 TEST(XValues, NullClearedAndEquality)
@@ -146,4 +150,37 @@ TEST(StringArray, LookupsAndArchive)
     EXPECT_TRUE(set.Contains("Ypm"));
     EXPECT_TRUE(set.Remove("YPM"));
     EXPECT_TRUE(set.IsEmpty());
+}
+
+TEST(YidFactory, InstalledSourceFirstLocalCounterOtherwise)
+{
+    std::set<std::int64_t> seen;
+    std::mutex m;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t)
+        threads.emplace_back([&] {
+            for (int i = 0; i < 500; ++i) {
+                const Y_ID id = Y_YidFactory::GetNewYid();
+                std::lock_guard lock(m);
+                EXPECT_TRUE(id.IsValid());
+                EXPECT_TRUE(seen.insert(id.GetValue()).second);
+            }
+        });
+    for (auto& th : threads) th.join();
+
+    std::int64_t next = 1000;
+    Y_YidFactory::SetSource([&] { return next++; });
+    EXPECT_EQ(Y_YidFactory::GetNewYid(), Y_ID(1000));
+    // A source that cannot answer falls back to the local counter rather than handing out 0.
+    Y_YidFactory::SetSource([] { return std::int64_t(0); });
+    EXPECT_TRUE(Y_YidFactory::GetNewYid().IsValid());
+    Y_YidFactory::SetSource(nullptr);
+
+    Y_ID id;
+    EXPECT_TRUE(Y_ID::FromString(" 4711 ", id));
+    EXPECT_EQ(id, Y_ID(4711));
+    EXPECT_FALSE(Y_ID::FromString("47x", id));
+    EXPECT_EQ(id, Y_ID(4711));
+    EXPECT_FALSE(Y_YidFactory::GetYidKeinenEintrag().IsValid());
+    EXPECT_FALSE(Y_YidFactory::GetEmptyYid().IsValid());
 }
