@@ -226,6 +226,14 @@ Y_LStringW Y_Settings::GetUser() const
     return u ? u->GetKuerzel() : Y_LStringW();
 }
 
+const Y_ValidatorFactory* Y_Settings::GetStdValidatorFactory() const
+{
+    const Y_ValidatorFactory* f = m_validators.load();
+    return f ? f : &m_stdValidators;
+}
+
+void Y_Settings::SetStdValidatorFactory(const Y_ValidatorFactory* factory) { m_validators.store(factory); }
+
 void Y_Settings::AddUser(const Y_User& user) { m_users->Put(user); }
 void Y_Settings::RemoveAllUsers() { m_users->RemoveAll(); }
 

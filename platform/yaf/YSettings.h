@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "YRL32U.h"
+#include "yaf/YValidator.h"
 
 // A 128-bit identifier (version and client identifiers of an installation).
 class Y_Guid {
@@ -105,6 +107,9 @@ public:
 
     ISystemSettings* GetSystemSetting();
     IUserManager* GetUserManager();
+    // The standard validators; the host may install its own (not owned; null: the built-in one).
+    const Y_ValidatorFactory* GetStdValidatorFactory() const;
+    void SetStdValidatorFactory(const Y_ValidatorFactory* factory);
     // The current user's short name, as records store it.
     Y_LStringW GetUser() const;
     // The current user; null when none is set.
@@ -136,6 +141,8 @@ private:
     mutable std::mutex m_mutex;
     std::map<Y_LStringW, std::vector<std::uint8_t>, Y_LessNoCase> m_userSettings;
     IUserSettingStore* m_store = nullptr;
+    Y_ValidatorFactory m_stdValidators;
+    std::atomic<const Y_ValidatorFactory*> m_validators{nullptr};
 };
 
 Y_Settings* YGetSettings();

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <mutex>
 
+#include "yaf/YSettings.h"
+
 namespace {
 // One lock for every notifier list: the lists of two use cases change together.
 std::recursive_mutex& ListMutex()
@@ -102,3 +104,16 @@ bool Y_Uc_Basis::GetReport(Y_Report&) { return false; }
 
 bool Y_Uc_Basis::LockTable(const Y_LStringW&, const Y_LStringW&) { return false; }
 bool Y_Uc_Basis::UnLockTable(const Y_LStringW&, const Y_LStringW&) { return false; }
+
+bool Y_Uc_Basis::IsValidKeyString(const Y_LStringW& key, Y_Error* error)
+{
+    Y_LStringW t = key;
+    if (!t.Trim().IsEmpty()) return true;
+    if (error) error->AddTailErrKey("YAF_ERR_KEY_EMPTY");
+    return false;
+}
+
+std::unique_ptr<Y_Validator> Y_Uc_Basis::CreateKeyValidator(int maxLength)
+{
+    return YGetSettings()->GetStdValidatorFactory()->CreateKeyValidator(maxLength);
+}

@@ -4,6 +4,7 @@
 
 #include "YDI32U.h"
 #include "yaf/YUcMsg.h"
+#include "yaf/YValidator.h"
 
 class IWorkSpace;
 class IStorable;
@@ -43,6 +44,12 @@ public:
     void InformNotifiers(const Y_UcMsg& message);
     // True when this use case is on the notifier list of the given one.
     bool IsInServerList(const Y_Uc_Basis* server) const;
+
+    // A key typed or imported must hold more than blanks; false (with "YAF_ERR_KEY_EMPTY" in the
+    // error when given) otherwise.
+    static bool IsValidKeyString(const Y_LStringW& key, Y_Error* error = nullptr);
+    // The installation's key validator for keys of at most the given length (null for length < 1).
+    static std::unique_ptr<Y_Validator> CreateKeyValidator(int maxLength);
 
     // Locks a whole table under a key for this process's user (all or nothing); false with the
     // holder reported when somebody else holds it.

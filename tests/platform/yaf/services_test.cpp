@@ -225,3 +225,40 @@ TEST(ModulHelperTest, KeyPresenceAndDataLog)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ValidatorTest, KeysAndNumbers)
+{
+    auto key = Y_Uc_Basis::CreateKeyValidator(8);
+    ASSERT_NE(key, nullptr);
+    struct Case {
+        const char* value;
+        bool valid;
+    };
+    const Case keys[] = {
+        {"FA-00001", true}, {"ÄÖÜäöüß€", true},   // eight characters, more bytes
+        {"FA-000012", false}, {"", false}, {" FA1", false}, {"FA1 ", false}, {"FA\t1", false}, {"O'Hara", true},
+    };
+    for (const Case& c : keys) {
+        Y_LStringW detail;
+        EXPECT_EQ(key->Check(c.value, detail) == Y_Validator::Valid, c.valid) << c.value;
+        EXPECT_EQ(detail.IsEmpty(), c.valid) << c.value;
+    }
+    EXPECT_EQ(Y_Uc_Basis::CreateKeyValidator(0), nullptr);
+
+    Y_Error err;
+    EXPECT_TRUE(Y_Uc_Basis::IsValidKeyString("A", &err));
+    EXPECT_FALSE(Y_Uc_Basis::IsValidKeyString("   ", &err));
+    EXPECT_TRUE(err.ContainsKey("YAF_ERR_KEY_EMPTY"));
+
+    auto weeks = YGetSettings()->GetStdValidatorFactory()->CreateIntegerValidator(1, 52);
+    EXPECT_TRUE(weeks->IsValid("1"));
+    EXPECT_TRUE(weeks->IsValid(" 52 "));
+    EXPECT_FALSE(weeks->IsValid("53"));
+    EXPECT_FALSE(weeks->IsValid("0"));
+    EXPECT_FALSE(weeks->IsValid("2x"));
+    Y_SingletonManager::ReleaseAll();
+}
+
+}  // namespace
