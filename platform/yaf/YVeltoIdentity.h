@@ -1,0 +1,91 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "YRL32U.h"
+#include "yaf/YEnum.h"
+#include "yaf/YSettings.h"
+
+// The value table of the identity kinds.
+class Y_AtVeltoIdentityData : public Y_EnumData {
+    Y_DECLARE_CLASSNAME(Y_AtVeltoIdentityData)
+public:
+    Y_AtVeltoIdentityData();
+};
+
+// What kind of object an identity names, so that another module knows where to look it up.
+class Y_AtVeltoIdentity : public IEnum {
+    Y_DECLARE_CLASSNAME(Y_AtVeltoIdentity)
+public:
+    static constexpr const char* KeyBeleg = "VELTOIDENTITY_BELEG";
+    static constexpr const char* KeyFertigung = "VELTOIDENTITY_FERTIGUNG";
+    static constexpr const char* KeyGeschaeftspartner = "VELTOIDENTITY_GESCHAEFTSPARTNER";
+
+    Y_AtVeltoIdentity() = default;
+    explicit Y_AtVeltoIdentity(const Y_LStringW& key) { Set(key); }
+
+    static Y_AtVeltoIdentity Beleg() { return Y_AtVeltoIdentity(Y_LStringW(KeyBeleg)); }
+    static Y_AtVeltoIdentity Fertigung() { return Y_AtVeltoIdentity(Y_LStringW(KeyFertigung)); }
+    static Y_AtVeltoIdentity Geschaeftspartner() { return Y_AtVeltoIdentity(Y_LStringW(KeyGeschaeftspartner)); }
+    bool IstFertigung() const { return Get() == KeyFertigung; }
+
+    friend bool operator==(const Y_AtVeltoIdentity& a, const Y_AtVeltoIdentity& b) { return a.Get() == b.Get(); }
+    Y_EnumData* GetEnumData() const override;
+};
+
+// How an object describes itself to other modules: id, type, number, description, an
+// identification text, and further data as exchange items that it owns.
+class Y_VeltoObjInfo : public Y_MemBase {
+public:
+    Y_VeltoObjInfo() = default;
+    Y_VeltoObjInfo(const Y_VeltoObjInfo& other);
+    Y_VeltoObjInfo& operator=(const Y_VeltoObjInfo& other);
+    Y_VeltoObjInfo(Y_VeltoObjInfo&&) noexcept = default;
+    Y_VeltoObjInfo& operator=(Y_VeltoObjInfo&&) noexcept = default;
+
+    const Y_ID& GetObjId() const { return m_objId; }
+    void SetObjId(const Y_ID& id) { m_objId = id; }
+    const Y_LStringW& GetTyp() const { return m_typ; }
+    void SetTyp(const Y_LStringW& typ) { m_typ = typ; }
+    const Y_LStringW& GetNr() const { return m_nr; }
+    void SetNr(const Y_LStringW& nr) { m_nr = nr; }
+    const Y_LStringW& GetBezeichnung() const { return m_bezeichnung; }
+    void SetBezeichnung(const Y_LStringW& text) { m_bezeichnung = text; }
+    const Y_LStringW& GetIdentification() const { return m_identification; }
+    void SetIdentification(const Y_LStringW& text) { m_identification = text; }
+
+    // Takes the item over; a null item is ignored.
+    void AddAdditionalData(std::unique_ptr<Y_ExchangeItemClass> item);
+    int GetAdditionalDataCount() const { return static_cast<int>(m_additional.size()); }
+    const Y_ExchangeItemClass* GetAdditionalData(int index) const;
+    // The first additional item of that name (letter case ignored); null when none.
+    const Y_ExchangeItemClass* FindAdditionalData(const Y_LStringW& name) const;
+
+private:
+    Y_ID m_objId;
+    Y_LStringW m_typ;
+    Y_LStringW m_nr;
+    Y_LStringW m_bezeichnung;
+    Y_LStringW m_identification;
+    std::vector<std::unique_ptr<Y_ExchangeItemClass>> m_additional;
+};
+
+// The identity of an object across modules and installations: its kind, its object info and the
+// version and client identifiers of the installation that owns it.
+class Y_VeltoIdentity : public Y_MemBase {
+public:
+    const Y_AtVeltoIdentity& GetKind() const { return m_kind; }
+    void SetKind(const Y_AtVeltoIdentity& kind) { m_kind = kind; }
+    const Y_VeltoObjInfo& GetObjInfo() const { return m_objInfo; }
+    void SetObjInfo(const Y_VeltoObjInfo& info) { m_objInfo = info; }
+    const Y_Guid& GetVersionIdent() const { return m_versionIdent; }
+    void SetVersionIdent(const Y_Guid& ident) { m_versionIdent = ident; }
+    const Y_Guid& GetMandatorIdent() const { return m_mandatorIdent; }
+    void SetMandatorIdent(const Y_Guid& ident) { m_mandatorIdent = ident; }
+
+private:
+    Y_AtVeltoIdentity m_kind;
+    Y_VeltoObjInfo m_objInfo;
+    Y_Guid m_versionIdent;
+    Y_Guid m_mandatorIdent;
+};
