@@ -163,7 +163,9 @@ int Y_ThreadProgressDlg::RunThread(Y_Pac_Basis*, const Y_LStringW& captionKey, c
     Y_ActiveErrorHandler& handler = *YGetActiveErrorHandler();
     const bool canCancel = !settings.HasFlag(Y_ThreadProgressDlgSettings::FlagNoCancel);
 
+    // Each run starts afresh: a thread object run again does not inherit the last run's cancellation.
     thread.m_exitCode.store(-1);
+    thread.m_cancelled.store(false);
     const Y_ErrorHandlerState saved = handler.SaveStateAndGather();
     RunSink sink(handler.GetSink(), thread, settings.HasFlag(Y_ThreadProgressDlgSettings::FlagShowDetailLines));
     IErrorHandler* previousSink = handler.SetSink(&sink);
