@@ -269,7 +269,11 @@ bool Y_LStringW::ToInt64(long long& value) const
     if (t.m_s.empty()) return false;
     const char* b = t.m_s.data();
     const char* e = b + t.m_s.size();
-    if (*b == '+') ++b;
+    // One sign only: from_chars would take the '-' of "+-5".
+    if (*b == '+') {
+        ++b;
+        if (b != e && *b == '-') return false;
+    }
     long long v = 0;
     auto [p, ec] = std::from_chars(b, e, v);
     if (ec != std::errc() || p != e) return false;

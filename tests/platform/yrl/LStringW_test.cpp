@@ -40,6 +40,13 @@ TEST(LStringW, TrimSplitReplaceAndNumbers)
     EXPECT_TRUE(Y_LStringW(" 42 ").ToInt64(v));
     EXPECT_EQ(v, 42);
     EXPECT_FALSE(Y_LStringW("4x2").ToInt64(v));
+    for (const char* bad : {"+-5", "--5", "+", "", " ", "9223372036854775808"}) {
+        v = 7;
+        EXPECT_FALSE(Y_LStringW(bad).ToInt64(v)) << bad;
+        EXPECT_EQ(v, 7) << bad;
+    }
+    EXPECT_TRUE(Y_LStringW("+5").ToInt64(v));
+    EXPECT_EQ(v, 5);
     EXPECT_EQ(Y_LStringW("99999999999").ToInt(-1), -1);
 }
 
