@@ -252,3 +252,20 @@ TEST(XmlExchange, LoadsInParallelThreads)
     for (auto& th : threads) th.join();
     EXPECT_EQ(good.load(), 200);
 }
+
+TEST(XmlExchange, DeepNestingIsRefusedByTheParser)
+{
+    std::string xml;
+    for (int i = 0; i < 5000; ++i) xml += "<class name=\"c\">";
+    for (int i = 0; i < 5000; ++i) xml += "</class>";
+    Y_Error err;
+    auto tree = Y_ExchangeItemDOMLoader::CreateFromXMLString(xml, err, "deep");
+    ExpectRefused(tree, err, "YRL_ERR_XML_MALFORMED", "deep");
+
+    // Nesting of the depth real data have loads.
+    std::string ok;
+    for (int i = 0; i < 100; ++i) ok += "<sequence name=\"s\">";
+    for (int i = 0; i < 100; ++i) ok += "</sequence>";
+    Y_Error okErr;
+    EXPECT_NE(Y_ExchangeItemDOMLoader::CreateFromXMLString(ok, okErr), nullptr) << okErr.ToText().str();
+}
