@@ -3,6 +3,7 @@
 
 #include <fstream>
 #include <limits>
+#include <random>
 #include <thread>
 
 #include "YRL32U.h"
@@ -268,4 +269,30 @@ TEST(XmlExchange, DeepNestingIsRefusedByTheParser)
     for (int i = 0; i < 100; ++i) ok += "</sequence>";
     Y_Error okErr;
     EXPECT_NE(Y_ExchangeItemDOMLoader::CreateFromXMLString(ok, okErr), nullptr) << okErr.ToText().str();
+}
+
+TEST(XmlExchange, DamagedDocumentsLoadOrFailButNeverHalfway)
+{
+    Y_LStringW xml;
+    Y_Error err;
+    ASSERT_TRUE(Y_ExchangeItemXMLWriter::WriteToXMLString(*HardTree(), xml, err));
+    const std::string good = xml.str();
+    std::mt19937 rng(4711);
+    const char alphabet[] = "<>/=\"'&;!?[] -\x01\xC3\xFFxa0";
+    for (int round = 0; round < 1500; ++round) {
+        std::string s = good;
+        const int edits = 1 + static_cast<int>(rng() % 4);
+        for (int e = 0; e < edits; ++e) {
+            const std::size_t at = rng() % s.size();
+            switch (rng() % 3) {
+            case 0: s[at] = alphabet[rng() % (sizeof alphabet - 1)]; break;
+            case 1: s.erase(at, 1 + rng() % 8); break;
+            default: s.resize(at); break;
+            }
+            if (s.empty()) s = "<";
+        }
+        Y_Error e;
+        auto tree = Y_ExchangeItemDOMLoader::CreateFromXMLString(Y_LStringW(s), e);
+        ASSERT_EQ(tree == nullptr, e.HasErrors()) << "round " << round;
+    }
 }
