@@ -10,6 +10,7 @@
 #include "yaf/YModelBasis.h"
 #include "yaf/YResource.h"
 #include "yaf/YSettings.h"
+#include "yaf/YTechnikInfos.h"
 #include "yaf/YUcBasis.h"
 #include "yaf/YUcMsg.h"
 #include "yaf/YUcServer.h"

@@ -1,3 +1,4 @@
 #pragma once
 // Split rules of the platform.
 #include "YCS32U.h"
+#include "ycas/YLovPosStatistik.h"

@@ -5,6 +5,8 @@
 #include "yui/YFileDialog.h"
 #include "yui/YFileName.h"
 #include "yui/YMessageBox.h"
+#include "yui/YPicture.h"
+#include "yui/YPixmap.h"
 #include "yui/YReportViewer.h"
 #include "yui/YResponder.h"
 #include "yui/YScriptedResponder.h"

@@ -1,6 +1,10 @@
 #pragma once
 #include <filesystem>
+#include <cstdint>
 #include <string>
+#include <vector>
+
+#include "YRL32U.h"
 
 // A fresh temporary directory for one test, removed when the test ends.
 class TempDir {
@@ -17,3 +21,20 @@ private:
 
 // Path of a program built next to the tests (the dorv host, helper processes).
 std::string BuiltProgram(const std::string& name);
+
+// Routes everything the active error handler receives into a recording sink for one scope.
+class ErrorSinkScope {
+public:
+    ErrorSinkScope() : m_previous(YGetActiveErrorHandler()->SetSink(&sink)) {}
+    ~ErrorSinkScope() { YGetActiveErrorHandler()->SetSink(m_previous); }
+    ErrorSinkScope(const ErrorSinkScope&) = delete;
+    ErrorSinkScope& operator=(const ErrorSinkScope&) = delete;
+    Y_RecordingErrorHandler sink;
+private:
+    IErrorHandler* m_previous;
+};
+
+// The bytes of a file; empty when it cannot be read.
+std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& path);
+// The files of a folder below tests/fixtures ("fuzz/picture"), sorted by name.
+std::vector<std::filesystem::path> FixtureFiles(const std::string& folder);
