@@ -1,0 +1,663 @@
+#include "ydi/YDataBase.h"
+
+#include <sqlite3.h>
+
+#include <atomic>
+#include <cstring>
+
+#include "yrl/YDate.h"
+
+namespace {
+
+std::atomic<Y_DataBase*> g_default{nullptr};
+
+void Report(const Y_LStringW& key, std::vector<Y_LStringW> params, const Y_LStringW& detail)
+{
+    Y_Error e;
+    e.AddTailErrKey(key, std::move(params));
+    if (!detail.IsEmpty()) e.AddTailDetailError(detail);
+    YGetActiveErrorHandler()->ReportError(e);
+}
+
+// Dates are stored as YYYY-MM-DD; the fast path reads exactly that form.
+bool ParseIsoDate(const char* p, int n, Y_Date& out)
+{
+    auto digits = [&](int from, int count, int& v) {
+        v = 0;
+        for (int i = from; i < from + count; ++i) {
+            if (p[i] < '0' || p[i] > '9') return false;
+            v = v * 10 + (p[i] - '0');
+        }
+        return true;
+    };
+    int y = 0, m = 0, d = 0;
+    if (n >= 10 && p[4] == '-' && p[7] == '-' && digits(0, 4, y) && digits(5, 2, m) && digits(8, 2, d)) {
+        if (n == 10) {
+            out = Y_Date(y, m, d);
+            return out.IsValid();
+        }
+    }
+    return Y_Date::Parse(Y_LStringW(std::string(p, static_cast<std::size_t>(n))), out);
+}
+
+}  // namespace
+
+// ---- Y_DbStatement
+
+Y_DbStatement& Y_DbStatement::operator=(Y_DbStatement&& o) noexcept
+{
+    if (this != &o) {
+        Release();
+        m_db = o.m_db;
+        m_stmt = o.m_stmt;
+        m_cached = o.m_cached;
+        o.m_stmt = nullptr;
+        o.m_db = nullptr;
+    }
+    return *this;
+}
+
+void Y_DbStatement::Release()
+{
+    if (!m_stmt) return;
+    if (m_cached && m_db) m_db->GiveBack(m_stmt);
+    else sqlite3_finalize(m_stmt);
+    m_stmt = nullptr;
+}
+
+void Y_DbStatement::BindNull(int i) { sqlite3_bind_null(m_stmt, i + 1); }
+void Y_DbStatement::BindInt64(int i, std::int64_t v) { sqlite3_bind_int64(m_stmt, i + 1, v); }
+void Y_DbStatement::BindText(int i, const std::string& s)
+{
+    sqlite3_bind_text64(m_stmt, i + 1, s.data(), s.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+}
+void Y_DbStatement::BindBlob(int i, const std::vector<std::uint8_t>& b)
+{
+    sqlite3_bind_blob64(m_stmt, i + 1, b.empty() ? "" : static_cast<const void*>(b.data()), b.size(), SQLITE_TRANSIENT);
+}
+
+void Y_DbStatement::BindValue(int i, const X_DataType& v, Y_ColumnType type)
+{
+    if (v.IsNull()) {
+        BindNull(i);
+        return;
+    }
+    const int p = i + 1;
+    switch (v.GetKind()) {
+    case X_TypeKind::Int32: sqlite3_bind_int64(m_stmt, p, static_cast<const X_Int32&>(v).Get()); return;
+    case X_TypeKind::Int64: sqlite3_bind_int64(m_stmt, p, static_cast<const X_Int64&>(v).Get()); return;
+    case X_TypeKind::Id: sqlite3_bind_int64(m_stmt, p, static_cast<const X_Id&>(v).Get().GetValue()); return;
+    case X_TypeKind::Bool: sqlite3_bind_int64(m_stmt, p, static_cast<const X_Bool&>(v).Get() ? 1 : 0); return;
+    case X_TypeKind::Double: sqlite3_bind_double(m_stmt, p, static_cast<const X_Double&>(v).Get()); return;
+    case X_TypeKind::String: {
+        // The value outlives the step: the caller keeps its row until the statement is done.
+        const std::string& s = static_cast<const X_String&>(v).Get().str();
+        sqlite3_bind_text64(m_stmt, p, s.data(), s.size(), SQLITE_STATIC, SQLITE_UTF8);
+        return;
+    }
+    case X_TypeKind::Blob: BindBlob(i, static_cast<const X_Blob&>(v).GetBytes()); return;
+    case X_TypeKind::Date:
+        if (type == Y_ColumnType::Timestamp) BindText(i, (static_cast<const X_Date&>(v).Get().ToISO() + "T00:00:00").str());
+        else BindText(i, static_cast<const X_Date&>(v).Get().ToISO().str());
+        return;
+    case X_TypeKind::DateTime:
+        if (type == Y_ColumnType::Date) BindText(i, static_cast<const X_DateTime&>(v).Get().GetDate().ToISO().str());
+        else BindText(i, static_cast<const X_DateTime&>(v).Get().ToISO().str());
+        return;
+    }
+}
+
+Y_DbStatement::StepResult Y_DbStatement::Step()
+{
+    int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW) return Row;
+    if (rc == SQLITE_DONE) return Done;
+    return Error;
+}
+
+void Y_DbStatement::Reset() { sqlite3_reset(m_stmt); }
+int Y_DbStatement::ColumnCount() const { return sqlite3_column_count(m_stmt); }
+Y_LStringW Y_DbStatement::ColumnName(int i) const
+{
+    const char* n = sqlite3_column_name(m_stmt, i);
+    return Y_LStringW(n ? n : "");
+}
+bool Y_DbStatement::ColumnIsNull(int i) const { return sqlite3_column_type(m_stmt, i) == SQLITE_NULL; }
+std::int64_t Y_DbStatement::ColumnInt64(int i) const { return sqlite3_column_int64(m_stmt, i); }
+std::string Y_DbStatement::ColumnText(int i) const
+{
+    const unsigned char* t = sqlite3_column_text(m_stmt, i);
+    return t ? std::string(reinterpret_cast<const char*>(t), static_cast<std::size_t>(sqlite3_column_bytes(m_stmt, i))) : std::string();
+}
+
+void Y_DbStatement::ReadValue(int i, Y_ColumnType type, X_DataType& target) const
+{
+    if (sqlite3_column_type(m_stmt, i) == SQLITE_NULL) {
+        target.SetNull();
+        return;
+    }
+    switch (target.GetKind()) {
+    case X_TypeKind::Id: static_cast<X_Id&>(target).Set(Y_ID(sqlite3_column_int64(m_stmt, i))); return;
+    case X_TypeKind::Int32: static_cast<X_Int32&>(target).Set(static_cast<std::int32_t>(sqlite3_column_int64(m_stmt, i))); return;
+    case X_TypeKind::Int64: static_cast<X_Int64&>(target).Set(sqlite3_column_int64(m_stmt, i)); return;
+    case X_TypeKind::Bool: static_cast<X_Bool&>(target).Set(sqlite3_column_int64(m_stmt, i) != 0); return;
+    case X_TypeKind::Double: static_cast<X_Double&>(target).Set(sqlite3_column_double(m_stmt, i)); return;
+    case X_TypeKind::String: static_cast<X_String&>(target).Set(Y_LStringW(ColumnText(i))); return;
+    case X_TypeKind::Date: {
+        const char* p = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, i));
+        Y_Date d;
+        if (p && ParseIsoDate(p, sqlite3_column_bytes(m_stmt, i), d)) static_cast<X_Date&>(target).Set(d);
+        else target.SetNull();
+        return;
+    }
+    case X_TypeKind::DateTime: {
+        Y_DateTime dt;
+        if (Y_DateTime::Parse(Y_LStringW(ColumnText(i)), dt)) static_cast<X_DateTime&>(target).Set(dt);
+        else target.SetNull();
+        return;
+    }
+    case X_TypeKind::Blob: {
+        const auto* b = static_cast<const std::uint8_t*>(sqlite3_column_blob(m_stmt, i));
+        const int n = sqlite3_column_bytes(m_stmt, i);
+        static_cast<X_Blob&>(target).SetArchive(std::make_shared<Y_Archive>(std::vector<std::uint8_t>(b, b + n)));
+        return;
+    }
+    }
+    (void)type;
+}
+
+std::unique_ptr<X_DataType> Y_DbStatement::ReadDynamic(int i) const
+{
+    switch (sqlite3_column_type(m_stmt, i)) {
+    case SQLITE_INTEGER: return std::make_unique<X_Int64>(sqlite3_column_int64(m_stmt, i));
+    case SQLITE_FLOAT: return std::make_unique<X_Double>(sqlite3_column_double(m_stmt, i));
+    case SQLITE_TEXT: return std::make_unique<X_String>(Y_LStringW(ColumnText(i)));
+    case SQLITE_BLOB: {
+        auto v = std::make_unique<X_Blob>();
+        ReadValue(i, Y_ColumnType::Blob, *v);
+        return v;
+    }
+    default: {
+        // NULL: the kind the column is declared with, where known.
+        const char* decl = sqlite3_column_decltype(m_stmt, i);
+        if (decl && !std::strcmp(decl, "INTEGER")) return std::make_unique<X_Int64>();
+        if (decl && !std::strcmp(decl, "BLOB")) return std::make_unique<X_Blob>();
+        return std::make_unique<X_String>();
+    }
+    }
+}
+
+// ---- Y_DataBase
+
+Y_DataBase::Y_DataBase() = default;
+
+Y_DataBase::~Y_DataBase() { Close(); }
+
+Y_DataBase* Y_DataBase::GetDefault() { return g_default.load(); }
+
+bool Y_DataBase::Open(const Y_LStringW& path, const Y_DataBaseSettings& settings)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    Close();
+    m_settings = settings;
+    if (m_settings.idBlockSize < 1) m_settings.idBlockSize = 1;
+    m_path = path;
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        Report("YDI_ERR_OPEN", {path}, db ? Y_LStringW(sqlite3_errmsg(db)) : Y_LStringW(sqlite3_errstr(rc)));
+        if (db) sqlite3_close(db);
+        return false;
+    }
+    m_db = db;
+    sqlite3_extended_result_codes(m_db, 1);
+    sqlite3_busy_timeout(m_db, m_settings.busyTimeoutMs);
+    bool ok = Execute("PRAGMA journal_mode=WAL") &&
+              Execute(m_settings.synchronousFull ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL") &&
+              Execute("PRAGMA foreign_keys=ON") && CreateOwnTables();
+    if (!ok) {
+        Close();
+        return false;
+    }
+    g_default.store(this);
+    Y_YidFactory::SetSource([this]() { return GetNewId(); });
+    return true;
+}
+
+void Y_DataBase::Close()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    Y_DataBase* self = this;
+    if (g_default.compare_exchange_strong(self, nullptr)) Y_YidFactory::SetSource({});
+    if (!m_db) return;
+    while (m_depth > 0) RollbackTransaction();
+    for (auto& [text, c] : m_cache) sqlite3_finalize(c.stmt);
+    m_cache.clear();
+    m_cachedText.clear();
+    sqlite3_close_v2(m_db);
+    m_db = nullptr;
+    m_idNext = m_idEnd = 0;
+}
+
+Y_LStringW Y_DataBase::GetLastSqlMessage() const { return m_db ? Y_LStringW(sqlite3_errmsg(m_db)) : Y_LStringW("no database"); }
+
+void Y_DataBase::ReportSqlError(const Y_LStringW& key, std::vector<Y_LStringW> params) const
+{
+    Report(key, std::move(params), GetLastSqlMessage());
+}
+
+Y_DbStatement Y_DataBase::Prepare(const std::string& sql, bool cache)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    if (!m_db) {
+        Report("YDI_ERR_NO_DATABASE", {}, {});
+        return {};
+    }
+    if (cache) {
+        auto it = m_cache.find(sql);
+        if (it != m_cache.end() && !it->second.inUse) {
+            it->second.inUse = true;
+            return Y_DbStatement(this, it->second.stmt, true);
+        }
+    }
+    sqlite3_stmt* stmt = nullptr;
+    const char* tail = nullptr;
+    int rc = sqlite3_prepare_v3(m_db, sql.c_str(), static_cast<int>(sql.size()), cache ? SQLITE_PREPARE_PERSISTENT : 0, &stmt, &tail);
+    if (rc != SQLITE_OK || !stmt) {
+        if (rc != SQLITE_OK) ReportSqlError("YDI_ERR_SQL_PREPARE", {Y_LStringW(sql)});
+        else Report("YDI_ERR_SQL_PREPARE", {Y_LStringW(sql)}, "empty statement");
+        if (stmt) sqlite3_finalize(stmt);
+        return {};
+    }
+    if (cache && m_cache.find(sql) == m_cache.end()) {
+        m_cache[sql] = CachedStmt{stmt, true};
+        m_cachedText[stmt] = sql;
+        return Y_DbStatement(this, stmt, true);
+    }
+    return Y_DbStatement(this, stmt, false);
+}
+
+Y_DbStatement Y_DataBase::PrepareQuery(const std::string& sql)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    if (!m_db) {
+        Report("YDI_ERR_NO_DATABASE", {}, {});
+        return {};
+    }
+    sqlite3_stmt* stmt = nullptr;
+    const char* tail = nullptr;
+    int rc = sqlite3_prepare_v3(m_db, sql.c_str(), static_cast<int>(sql.size()), 0, &stmt, &tail);
+    if (rc != SQLITE_OK || !stmt) {
+        if (rc != SQLITE_OK) ReportSqlError("YDI_ERR_SQL_PREPARE", {Y_LStringW(sql)});
+        else Report("YDI_ERR_NOT_A_QUERY", {Y_LStringW(sql)}, "empty statement");
+        if (stmt) sqlite3_finalize(stmt);
+        return {};
+    }
+    bool onlyBlanks = true;
+    for (const char* p = tail; p && *p; ++p)
+        if (*p != ' ' && *p != '\t' && *p != '\n' && *p != '\r' && *p != ';') onlyBlanks = false;
+    if (!onlyBlanks || !sqlite3_stmt_readonly(stmt) || sqlite3_column_count(stmt) == 0) {
+        Report("YDI_ERR_NOT_A_QUERY", {Y_LStringW(sql)}, onlyBlanks ? "the statement would change the database" : "more than one statement");
+        sqlite3_finalize(stmt);
+        return {};
+    }
+    return Y_DbStatement(this, stmt, false);
+}
+
+int Y_DataBase::GetChanges() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return m_db ? sqlite3_changes(m_db) : 0;
+}
+
+void Y_DataBase::GiveBack(sqlite3_stmt* stmt)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    auto t = m_cachedText.find(stmt);
+    if (t == m_cachedText.end()) {
+        sqlite3_finalize(stmt);
+        return;
+    }
+    m_cache[t->second].inUse = false;
+}
+
+bool Y_DataBase::Execute(const std::string& sql)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    if (!m_db) {
+        Report("YDI_ERR_NO_DATABASE", {}, {});
+        return false;
+    }
+    char* msg = nullptr;
+    int rc = sqlite3_exec(m_db, sql.c_str(), nullptr, nullptr, &msg);
+    if (rc != SQLITE_OK) {
+        Report("YDI_ERR_SQL", {Y_LStringW(sql)}, Y_LStringW(msg ? msg : sqlite3_errstr(rc)));
+        sqlite3_free(msg);
+        return false;
+    }
+    return true;
+}
+
+bool Y_DataBase::CreateOwnTables()
+{
+    return RunInOwnTransaction([this] {
+        return Execute(std::string("CREATE TABLE IF NOT EXISTS ") + VersionTable +
+                       " (TABLENAME TEXT NOT NULL PRIMARY KEY COLLATE NOCASE, VERSION INTEGER NOT NULL,"
+                       " REGISTERED TEXT NOT NULL)") &&
+               Execute(std::string("CREATE TABLE IF NOT EXISTS ") + CounterTable +
+                       " (NAME TEXT NOT NULL PRIMARY KEY, NEXTID INTEGER NOT NULL)") &&
+               Execute(std::string("INSERT OR IGNORE INTO ") + CounterTable + " (NAME, NEXTID) VALUES ('YID', 1)") &&
+               Execute(std::string("CREATE TABLE IF NOT EXISTS ") + LockTable +
+                       " (RESOURCE TEXT NOT NULL, OBJECT TEXT NOT NULL, LOCKKEY TEXT NOT NULL, KIND TEXT NOT NULL,"
+                       " OWNER TEXT NOT NULL, HOST TEXT NOT NULL, PID INTEGER NOT NULL, PSTART INTEGER NOT NULL,"
+                       " HOLDCOUNT INTEGER NOT NULL, LOCKTIME TEXT NOT NULL,"
+                       " PRIMARY KEY (RESOURCE, OBJECT, LOCKKEY, HOST, PID, PSTART))");
+    });
+}
+
+// ---- transactions
+
+bool Y_DataBase::BeginTransaction()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    if (!m_db) {
+        Report("YDI_ERR_NO_DATABASE", {}, {});
+        return false;
+    }
+    if (m_depth == 0) {
+        // The outer savepoint lets a roll-back undo the work and still keep the durable changes
+        // (id counter, lock rows) under the same write lock.
+        if (!Execute("BEGIN IMMEDIATE")) return false;
+        if (!Execute("SAVEPOINT ydi_work")) {
+            Execute("ROLLBACK");
+            return false;
+        }
+        m_durable.clear();
+        m_durableMarks.clear();
+    } else if (!Execute("SAVEPOINT ydi_" + std::to_string(m_depth))) {
+        return false;
+    }
+    m_durableMarks.push_back(m_durable.size());
+    ++m_depth;
+    return true;
+}
+
+bool Y_DataBase::CommitTransaction()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    if (m_depth == 0) {
+        Report("YDI_ERR_NO_TRANSACTION", {}, {});
+        return false;
+    }
+    if (m_depth > 1) {
+        if (!Execute("RELEASE ydi_" + std::to_string(m_depth - 1))) return false;
+        --m_depth;
+        m_durableMarks.pop_back();
+        return true;
+    }
+    bool ok = Execute("RELEASE ydi_work");
+    if (ok && sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        ReportSqlError("YDI_ERR_COMMIT");
+        ok = false;
+    }
+    if (!ok) {
+        // Never leave the transaction open: undo it, then make the durable changes once more.
+        if (!sqlite3_get_autocommit(m_db)) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        std::vector<std::function<bool()>> replay;
+        replay.swap(m_durable);
+        m_depth = 0;
+        m_durableMarks.clear();
+        if (!replay.empty())
+            RunInOwnTransaction([&] {
+                for (auto& r : replay) r();
+                return true;
+            });
+        return false;
+    }
+    m_depth = 0;
+    m_durable.clear();
+    m_durableMarks.clear();
+    return true;
+}
+
+bool Y_DataBase::RollbackTransaction()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    if (m_depth == 0) return false;
+    const std::size_t mark = m_durableMarks.back();
+    std::vector<std::function<bool()>> replay(m_durable.begin() + static_cast<std::ptrdiff_t>(mark), m_durable.end());
+    bool ok;
+    if (m_depth > 1) {
+        const std::string sp = "ydi_" + std::to_string(m_depth - 1);
+        ok = Execute("ROLLBACK TO " + sp) && Execute("RELEASE " + sp);
+        --m_depth;
+        m_durableMarks.pop_back();
+        for (auto& r : replay) r();   // stays recorded for an outer roll-back
+        return ok;
+    }
+    ok = Execute("ROLLBACK TO ydi_work");
+    if (ok) {
+        for (auto& r : replay) r();
+        ok = Execute("RELEASE ydi_work") && sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    if (!sqlite3_get_autocommit(m_db)) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    m_depth = 0;
+    m_durable.clear();
+    m_durableMarks.clear();
+    return ok;
+}
+
+bool Y_DataBase::RunInOwnTransaction(const std::function<bool()>& change)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    if (!m_db) return false;
+    if (!Execute("BEGIN IMMEDIATE")) return false;
+    if (!change()) {
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
+    }
+    if (sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        ReportSqlError("YDI_ERR_COMMIT");
+        if (!sqlite3_get_autocommit(m_db)) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
+    }
+    return true;
+}
+
+bool Y_DataBase::RunDurable(const std::function<bool()>& change, const std::function<bool()>& replay)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    if (m_depth == 0) return RunInOwnTransaction(change);
+    if (!change()) return false;
+    m_durable.push_back(replay);
+    return true;
+}
+
+// ---- tables
+
+bool Y_DataBase::CreateTable(const Y_DataContainerDef& def)
+{
+    std::string sql = "CREATE TABLE IF NOT EXISTS " + def.GetTableName().str() + " (";
+    for (int i = 0; i < def.GetColumnCount(); ++i) {
+        const Y_ColumnDef* c = def.GetColumn(i);
+        const std::string& n = c->GetName().str();
+        if (i) sql += ", ";
+        sql += n;
+        switch (c->GetType()) {
+        case Y_ColumnType::Yid:
+        case Y_ColumnType::Int: sql += " INTEGER"; break;
+        case Y_ColumnType::Blob: sql += " BLOB"; break;
+        default: sql += " TEXT"; break;
+        }
+        if (c->IsPrimaryKey()) sql += " PRIMARY KEY";
+        if (!c->AllowsNull()) sql += " NOT NULL";
+        if (c->GetType() == Y_ColumnType::String && c->GetMaxLength() > 0)
+            sql += " CHECK (length(" + n + ") <= " + std::to_string(c->GetMaxLength()) + ")";
+    }
+    sql += ")";
+    if (!Execute(sql)) return false;
+    for (int i = 0; i < def.GetIndexCount(); ++i) {
+        const Y_IndexDef* x = def.GetIndex(i);
+        if (!Execute(std::string("CREATE ") + (x->IsUnique() ? "UNIQUE " : "") + "INDEX IF NOT EXISTS " + x->GetName().str() +
+                     " ON " + def.GetTableName().str() + " (" + x->GetColumn().str() + (x->IsAscending() ? " ASC)" : " DESC)")))
+            return false;
+    }
+    return true;
+}
+
+bool Y_DataBase::RegisterDataContainerDef(const Y_DataContainerDef* def)
+{
+    if (!def) return false;
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    if (!m_db) {
+        Report("YDI_ERR_NO_DATABASE", {}, {});
+        return false;
+    }
+    if (!Y_DataContainerDef::IsValidName(def->GetTableName()) || def->GetColumnCount() == 0) {
+        Report("YDI_ERR_BAD_DEFINITION", {def->GetTableName()}, {});
+        return false;
+    }
+    auto change = [&] {
+        if (!CreateTable(*def)) return false;
+        Y_DbStatement st = Prepare(std::string("INSERT OR IGNORE INTO ") + VersionTable + " (TABLENAME, VERSION, REGISTERED) VALUES (?, ?, ?)");
+        if (!st.IsValid()) return false;
+        st.BindText(0, def->GetTableName().str());
+        st.BindInt64(1, def->GetVersionNumber());
+        st.BindText(2, Y_RuntimeClock::Now().ToISO().str());
+        if (st.Step() == Y_DbStatement::Error) {
+            ReportSqlError("YDI_ERR_REGISTER", {def->GetTableName()});
+            return false;
+        }
+        return true;
+    };
+    const bool ok = m_depth > 0 ? change() : RunInOwnTransaction(change);
+    if (ok) m_defs[def->GetTableName()] = std::make_unique<Y_DataContainerDef>(*def);
+    return ok;
+}
+
+const Y_DataContainerDef* Y_DataBase::GetDataContDef(const Y_LStringW& tableName) const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    auto it = m_defs.find(tableName);
+    return it == m_defs.end() ? nullptr : it->second.get();
+}
+
+bool Y_DataBase::HasColumn(const Y_LStringW& column) const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    for (const auto& [name, def] : m_defs)
+        if (def->FindColumn(column) >= 0) return true;
+    return false;
+}
+
+bool Y_DataBase::TableExists(const Y_LStringW& tableName)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    Y_DbStatement st = Prepare("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE");
+    if (!st.IsValid()) return false;
+    st.BindText(0, tableName.str());
+    return st.Step() == Y_DbStatement::Row;
+}
+
+bool Y_DataBase::GetTableVersion(const Y_LStringW& tableName, int& version)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    Y_DbStatement st = Prepare(std::string("SELECT VERSION FROM ") + VersionTable + " WHERE TABLENAME = ?");
+    if (!st.IsValid()) return false;
+    st.BindText(0, tableName.str());
+    if (st.Step() != Y_DbStatement::Row) return false;
+    version = static_cast<int>(st.ColumnInt64(0));
+    return true;
+}
+
+bool Y_DataBase::SetTableVersion(const Y_LStringW& tableName, int version)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    auto change = [&] {
+        Y_DbStatement st = Prepare(std::string("INSERT INTO ") + VersionTable +
+                                   " (TABLENAME, VERSION, REGISTERED) VALUES (?, ?, ?)"
+                                   " ON CONFLICT (TABLENAME) DO UPDATE SET VERSION = excluded.VERSION");
+        if (!st.IsValid()) return false;
+        st.BindText(0, tableName.str());
+        st.BindInt64(1, version);
+        st.BindText(2, Y_RuntimeClock::Now().ToISO().str());
+        if (st.Step() == Y_DbStatement::Error) {
+            ReportSqlError("YDI_ERR_SQL", {tableName});
+            return false;
+        }
+        return true;
+    };
+    return m_depth > 0 ? change() : RunInOwnTransaction(change);
+}
+
+bool Y_DataBase::GetTableInfos(std::vector<Y_TableInfo>& infos)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    infos.clear();
+    {
+        Y_DbStatement st = Prepare("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name", false);
+        if (!st.IsValid()) return false;
+        while (st.Step() == Y_DbStatement::Row) infos.push_back({Y_LStringW(st.ColumnText(0)), false, 0, 0});
+    }
+    for (Y_TableInfo& t : infos) {
+        t.hasVersion = GetTableVersion(t.name, t.version);
+        // The name comes from the catalogue; quote it as an identifier all the same.
+        std::string q = t.name.str();
+        std::string ident = "\"";
+        for (char c : q) ident += (c == '"') ? std::string("\"\"") : std::string(1, c);
+        ident += "\"";
+        Y_DbStatement c = Prepare("SELECT COUNT(*) FROM " + ident, false);
+        if (c.IsValid() && c.Step() == Y_DbStatement::Row) t.rows = c.ColumnInt64(0);
+    }
+    return true;
+}
+
+// ---- ids
+
+bool Y_DataBase::DrawIdBlock(std::int64_t count, std::int64_t& first)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    if (!m_db || count < 1) return false;
+    std::int64_t got = 0;
+    auto draw = [&] {
+        Y_DbStatement st = Prepare(std::string("UPDATE ") + CounterTable + " SET NEXTID = NEXTID + ? WHERE NAME = 'YID' RETURNING NEXTID");
+        if (!st.IsValid()) return false;
+        st.BindInt64(0, count);
+        if (st.Step() != Y_DbStatement::Row) {
+            ReportSqlError("YDI_ERR_ID_COUNTER");
+            return false;
+        }
+        got = st.ColumnInt64(0) - count;
+        while (st.Step() == Y_DbStatement::Row) {}
+        return true;
+    };
+    if (m_depth == 0) {
+        if (!RunInOwnTransaction(draw)) return false;
+    } else {
+        if (!draw()) return false;
+        // A roll-back of the surrounding transaction must not hand this block out a second time.
+        const std::int64_t end = got + count;
+        m_durable.push_back([this, end]() {
+            Y_DbStatement st = Prepare(std::string("UPDATE ") + CounterTable + " SET NEXTID = max(NEXTID, ?) WHERE NAME = 'YID'");
+            if (!st.IsValid()) return false;
+            st.BindInt64(0, end);
+            return st.Step() != Y_DbStatement::Error;
+        });
+    }
+    first = got;
+    return true;
+}
+
+std::int64_t Y_DataBase::GetNewId()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    if (m_idNext >= m_idEnd) {
+        std::int64_t first = 0;
+        if (!DrawIdBlock(m_settings.idBlockSize, first)) return 0;
+        m_idNext = first;
+        m_idEnd = first + m_settings.idBlockSize;
+    }
+    return m_idNext++;
+}

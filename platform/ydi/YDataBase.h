@@ -1,0 +1,194 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "ydi/YDataContainer.h"
+#include "ydi/YLock.h"
+#include "yrl/IObject.h"
+#include "yrl/YError.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+class Y_DataBase;
+
+// What "dorv info" and the upgrade steps learn about a table.
+struct Y_TableInfo {
+    Y_LStringW name;
+    bool hasVersion = false;   // registered through a definition
+    int version = 0;
+    long long rows = 0;
+};
+
+// The database as the component sees it: it makes tables known and answers their recorded versions.
+class IDataBase : public IObject {
+public:
+    virtual bool IsOpen() const = 0;
+    virtual Y_LStringW GetPath() const = 0;
+    // Creates the table and its indexes when they are missing and records the definition's version
+    // (an existing table keeps its recorded version: changing it is the upgrade's business).
+    // The database keeps a copy of the definition.
+    virtual bool RegisterDataContainerDef(const Y_DataContainerDef* def) = 0;
+    // The registered definition of a table, or null.
+    virtual const Y_DataContainerDef* GetDataContDef(const Y_LStringW& tableName) const = 0;
+    // True when a registered definition has a column of this name.
+    virtual bool HasColumn(const Y_LStringW& column) const = 0;
+    virtual bool TableExists(const Y_LStringW& tableName) = 0;
+    // False when no version is recorded for the table.
+    virtual bool GetTableVersion(const Y_LStringW& tableName, int& version) = 0;
+    virtual bool SetTableVersion(const Y_LStringW& tableName, int version) = 0;
+    // Every table of the database (the library's own included), by name.
+    virtual bool GetTableInfos(std::vector<Y_TableInfo>& infos) = 0;
+};
+
+struct Y_DataBaseSettings {
+    // FULL: a committed transaction survives a power cut. NORMAL: faster, may lose the last commits.
+    bool synchronousFull = true;
+    int busyTimeoutMs = 10000;
+    // Size of the id blocks drawn from the counter row.
+    int idBlockSize = 1000;
+};
+
+// A prepared statement, handed out by the database. Cached statements go back to the cache (reset,
+// bindings cleared) when the handle ends. Columns and parameters count from 0.
+class Y_DbStatement {
+public:
+    Y_DbStatement() = default;
+    Y_DbStatement(Y_DataBase* db, sqlite3_stmt* stmt, bool cached) : m_db(db), m_stmt(stmt), m_cached(cached) {}
+    Y_DbStatement(Y_DbStatement&& o) noexcept { *this = std::move(o); }
+    Y_DbStatement& operator=(Y_DbStatement&& o) noexcept;
+    Y_DbStatement(const Y_DbStatement&) = delete;
+    Y_DbStatement& operator=(const Y_DbStatement&) = delete;
+    ~Y_DbStatement() { Release(); }
+
+    bool IsValid() const { return m_stmt != nullptr; }
+    sqlite3_stmt* Handle() const { return m_stmt; }
+
+    void BindNull(int i);
+    void BindInt64(int i, std::int64_t v);
+    void BindText(int i, const std::string& s);
+    void BindBlob(int i, const std::vector<std::uint8_t>& bytes);
+    // Binds a nullable value in the storage form of the column type.
+    void BindValue(int i, const X_DataType& value, Y_ColumnType type);
+
+    enum StepResult { Error = -1, Done = 0, Row = 1 };
+    StepResult Step();
+    void Reset();
+
+    int ColumnCount() const;
+    Y_LStringW ColumnName(int i) const;
+    bool ColumnIsNull(int i) const;
+    std::int64_t ColumnInt64(int i) const;
+    std::string ColumnText(int i) const;
+    // Reads a column of the given type into a value of its kind (null for SQL NULL).
+    void ReadValue(int i, Y_ColumnType type, X_DataType& target) const;
+    // Reads a column by its SQL type into a new value (free queries).
+    std::unique_ptr<X_DataType> ReadDynamic(int i) const;
+
+private:
+    void Release();
+    Y_DataBase* m_db = nullptr;
+    sqlite3_stmt* m_stmt = nullptr;
+    bool m_cached = false;
+};
+
+// The database on one SQLite file: WAL journal, synchronous FULL unless a setting chooses NORMAL, a busy
+// timeout, BEGIN IMMEDIATE for writers. Beside the tables of the definitions it keeps three of its own:
+// the recorded table versions, the id counter and the lock table. Every failure is reported to the
+// active error handler ("YDI_ERR_..." keys, the SQLite message as detail); nothing throws.
+class Y_DataBase : public IDataBase {
+    Y_DECLARE_CLASSNAME(Y_DataBase)
+public:
+    Y_DataBase();
+    ~Y_DataBase() override;
+    Y_DataBase(const Y_DataBase&) = delete;
+    Y_DataBase& operator=(const Y_DataBase&) = delete;
+
+    // Opens or creates the file. The opened database becomes the process's default: new ids are drawn
+    // from its counter and the lock control uses its lock table.
+    bool Open(const Y_LStringW& path, const Y_DataBaseSettings& settings = Y_DataBaseSettings());
+    void Close();
+    const Y_DataBaseSettings& GetSettings() const { return m_settings; }
+
+    bool IsOpen() const override { return m_db != nullptr; }
+    Y_LStringW GetPath() const override { return m_path; }
+    bool RegisterDataContainerDef(const Y_DataContainerDef* def) override;
+    const Y_DataContainerDef* GetDataContDef(const Y_LStringW& tableName) const override;
+    bool HasColumn(const Y_LStringW& column) const override;
+    bool TableExists(const Y_LStringW& tableName) override;
+    bool GetTableVersion(const Y_LStringW& tableName, int& version) override;
+    bool SetTableVersion(const Y_LStringW& tableName, int version) override;
+    bool GetTableInfos(std::vector<Y_TableInfo>& infos) override;
+
+    // Transactions nest: the outermost is BEGIN IMMEDIATE, inner ones are savepoints. A commit that
+    // fails rolls back itself, so no transaction is ever left open.
+    bool BeginTransaction();
+    bool CommitTransaction();
+    bool RollbackTransaction();
+    bool IsInTransaction() const { return m_depth > 0; }
+    int GetTransactionDepth() const { return m_depth; }
+
+    // A prepared statement (cached by text unless told otherwise); invalid after a reported failure.
+    Y_DbStatement Prepare(const std::string& sql, bool cache = true);
+    // A query from outside text: exactly one statement, and one that only reads; anything else is
+    // refused ("YDI_ERR_NOT_A_QUERY") before it runs.
+    Y_DbStatement PrepareQuery(const std::string& sql);
+    // Rows changed by the last insert, update or delete.
+    int GetChanges() const;
+    // Runs statements without result rows; reports and returns false on failure.
+    bool Execute(const std::string& sql);
+    std::recursive_mutex& GetMutex() const { return m_mutex; }
+
+    // Reports the last SQLite failure under the key with the given parameters.
+    void ReportSqlError(const Y_LStringW& key, std::vector<Y_LStringW> params = {}) const;
+    Y_LStringW GetLastSqlMessage() const;
+
+    // Draws a block of ids from the counter row; atomic across processes. Also inside a transaction:
+    // a later roll-back keeps the counter where it was advanced to.
+    bool DrawIdBlock(std::int64_t count, std::int64_t& first);
+    std::int64_t GetNewId();
+
+    // Lock table (used by Y_LockCtrl).
+    bool ApplyLocks(const Y_LockList& list, Y_Error& refusal);
+    bool ReleaseLocks(const Y_LockList& list);
+    Y_LStringW GetLockOwner(const Y_Lock& lock);
+
+    // The database opened last in this process (ids, locks), or null.
+    static Y_DataBase* GetDefault();
+
+    // Internal table names.
+    static constexpr const char* VersionTable = "YDI_TABLEVERSION";
+    static constexpr const char* CounterTable = "YDI_IDCOUNTER";
+    static constexpr const char* LockTable = "YDI_LOCKS";
+
+private:
+    friend class Y_DbStatement;
+    void GiveBack(sqlite3_stmt* stmt);
+    bool CreateOwnTables();
+    bool CreateTable(const Y_DataContainerDef& def);
+    // Runs a change that must survive a roll-back of the surrounding transaction (id counter, lock rows):
+    // now, and once more after a roll-back of the outermost transaction, inside the same write lock.
+    bool RunDurable(const std::function<bool()>& change, const std::function<bool()>& replay);
+    bool RunInOwnTransaction(const std::function<bool()>& change);
+
+    sqlite3* m_db = nullptr;
+    Y_LStringW m_path;
+    Y_DataBaseSettings m_settings;
+    mutable std::recursive_mutex m_mutex;
+    int m_depth = 0;
+    std::vector<std::function<bool()>> m_durable;   // changes to repeat after a roll-back
+    std::vector<std::size_t> m_durableMarks;        // m_durable's size when each nesting level began
+    struct CachedStmt {
+        sqlite3_stmt* stmt = nullptr;
+        bool inUse = false;
+    };
+    std::unordered_map<std::string, CachedStmt> m_cache;
+    std::unordered_map<sqlite3_stmt*, std::string> m_cachedText;
+    std::map<Y_LStringW, std::unique_ptr<Y_DataContainerDef>, Y_LessNoCase> m_defs;
+    std::int64_t m_idNext = 0, m_idEnd = 0;   // the block in hand: [next, end)
+};

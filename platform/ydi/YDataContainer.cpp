@@ -1,0 +1,261 @@
+#include "ydi/YDataContainer.h"
+
+// ---- Y_DataContainer
+
+Y_DataContainer::Y_DataContainer(const Y_DataContainer& other) : Y_MemBase(other) { *this = other; }
+
+Y_DataContainer& Y_DataContainer::operator=(const Y_DataContainer& other)
+{
+    if (this == &other) return *this;
+    m_table = other.m_table;
+    m_entries.clear();
+    m_count = 0;
+    m_read = 0;
+    for (int i = 0; i < other.m_count; ++i) {
+        const Entry& e = other.m_entries[static_cast<std::size_t>(i)];
+        AddOwned(e.value->Clone(), e.context ? std::make_unique<Y_Context>(*e.context) : nullptr);
+    }
+    return *this;
+}
+
+void Y_DataContainer::AddOwned(std::unique_ptr<X_DataType> value, std::unique_ptr<Y_Context> context)
+{
+    if (!value) return;
+    if (m_count < static_cast<int>(m_entries.size())) {
+        Entry& e = m_entries[static_cast<std::size_t>(m_count)];
+        e.value = std::move(value);
+        e.context = std::move(context);
+    } else {
+        m_entries.push_back({std::move(value), std::move(context)});
+    }
+    ++m_count;
+}
+
+void Y_DataContainer::Add(const X_DataType& value, std::unique_ptr<Y_Context> context)
+{
+    // A slot kept from an earlier use with a value of the same kind is refilled in place.
+    if (m_count < static_cast<int>(m_entries.size())) {
+        Entry& e = m_entries[static_cast<std::size_t>(m_count)];
+        if (e.value && e.value->GetKind() == value.GetKind() && AssignValue(*e.value, value)) {
+            e.context = std::move(context);
+            ++m_count;
+            return;
+        }
+    }
+    AddOwned(value.Clone(), std::move(context));
+}
+
+const X_DataType* Y_DataContainer::GetAt(int index) const
+{
+    return (index >= 0 && index < m_count) ? m_entries[static_cast<std::size_t>(index)].value.get() : nullptr;
+}
+
+X_DataType* Y_DataContainer::GetAt(int index)
+{
+    return (index >= 0 && index < m_count) ? m_entries[static_cast<std::size_t>(index)].value.get() : nullptr;
+}
+
+const Y_Context* Y_DataContainer::GetContextAt(int index) const
+{
+    return (index >= 0 && index < m_count) ? m_entries[static_cast<std::size_t>(index)].context.get() : nullptr;
+}
+
+bool Y_DataContainer::Get(X_DataType& target)
+{
+    const X_DataType* v = GetAt(m_read);
+    if (!v) return false;
+    ++m_read;
+    return AssignValue(target, *v);
+}
+
+void Y_DataContainer::RemoveAll()
+{
+    // The values stay allocated so that the next fill of the same table reuses them.
+    for (int i = 0; i < m_count; ++i) m_entries[static_cast<std::size_t>(i)].context.reset();
+    m_count = 0;
+    m_read = 0;
+}
+
+namespace {
+
+bool IntegerOf(const X_DataType& v, long long& out)
+{
+    switch (v.GetKind()) {
+    case X_TypeKind::Int32: out = static_cast<const X_Int32&>(v).Get(); return true;
+    case X_TypeKind::Int64: out = static_cast<const X_Int64&>(v).Get(); return true;
+    case X_TypeKind::Id: out = static_cast<const X_Id&>(v).Get().GetValue(); return true;
+    case X_TypeKind::Bool: out = static_cast<const X_Bool&>(v).Get() ? 1 : 0; return true;
+    default: return false;
+    }
+}
+
+}  // namespace
+
+bool Y_DataContainer::AssignValue(X_DataType& target, const X_DataType& source)
+{
+    const X_TypeKind tk = target.GetKind(), sk = source.GetKind();
+    if (tk == sk) {
+        switch (tk) {
+        case X_TypeKind::String: static_cast<X_String&>(target) = static_cast<const X_String&>(source); break;
+        case X_TypeKind::Int32: static_cast<X_Int32&>(target) = static_cast<const X_Int32&>(source); break;
+        case X_TypeKind::Int64: static_cast<X_Int64&>(target) = static_cast<const X_Int64&>(source); break;
+        case X_TypeKind::Id: static_cast<X_Id&>(target) = static_cast<const X_Id&>(source); break;
+        case X_TypeKind::Date: static_cast<X_Date&>(target) = static_cast<const X_Date&>(source); break;
+        case X_TypeKind::DateTime: static_cast<X_DateTime&>(target) = static_cast<const X_DateTime&>(source); break;
+        case X_TypeKind::Bool: static_cast<X_Bool&>(target) = static_cast<const X_Bool&>(source); break;
+        case X_TypeKind::Blob: static_cast<X_Blob&>(target) = static_cast<const X_Blob&>(source); break;
+        case X_TypeKind::Double: static_cast<X_Double&>(target) = static_cast<const X_Double&>(source); break;
+        }
+        return true;
+    }
+    long long n = 0;
+    if (!IntegerOf(source, n)) return false;
+    if (tk != X_TypeKind::Int32 && tk != X_TypeKind::Int64 && tk != X_TypeKind::Id && tk != X_TypeKind::Bool) return false;
+    if (source.IsNull()) {
+        target.SetNull();
+        return true;
+    }
+    switch (tk) {
+    case X_TypeKind::Int32: static_cast<X_Int32&>(target).Set(static_cast<std::int32_t>(n)); break;
+    case X_TypeKind::Int64: static_cast<X_Int64&>(target).Set(n); break;
+    case X_TypeKind::Id: static_cast<X_Id&>(target).Set(Y_ID(n)); break;
+    case X_TypeKind::Bool: static_cast<X_Bool&>(target).Set(n != 0); break;
+    default: break;
+    }
+    return true;
+}
+
+// ---- columns and definitions
+
+const char* Y_ColumnTypeName(Y_ColumnType type)
+{
+    switch (type) {
+    case Y_ColumnType::Yid: return "id";
+    case Y_ColumnType::Timestamp: return "timestamp";
+    case Y_ColumnType::Int: return "int";
+    case Y_ColumnType::String: return "string";
+    case Y_ColumnType::Date: return "date";
+    case Y_ColumnType::Blob: return "blob";
+    }
+    return "?";
+}
+
+X_TypeKind Y_ColumnDef::GetValueKind() const
+{
+    switch (m_type) {
+    case Y_ColumnType::Yid: return X_TypeKind::Id;
+    case Y_ColumnType::Timestamp: return X_TypeKind::DateTime;
+    case Y_ColumnType::Int: return X_TypeKind::Int32;
+    case Y_ColumnType::String: return X_TypeKind::String;
+    case Y_ColumnType::Date: return X_TypeKind::Date;
+    case Y_ColumnType::Blob: return X_TypeKind::Blob;
+    }
+    return X_TypeKind::String;
+}
+
+Y_DataContainerDef::Y_DataContainerDef(const Y_LStringW& tableName, const Y_LStringW& secondText)
+    : m_table(tableName), m_second(secondText)
+{
+}
+
+Y_DataContainerDef::Y_DataContainerDef(const Y_DataContainerDef& other)
+    : Y_MemBase(other), m_table(other.m_table), m_second(other.m_second), m_version(other.m_version), m_primaryKey(other.m_primaryKey)
+{
+    for (const auto& c : other.m_columns) m_columns.push_back(std::make_unique<Y_ColumnDef>(*c));
+    for (const auto& i : other.m_indexes) m_indexes.push_back(std::make_unique<Y_IndexDef>(*i));
+}
+
+bool Y_DataContainerDef::IsValidName(const Y_LStringW& name)
+{
+    const std::string& s = name.str();
+    if (s.empty() || s.size() > 128) return false;
+    if (s[0] >= '0' && s[0] <= '9') return false;
+    for (char c : s)
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_')) return false;
+    return true;
+}
+
+Y_ColumnDef* Y_DataContainerDef::AddColumn(const Y_LStringW& name, Y_ColumnType type, int maxLength, bool primaryKey)
+{
+    if (!IsValidName(name) || FindColumn(name) >= 0) return nullptr;
+    if (primaryKey && m_primaryKey >= 0) return nullptr;
+    if (type == Y_ColumnType::String && maxLength < 0) return nullptr;
+    if (primaryKey) m_primaryKey = GetColumnCount();
+    m_columns.push_back(std::make_unique<Y_ColumnDef>(name, type, maxLength, primaryKey));
+    return m_columns.back().get();
+}
+
+Y_ColumnDef* Y_DataContainerDef::AddYidColumnPrimaryKey(const Y_LStringW& name) { return AddColumn(name, Y_ColumnType::Yid, 0, true); }
+Y_ColumnDef* Y_DataContainerDef::AddYidColumn(const Y_LStringW& name) { return AddColumn(name, Y_ColumnType::Yid, 0, false); }
+Y_ColumnDef* Y_DataContainerDef::AddTimestampColumn(const Y_LStringW& name) { return AddColumn(name, Y_ColumnType::Timestamp, 0, false); }
+Y_ColumnDef* Y_DataContainerDef::AddIntColumn(const Y_LStringW& name) { return AddColumn(name, Y_ColumnType::Int, 0, false); }
+Y_ColumnDef* Y_DataContainerDef::AddStringColumn(const Y_LStringW& name, int maxLength) { return AddColumn(name, Y_ColumnType::String, maxLength, false); }
+Y_ColumnDef* Y_DataContainerDef::AddDateColumn(const Y_LStringW& name) { return AddColumn(name, Y_ColumnType::Date, 0, false); }
+Y_ColumnDef* Y_DataContainerDef::AddBlobColumn(const Y_LStringW& name) { return AddColumn(name, Y_ColumnType::Blob, 0, false); }
+
+bool Y_DataContainerDef::AddIndex(Y_IndexDef* index)
+{
+    std::unique_ptr<Y_IndexDef> owned(index);
+    if (!owned || !IsValidName(owned->GetName()) || FindColumn(owned->GetColumn()) < 0) return false;
+    for (const auto& i : m_indexes)
+        if (i->GetName().EqualsNoCase(owned->GetName())) return false;
+    m_indexes.push_back(std::move(owned));
+    return true;
+}
+
+const Y_ColumnDef* Y_DataContainerDef::GetColumn(int index) const
+{
+    return (index >= 0 && index < GetColumnCount()) ? m_columns[static_cast<std::size_t>(index)].get() : nullptr;
+}
+
+int Y_DataContainerDef::FindColumn(const Y_LStringW& name) const
+{
+    for (int i = 0; i < GetColumnCount(); ++i)
+        if (m_columns[static_cast<std::size_t>(i)]->GetName().EqualsNoCase(name)) return i;
+    return -1;
+}
+
+const Y_IndexDef* Y_DataContainerDef::GetIndex(int index) const
+{
+    return (index >= 0 && index < GetIndexCount()) ? m_indexes[static_cast<std::size_t>(index)].get() : nullptr;
+}
+
+// ---- the global map
+
+Y_DataContainerDef* Y_DataContainerDefMap::GetDataContDef(const Y_LStringW& tableName) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto it = m_defs.find(tableName);
+    return it == m_defs.end() ? nullptr : it->second.get();
+}
+
+Y_DataContainerDef* Y_DataContainerDefMap::AddDataContDef(std::unique_ptr<Y_DataContainerDef> def)
+{
+    if (!def) return nullptr;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto it = m_defs.find(def->GetTableName());
+    if (it != m_defs.end()) return it->second.get();
+    Y_DataContainerDef* kept = def.get();
+    m_defs.emplace(def->GetTableName(), std::move(def));
+    return kept;
+}
+
+bool Y_DataContainerDefMap::HasColumn(const Y_LStringW& column) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (const auto& [name, def] : m_defs)
+        if (def->FindColumn(column) >= 0) return true;
+    return false;
+}
+
+void Y_DataContainerDefMap::RemoveAll()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_defs.clear();
+}
+
+Y_DataContainerDefMap& GetGlobalDataContainerDefMap()
+{
+    static Y_DataContainerDefMap map;
+    return map;
+}

@@ -1,0 +1,212 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "yrl/XValues.h"
+#include "yrl/YLStringW.h"
+
+// A plain flag, as records hand it to a column context.
+class Y_Flag {
+public:
+    Y_Flag() = default;
+    explicit Y_Flag(bool on) : m_on(on) {}
+    bool IsSet() const { return m_on; }
+    void Set(bool on) { m_on = on; }
+    operator bool() const { return m_on; }
+private:
+    bool m_on = false;
+};
+
+// The context of one value of a row: whether the column sorts a query by prototype, and in which
+// direction (true: ascending).
+class Y_Context : public Y_MemBase {
+public:
+    Y_Context() = default;
+    Y_Context(const Y_Flag& sortColumn, bool ascending) : m_sort(sortColumn.IsSet()), m_ascending(ascending) {}
+    bool IsSortColumn() const { return m_sort; }
+    bool IsAscending() const { return m_ascending; }
+private:
+    bool m_sort = false;
+    bool m_ascending = true;
+};
+
+// Which column of its row a record marks as sort column (the record's own numbering), and the direction.
+class Y_SortInfo {
+public:
+    void SetSortColNbr(int number, bool ascending) { m_number = number; m_ascending = ascending; }
+    bool IsSortCol(int number) const { return m_number >= 0 && m_number == number; }
+    int GetSortColNbr() const { return m_number; }
+    bool GetSortOrder() const { return m_ascending; }
+    void Reset() { m_number = -1; m_ascending = true; }
+    bool HasSortCol() const { return m_number >= 0; }
+private:
+    int m_number = -1;
+    bool m_ascending = true;
+};
+
+// One row: nullable values in column order, each with an optional context, and the table it belongs to.
+// Reading walks the values in order (Get), or by index (GetAt).
+class Y_DataContainer : public Y_MemBase {
+public:
+    Y_DataContainer() = default;
+    explicit Y_DataContainer(const Y_LStringW& tableName) : m_table(tableName) {}
+    Y_DataContainer(const Y_DataContainer& other);
+    Y_DataContainer& operator=(const Y_DataContainer& other);
+
+    void SetTableName(const Y_LStringW& name) { m_table = name; }
+    const Y_LStringW& GetTableName() const { return m_table; }
+
+    // Appends a copy of the value; the container takes the context over.
+    void Add(const X_DataType& value, std::unique_ptr<Y_Context> context = nullptr);
+    // Appends a value it takes over.
+    void AddOwned(std::unique_ptr<X_DataType> value, std::unique_ptr<Y_Context> context = nullptr);
+
+    int GetCount() const { return m_count; }
+    const X_DataType* GetAt(int index) const;
+    X_DataType* GetAt(int index);
+    const Y_Context* GetContextAt(int index) const;
+
+    // Reads the next value into the target; integer kinds convert into each other. False at the end
+    // or for a value of another kind (the target is then left as it was).
+    bool Get(X_DataType& target);
+    void ResetReadPosition() { m_read = 0; }
+    // Removes every value (the container keeps its storage for reuse when it is filled again).
+    void RemoveAll();
+
+    // Copies a value into a target of the same or a convertible kind.
+    static bool AssignValue(X_DataType& target, const X_DataType& source);
+
+private:
+    struct Entry {
+        std::unique_ptr<X_DataType> value;
+        std::unique_ptr<Y_Context> context;
+    };
+    Y_LStringW m_table;
+    std::vector<Entry> m_entries;   // the first m_count are in use
+    int m_count = 0;
+    int m_read = 0;
+};
+
+enum class Y_ColumnType { Yid, Timestamp, Int, String, Date, Blob };
+
+const char* Y_ColumnTypeName(Y_ColumnType type);
+
+// One column of a table definition. NOT NULL unless SetAllowsNull(true).
+class Y_ColumnDef : public Y_MemBase {
+public:
+    Y_ColumnDef(const Y_LStringW& name, Y_ColumnType type, int maxLength = 0, bool primaryKey = false)
+        : m_name(name), m_type(type), m_maxLength(maxLength), m_primaryKey(primaryKey) {}
+
+    const Y_LStringW& GetName() const { return m_name; }
+    Y_ColumnType GetType() const { return m_type; }
+    int GetMaxLength() const { return m_maxLength; }   // code points; 0: no limit
+    bool IsPrimaryKey() const { return m_primaryKey; }
+    bool AllowsNull() const { return m_allowsNull && !m_primaryKey; }
+    void SetAllowsNull(bool allows) { m_allowsNull = allows; }
+    // The nullable value kind a row of this column carries.
+    X_TypeKind GetValueKind() const;
+
+private:
+    Y_LStringW m_name;
+    Y_ColumnType m_type;
+    int m_maxLength = 0;
+    bool m_primaryKey = false;
+    bool m_allowsNull = false;
+};
+
+// An index over one column. The flags: unique, ascending.
+class Y_IndexDef : public Y_MemBase {
+public:
+    Y_IndexDef(const Y_LStringW& name, const Y_LStringW& column, bool unique, bool ascending)
+        : m_name(name), m_column(column), m_unique(unique), m_ascending(ascending) {}
+    const Y_LStringW& GetName() const { return m_name; }
+    const Y_LStringW& GetColumn() const { return m_column; }
+    bool IsUnique() const { return m_unique; }
+    bool IsAscending() const { return m_ascending; }
+private:
+    Y_LStringW m_name, m_column;
+    bool m_unique, m_ascending;
+};
+
+// A table definition: name, version, columns in order, indexes. Names must be plain identifiers
+// (letters, digits, underscore; not starting with a digit) because they go into SQL text as they are.
+class Y_DataContainerDef : public Y_MemBase {
+public:
+    explicit Y_DataContainerDef(const Y_LStringW& tableName, const Y_LStringW& secondText = Y_LStringW());
+    Y_DataContainerDef(const Y_DataContainerDef& other);
+    Y_DataContainerDef& operator=(const Y_DataContainerDef&) = delete;
+
+    const Y_LStringW& GetTableName() const { return m_table; }
+    const Y_LStringW& GetSecondText() const { return m_second; }
+    void SetVersionNumber(int version) { m_version = version; }
+    int GetVersionNumber() const { return m_version; }
+
+    // Each appends a column and returns it; null for a duplicate or malformed name (or a second
+    // primary key). The definition keeps the column.
+    Y_ColumnDef* AddYidColumnPrimaryKey(const Y_LStringW& name);
+    Y_ColumnDef* AddYidColumn(const Y_LStringW& name);
+    Y_ColumnDef* AddTimestampColumn(const Y_LStringW& name);
+    Y_ColumnDef* AddIntColumn(const Y_LStringW& name);
+    Y_ColumnDef* AddStringColumn(const Y_LStringW& name, int maxLength);
+    Y_ColumnDef* AddDateColumn(const Y_LStringW& name);
+    Y_ColumnDef* AddBlobColumn(const Y_LStringW& name);
+    // Takes the index over; false (and the index is deleted) for an unknown column or a duplicate name.
+    bool AddIndex(Y_IndexDef* index);
+
+    int GetColumnCount() const { return static_cast<int>(m_columns.size()); }
+    const Y_ColumnDef* GetColumn(int index) const;
+    int FindColumn(const Y_LStringW& name) const;   // case-insensitive; -1 when absent
+    int GetPrimaryKeyIndex() const { return m_primaryKey; }
+    int GetIndexCount() const { return static_cast<int>(m_indexes.size()); }
+    const Y_IndexDef* GetIndex(int index) const;
+
+    // Plain SQL identifier: letters, digits and underscore, not starting with a digit.
+    static bool IsValidName(const Y_LStringW& name);
+
+private:
+    Y_ColumnDef* AddColumn(const Y_LStringW& name, Y_ColumnType type, int maxLength, bool primaryKey);
+
+    Y_LStringW m_table, m_second;
+    int m_version = 0;
+    std::vector<std::unique_ptr<Y_ColumnDef>> m_columns;
+    std::vector<std::unique_ptr<Y_IndexDef>> m_indexes;
+    int m_primaryKey = -1;
+};
+
+// A list of table definitions (a use case names the tables it owns). Definitions added as pointers
+// are not owned; those handed over as unique_ptr are.
+class Y_DataContainerDefList {
+public:
+    void Add(const Y_DataContainerDef* def) { if (def) m_defs.push_back(def); }
+    void Add(std::unique_ptr<Y_DataContainerDef> def)
+    {
+        if (!def) return;
+        m_defs.push_back(def.get());
+        m_owned.push_back(std::move(def));
+    }
+    int GetCount() const { return static_cast<int>(m_defs.size()); }
+    const Y_DataContainerDef* GetAt(int i) const { return (i >= 0 && i < GetCount()) ? m_defs[static_cast<std::size_t>(i)] : nullptr; }
+    void RemoveAll() { m_defs.clear(); m_owned.clear(); }
+private:
+    std::vector<const Y_DataContainerDef*> m_defs;
+    std::vector<std::unique_ptr<Y_DataContainerDef>> m_owned;
+};
+
+// The process-wide map of table definitions by table name (case-insensitive). Thread-safe; the
+// definitions it keeps live until RemoveAll or the end of the process.
+class Y_DataContainerDefMap {
+public:
+    Y_DataContainerDef* GetDataContDef(const Y_LStringW& tableName) const;
+    // Keeps the definition and returns it; when the table has one already, that one is kept and returned.
+    Y_DataContainerDef* AddDataContDef(std::unique_ptr<Y_DataContainerDef> def);
+    // True when a kept definition has a column of this name.
+    bool HasColumn(const Y_LStringW& column) const;
+    void RemoveAll();
+private:
+    mutable std::mutex m_mutex;
+    std::map<Y_LStringW, std::unique_ptr<Y_DataContainerDef>, Y_LessNoCase> m_defs;
+};
+
+Y_DataContainerDefMap& GetGlobalDataContainerDefMap();

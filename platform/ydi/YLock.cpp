@@ -1,0 +1,333 @@
+#include "ydi/YLock.h"
+
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "ydi/YDataBase.h"
+#include "yrl/YDate.h"
+#include "yrl/YUserContext.h"
+
+namespace {
+
+struct ProcessIdentity {
+    std::string host;
+    long long pid = 0;
+    long long start = 0;   // start time of the process (clock ticks after boot): tells a reused pid apart
+};
+
+long long ProcessStart(long long pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    if (!in) return -1;
+    std::string line;
+    std::getline(in, line);
+    // "pid (comm) state ..." — the name may hold blanks and parentheses, so count from the last ')'.
+    std::size_t close = line.rfind(')');
+    if (close == std::string::npos) return -1;
+    std::istringstream rest(line.substr(close + 1));
+    std::string field;
+    for (int i = 3; i <= 22; ++i)
+        if (!(rest >> field)) return -1;
+    return std::atoll(field.c_str());
+}
+
+const ProcessIdentity& Self()
+{
+    static const ProcessIdentity self = [] {
+        ProcessIdentity p;
+        char host[256] = {};
+        if (gethostname(host, sizeof host - 1) != 0 || !host[0]) std::snprintf(host, sizeof host, "localhost");
+        p.host = host;
+        p.pid = static_cast<long long>(getpid());
+        p.start = ProcessStart(p.pid);
+        if (p.start < 0) p.start = 0;
+        return p;
+    }();
+    return self;
+}
+
+bool IsMine(const std::string& host, long long pid, long long start)
+{
+    const ProcessIdentity& s = Self();
+    return host == s.host && pid == s.pid && start == s.start;
+}
+
+// A lock row of a process on this host that no longer runs (or whose pid now belongs to another
+// process) is stale. Rows of other hosts are taken as alive: we cannot look there.
+bool IsAlive(const std::string& host, long long pid, long long start)
+{
+    if (host != Self().host) return true;
+    long long now = ProcessStart(pid);
+    if (now < 0) return false;
+    return start == 0 || now == start;
+}
+
+std::string Norm(const Y_LStringW& s) { return s.ToUpper().str(); }
+
+std::string ObjectOf(const Y_Lock& l) { return l.GetKind() == Y_Lock::Kind::Table ? std::string("*") : Norm(l.GetObject()); }
+
+// Rows of others that stand against the lock.
+const char* ConflictSql(const Y_Lock& l)
+{
+    if (l.GetKind() == Y_Lock::Kind::Table)
+        return "SELECT OWNER, HOST, PID, PSTART FROM YDI_LOCKS WHERE RESOURCE = ?1";
+    return "SELECT OWNER, HOST, PID, PSTART FROM YDI_LOCKS WHERE RESOURCE = ?1 AND (OBJECT = ?2 OR OBJECT = '*')";
+}
+
+}  // namespace
+
+// ---- Y_Lock, Y_LockList, Y_LockFactory
+
+Y_LStringW Y_Lock::GetText() const
+{
+    switch (m_kind) {
+    case Kind::Object: return m_resource + " " + m_object;
+    case Kind::Named: return m_object;
+    case Kind::Table: return "table " + m_resource + (m_key.IsEmpty() ? Y_LStringW() : " (" + m_key + ")");
+    }
+    return m_object;
+}
+
+Y_LockList::Y_LockList(const Y_LockList& other) { *this = other; }
+
+Y_LockList& Y_LockList::operator=(const Y_LockList& other)
+{
+    if (this == &other) return *this;
+    m_locks.clear();
+    for (const auto& l : other.m_locks) m_locks.push_back(std::make_unique<Y_Lock>(*l));
+    return *this;
+}
+
+std::unique_ptr<Y_Lock> Y_LockFactory::CreateLock(const Y_ID& id, const Y_LStringW& resourceKey, bool exclusive) const
+{
+    return std::make_unique<Y_Lock>(Y_Lock::Kind::Object, resourceKey, id.ToString(), exclusive);
+}
+
+std::unique_ptr<Y_Lock> Y_LockFactory::CreateLock(const Y_LStringW& name, bool exclusive) const
+{
+    return std::make_unique<Y_Lock>(Y_Lock::Kind::Named, Y_LStringW(), name, exclusive);
+}
+
+std::unique_ptr<Y_Lock> Y_LockFactory::CreateTableLock(const Y_LStringW& tableName, const Y_LStringW& key) const
+{
+    return std::make_unique<Y_Lock>(Y_Lock::Kind::Table, tableName, Y_LStringW("*"), true, key);
+}
+
+Y_LockFactory* YGetLockFactory()
+{
+    static Y_LockFactory factory;
+    return &factory;
+}
+
+// ---- lock rows in the database
+
+bool Y_DataBase::ApplyLocks(const Y_LockList& list, Y_Error& refusal)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_mutex);
+    if (!m_db) {
+        refusal.AddTailErrKey("YDI_ERR_NO_DATABASE");
+        return false;
+    }
+    auto list_copy = std::make_shared<Y_LockList>(list);
+    auto apply = [this, list_copy](Y_Error* refused) {
+        const ProcessIdentity& self = Self();
+        // First every check, then the rows: a refused list leaves nothing behind.
+        for (int i = 0; i < list_copy->GetCount(); ++i) {
+            const Y_Lock& l = *list_copy->GetAt(i);
+            Y_DbStatement st = Prepare(ConflictSql(l));
+            if (!st.IsValid()) return false;
+            st.BindText(0, Norm(l.GetResource()));
+            if (l.GetKind() != Y_Lock::Kind::Table) st.BindText(1, ObjectOf(l));
+            std::vector<std::tuple<std::string, long long, long long>> stale;
+            while (st.Step() == Y_DbStatement::Row) {
+                std::string owner = st.ColumnText(0), host = st.ColumnText(1);
+                long long pid = st.ColumnInt64(2), start = st.ColumnInt64(3);
+                if (IsMine(host, pid, start)) continue;
+                if (!IsAlive(host, pid, start)) {
+                    stale.emplace_back(host, pid, start);
+                    continue;
+                }
+                if (refused) refused->AddTailErrKey("YDI_ERR_LOCKED", {l.GetText(), Y_LStringW(owner)});
+                return false;
+            }
+            st.Reset();
+            for (auto& [host, pid, start] : stale) {
+                // The holder is gone: its locks are taken over.
+                Y_DbStatement del = Prepare("DELETE FROM YDI_LOCKS WHERE HOST = ? AND PID = ? AND PSTART = ?");
+                if (!del.IsValid()) return false;
+                del.BindText(0, host);
+                del.BindInt64(1, pid);
+                del.BindInt64(2, start);
+                if (del.Step() == Y_DbStatement::Error) {
+                    ReportSqlError("YDI_ERR_LOCK_TABLE");
+                    return false;
+                }
+            }
+        }
+        const std::string owner = Y_LockCtrl::GetOwnText().str();
+        const std::string now = Y_RuntimeClock::Now().ToISO().str();
+        for (int i = 0; i < list_copy->GetCount(); ++i) {
+            const Y_Lock& l = *list_copy->GetAt(i);
+            if (!l.IsExclusive()) continue;
+            Y_DbStatement ins = Prepare(
+                "INSERT INTO YDI_LOCKS (RESOURCE, OBJECT, LOCKKEY, KIND, OWNER, HOST, PID, PSTART, HOLDCOUNT, LOCKTIME)"
+                " VALUES (?, ?, ?, ?, ?, ?, ?, ?, 1, ?)"
+                " ON CONFLICT (RESOURCE, OBJECT, LOCKKEY, HOST, PID, PSTART) DO UPDATE SET HOLDCOUNT = HOLDCOUNT + 1");
+            if (!ins.IsValid()) return false;
+            ins.BindText(0, Norm(l.GetResource()));
+            ins.BindText(1, ObjectOf(l));
+            ins.BindText(2, Norm(l.GetKey()));
+            ins.BindText(3, l.GetKind() == Y_Lock::Kind::Object ? "O" : (l.GetKind() == Y_Lock::Kind::Named ? "N" : "T"));
+            ins.BindText(4, owner);
+            ins.BindText(5, self.host);
+            ins.BindInt64(6, self.pid);
+            ins.BindInt64(7, self.start);
+            ins.BindText(8, now);
+            if (ins.Step() == Y_DbStatement::Error) {
+                ReportSqlError("YDI_ERR_LOCK_TABLE");
+                return false;
+            }
+        }
+        return true;
+    };
+    return RunDurable([&] { return apply(&refusal); }, [apply] { return apply(nullptr); });
+}
+
+bool Y_DataBase::ReleaseLocks(const Y_LockList& list)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_mutex);
+    if (!m_db) return false;
+    auto list_copy = std::make_shared<Y_LockList>(list);
+    auto release = [this, list_copy] {
+        const ProcessIdentity& self = Self();
+        for (int i = 0; i < list_copy->GetCount(); ++i) {
+            const Y_Lock& l = *list_copy->GetAt(i);
+            if (!l.IsExclusive()) continue;
+            for (const char* sql : {"UPDATE YDI_LOCKS SET HOLDCOUNT = HOLDCOUNT - 1 WHERE RESOURCE = ? AND OBJECT = ? AND LOCKKEY = ?"
+                                    " AND HOST = ? AND PID = ? AND PSTART = ?",
+                                    "DELETE FROM YDI_LOCKS WHERE RESOURCE = ? AND OBJECT = ? AND LOCKKEY = ?"
+                                    " AND HOST = ? AND PID = ? AND PSTART = ? AND HOLDCOUNT <= 0"}) {
+                Y_DbStatement st = Prepare(sql);
+                if (!st.IsValid()) return false;
+                st.BindText(0, Norm(l.GetResource()));
+                st.BindText(1, ObjectOf(l));
+                st.BindText(2, Norm(l.GetKey()));
+                st.BindText(3, self.host);
+                st.BindInt64(4, self.pid);
+                st.BindInt64(5, self.start);
+                if (st.Step() == Y_DbStatement::Error) {
+                    ReportSqlError("YDI_ERR_LOCK_TABLE");
+                    return false;
+                }
+            }
+        }
+        return true;
+    };
+    return RunDurable(release, release);
+}
+
+Y_LStringW Y_DataBase::GetLockOwner(const Y_Lock& lock)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_mutex);
+    if (!m_db) return {};
+    Y_DbStatement st = Prepare(ConflictSql(lock));
+    if (!st.IsValid()) return {};
+    st.BindText(0, Norm(lock.GetResource()));
+    if (lock.GetKind() != Y_Lock::Kind::Table) st.BindText(1, ObjectOf(lock));
+    Y_LStringW mine;
+    while (st.Step() == Y_DbStatement::Row) {
+        std::string owner = st.ColumnText(0), host = st.ColumnText(1);
+        long long pid = st.ColumnInt64(2), start = st.ColumnInt64(3);
+        if (IsMine(host, pid, start)) {
+            mine = Y_LStringW(owner);
+            continue;
+        }
+        if (IsAlive(host, pid, start)) return Y_LStringW(owner);
+    }
+    return mine;
+}
+
+// ---- Y_LockCtrl
+
+Y_LStringW Y_LockCtrl::GetOwnText()
+{
+    Y_LStringW login = Y_CurrentUser::Get().login;
+    if (login.IsEmpty()) {
+        const char* u = std::getenv("USER");
+        login = (u && *u) ? Y_LStringW(u) : Y_LStringW("unknown");
+    }
+    return login + "@" + Y_LStringW(Self().host) + ":" + Y_LStringW::FromInt(Self().pid);
+}
+
+void Y_LockCtrl::SetDataBase(IDataBase* db)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_db = db;
+}
+
+IDataBase* Y_LockCtrl::GetDataBase() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_db ? m_db : Y_DataBase::GetDefault();
+}
+
+void Y_LockCtrl::SetLastError(const Y_Error& e)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_lastError = e;
+}
+
+Y_Error Y_LockCtrl::GetLastError() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_lastError;
+}
+
+bool Y_LockCtrl::ApplyLockList(const Y_LockList& list)
+{
+    Y_Error e;
+    auto* db = dynamic_cast<Y_DataBase*>(GetDataBase());
+    bool ok = false;
+    if (!db) e.AddTailErrKey("YDI_ERR_NO_DATABASE");
+    else ok = list.IsEmpty() || db->ApplyLocks(list, e);
+    if (!ok && e.IsEmpty()) e.AddTailErrKey("YDI_ERR_LOCK_FAILED");
+    SetLastError(ok ? Y_Error() : e);
+    return ok;
+}
+
+bool Y_LockCtrl::ReleaseLockList(const Y_LockList& list)
+{
+    if (list.IsEmpty()) return true;
+    auto* db = dynamic_cast<Y_DataBase*>(GetDataBase());
+    return db && db->ReleaseLocks(list);
+}
+
+Y_LStringW Y_LockCtrl::GetLockOwner(const Y_Lock& lock)
+{
+    auto* db = dynamic_cast<Y_DataBase*>(GetDataBase());
+    return db ? db->GetLockOwner(lock) : Y_LStringW();
+}
+
+bool Y_LockCtrl::LockTable(const Y_LStringW& tableName, const Y_LStringW& key)
+{
+    Y_LockList list;
+    list.AddTail(YGetLockFactory()->CreateTableLock(tableName, key));
+    return ApplyLockList(list);
+}
+
+bool Y_LockCtrl::UnLockTable(const Y_LStringW& tableName, const Y_LStringW& key)
+{
+    Y_LockList list;
+    list.AddTail(YGetLockFactory()->CreateTableLock(tableName, key));
+    return ReleaseLockList(list);
+}
+
+Y_LockCtrl* YGetLockCtrl()
+{
+    static Y_LockCtrl ctrl;
+    return &ctrl;
+}

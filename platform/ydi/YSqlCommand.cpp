@@ -1,0 +1,113 @@
+#include "ydi/YSqlCommand.h"
+
+Y_LStringW Y_SqlCommand::Quote(const Y_LStringW& value)
+{
+    const std::string& s = value.str();
+    std::string out = "'";
+    out.reserve(s.size() + 2);
+    for (char c : s) {
+        if (c == '\'') out += "''";
+        else if (c == '\0') out += "' || char(0) || '";   // a NUL would end the statement text early
+        else out += c;
+    }
+    out += "'";
+    return Y_LStringW(out);
+}
+
+Y_LStringW Y_SqlCommand::QuoteLike(const Y_LStringW& value, bool prefix)
+{
+    std::string escaped;
+    for (char c : value.str()) {
+        if (c == '\\' || c == '%' || c == '_') escaped += '\\';
+        escaped += c;
+    }
+    if (prefix) escaped += '%';
+    return Quote(Y_LStringW(escaped)) + " ESCAPE '\\'";
+}
+
+bool Y_SqlCommand::IsKnownColumn(const Y_LStringW& column) const
+{
+    if (!Y_DataContainerDef::IsValidName(column)) return false;
+    if (!m_from.empty()) {
+        for (const Y_DataContainerDef* d : m_from)
+            if (d->FindColumn(column) >= 0) return true;
+        return false;
+    }
+    return (m_db && m_db->HasColumn(column)) || GetGlobalDataContainerDefMap().HasColumn(column);
+}
+
+Y_LStringW Y_SqlCommand::Column(const Y_LStringW& column) const
+{
+    if (IsKnownColumn(column)) return column;
+    Y_Error e;
+    e.AddTailErrKey("YDI_ERR_UNKNOWN_COLUMN", {column});
+    YGetActiveErrorHandler()->ReportError(e);
+    return Y_LStringW();
+}
+
+Y_LStringW Y_SqlCommand::CreateFrom(const Y_DataContainerDef* def)
+{
+    if (!def || !Y_DataContainerDef::IsValidName(def->GetTableName())) return Y_LStringW();
+    m_from.assign(1, def);
+    return " FROM " + def->GetTableName() + " ";
+}
+
+Y_LStringW Y_SqlCommand::CreateFrom(const Y_DataContainerDef* first, const Y_DataContainerDef* second)
+{
+    if (!first || !second || !Y_DataContainerDef::IsValidName(first->GetTableName()) ||
+        !Y_DataContainerDef::IsValidName(second->GetTableName()))
+        return Y_LStringW();
+    m_from = {first, second};
+    return " FROM " + first->GetTableName() + ", " + second->GetTableName() + " ";
+}
+
+Y_LStringW Y_SqlCommand::CreateWhere(const Y_LStringW& column, const Y_LStringW& value, bool exact) const
+{
+    Y_LStringW c = Column(column);
+    if (c.IsEmpty()) return c;
+    return exact ? c + " = " + Quote(value) : c + " LIKE " + QuoteLike(value, true);
+}
+
+Y_LStringW Y_SqlCommand::CreateWhere(const Y_LStringW& column, const Y_Date& from, const Y_Date& to) const
+{
+    Y_LStringW c = Column(column);
+    if (c.IsEmpty()) return c;
+    // Dates and timestamps are ISO texts, so text order is time order; the upper bound is the
+    // start of the day after, which keeps every time of the last day.
+    if (!from.IsValid() && !to.IsValid()) return "(" + c + " IS NOT NULL)";
+    if (!to.IsValid()) return "(" + c + " >= " + Quote(from.ToISO()) + ")";
+    if (!from.IsValid()) return "(" + c + " < " + Quote(to.AddDays(1).ToISO()) + ")";
+    return "(" + c + " >= " + Quote(from.ToISO()) + " AND " + c + " < " + Quote(to.AddDays(1).ToISO()) + ")";
+}
+
+Y_LStringW Y_SqlCommand::CreateWhere(const Y_LStringW& column, const Y_ID& id) const
+{
+    Y_LStringW c = Column(column);
+    return c.IsEmpty() ? c : c + " = " + id.ToString();
+}
+
+Y_LStringW Y_SqlCommand::CreateWhereNULL(const Y_LStringW& column) const
+{
+    Y_LStringW c = Column(column);
+    return c.IsEmpty() ? c : c + " IS NULL";
+}
+
+Y_LStringW Y_SqlCommand::CreateWhereNotNULL(const Y_LStringW& column) const
+{
+    Y_LStringW c = Column(column);
+    return c.IsEmpty() ? c : c + " IS NOT NULL";
+}
+
+Y_LStringW Y_SqlCommand::CreateCountField(const Y_LStringW& column, const Y_LStringW& alias) const
+{
+    Y_LStringW c = Column(column);
+    if (c.IsEmpty() || !Y_DataContainerDef::IsValidName(alias)) return Y_LStringW();
+    return "SUM(" + c + ") AS " + alias;
+}
+
+Y_LStringW Y_SqlCommand::BuildOrderCmd(const Y_LStringW& column, bool ascending) const
+{
+    Y_LStringW c = Column(column);
+    if (c.IsEmpty()) return c;
+    return " ORDER BY " + c + (ascending ? " ASC" : " DESC");
+}

@@ -1,0 +1,720 @@
+#include "ydi/YWorkSpace.h"
+
+#include <cctype>
+#include <map>
+
+#include "yrl/YDate.h"
+#include "yrl/YUserContext.h"
+
+namespace {
+
+void Report(const Y_LStringW& key, std::vector<Y_LStringW> params = {}, const Y_LStringW& detail = Y_LStringW())
+{
+    Y_Error e;
+    e.AddTailErrKey(key, std::move(params));
+    if (!detail.IsEmpty()) e.AddTailDetailError(detail);
+    YGetActiveErrorHandler()->ReportError(e);
+}
+
+std::string MapKey(const Y_LStringW& table) { return table.ToUpper().str(); }
+
+std::string ColumnList(const Y_DataContainerDef& def)
+{
+    std::string s;
+    for (int i = 0; i < def.GetColumnCount(); ++i) {
+        if (i) s += ", ";
+        s += def.GetColumn(i)->GetName().str();
+    }
+    return s;
+}
+
+std::int64_t IdValue(const X_DataType* v)
+{
+    if (!v || v->IsNull()) return 0;
+    switch (v->GetKind()) {
+    case X_TypeKind::Id: return static_cast<const X_Id*>(v)->Get().GetValue();
+    case X_TypeKind::Int64: return static_cast<const X_Int64*>(v)->Get();
+    case X_TypeKind::Int32: return static_cast<const X_Int32*>(v)->Get();
+    default: return 0;
+    }
+}
+
+// Starts with a keyword, ignoring case and leading blanks.
+bool StartsWithWord(const std::string& s, const char* word)
+{
+    std::size_t i = s.find_first_not_of(" \t\r\n(");
+    if (i == std::string::npos) return false;
+    std::size_t n = std::char_traits<char>::length(word);
+    if (s.size() - i < n) return false;
+    for (std::size_t k = 0; k < n; ++k)
+        if (std::toupper(static_cast<unsigned char>(s[i + k])) != word[k]) return false;
+    return s.size() == i + n || !std::isalnum(static_cast<unsigned char>(s[i + n]));
+}
+
+}  // namespace
+
+// ---- rows of free queries
+
+void X_DataTypeKeyList::SetAt(const Y_LStringW& name, std::unique_ptr<X_DataType> value)
+{
+    for (auto& [n, v] : m_values)
+        if (n.EqualsNoCase(name)) {
+            v = std::move(value);
+            return;
+        }
+    m_values.emplace_back(name, std::move(value));
+}
+
+const X_DataType* X_DataTypeKeyList::GetAt(const Y_LStringW& name) const
+{
+    for (const auto& [n, v] : m_values)
+        if (n.EqualsNoCase(name)) return v.get();
+    return nullptr;
+}
+
+bool Y_DynamicDataObject::GetInt64(const Y_LStringW& name, X_Int64& out) const
+{
+    out.SetNull();
+    const X_DataType* v = GetAt(name);
+    if (!v || v->IsNull()) return false;
+    if (v->GetKind() == X_TypeKind::String) {
+        long long n = 0;
+        if (!v->ToString().ToInt64(n)) return false;
+        out = static_cast<std::int64_t>(n);
+        return true;
+    }
+    if (v->GetKind() == X_TypeKind::Double) {
+        out = static_cast<std::int64_t>(static_cast<const X_Double*>(v)->Get());
+        return true;
+    }
+    return Y_DataContainer::AssignValue(out, *v);
+}
+
+bool Y_DynamicDataObject::GetInt32(const Y_LStringW& name, X_Int32& out) const
+{
+    X_Int64 v;
+    out.SetNull();
+    if (!GetInt64(name, v)) return false;
+    out = static_cast<std::int32_t>(v.Get());
+    return true;
+}
+
+bool Y_DynamicDataObject::GetId(const Y_LStringW& name, X_Id& out) const
+{
+    X_Int64 v;
+    out.SetNull();
+    if (!GetInt64(name, v)) return false;
+    out = Y_ID(v.Get());
+    return true;
+}
+
+bool Y_DynamicDataObject::GetString(const Y_LStringW& name, X_String& out) const
+{
+    out.SetNull();
+    const X_DataType* v = GetAt(name);
+    if (!v || v->IsNull()) return false;
+    out = v->ToString();
+    return true;
+}
+
+bool Y_DynamicDataObject::GetDate(const Y_LStringW& name, X_Date& out) const
+{
+    out.SetNull();
+    const X_DataType* v = GetAt(name);
+    Y_Date d;
+    if (!v || v->IsNull() || !Y_Date::Parse(v->ToString().Left(10), d)) return false;
+    out = d;
+    return true;
+}
+
+const Y_DynamicDataObject* Y_DynamicDataObjectSequence::GetElement(int index) const
+{
+    return (index >= 0 && index < GetAnzahl()) ? m_rows[static_cast<std::size_t>(index)].get() : nullptr;
+}
+
+bool Y_DataStore::Register(Op op, IStorable* object)
+{
+    if (!object) return false;
+    m_entries.push_back({op, object});
+    return true;
+}
+
+// ---- Y_WorkSpace
+
+struct Y_WorkSpace::TableMap {
+    std::unordered_map<std::int64_t, std::unique_ptr<IStorable>> objects;
+    std::vector<std::unique_ptr<IStorable>> unkeyed;   // rows of tables without primary key
+};
+
+Y_WorkSpace::Y_WorkSpace() = default;
+
+Y_WorkSpace::Y_WorkSpace(IDataBase* db) : m_db(db) {}
+
+Y_WorkSpace::~Y_WorkSpace()
+{
+    if (m_inTransaction) RollbackTransaction();
+    DiscardLoadedObjects();
+}
+
+void Y_WorkSpace::SetDataBase(IDataBase* db)
+{
+    if (db == m_db) return;
+    if (m_inTransaction) RollbackTransaction();
+    DiscardLoadedObjects();
+    m_db = db;
+}
+
+Y_DataBase* Y_WorkSpace::Db() const
+{
+    auto* db = dynamic_cast<Y_DataBase*>(m_db);
+    if (!db || !db->IsOpen()) {
+        Report("YDI_ERR_NO_DATABASE");
+        return nullptr;
+    }
+    return db;
+}
+
+const Y_DataContainerDef* Y_WorkSpace::DefOf(const Y_LStringW& table) const
+{
+    const Y_DataContainerDef* def = m_db ? m_db->GetDataContDef(table) : nullptr;
+    if (!def) def = GetGlobalDataContainerDefMap().GetDataContDef(table);
+    if (!def) Report("YDI_ERR_NO_DEFINITION", {table});
+    return def;
+}
+
+Y_WorkSpace::TableMap& Y_WorkSpace::MapOf(const Y_LStringW& table)
+{
+    auto& slot = m_maps[MapKey(table)];
+    if (!slot) slot = std::make_unique<TableMap>();
+    return *slot;
+}
+
+IStorable* Y_WorkSpace::GetLoadedObject(const Y_LStringW& tableName, const Y_ID& id) const
+{
+    auto it = m_maps.find(MapKey(tableName));
+    if (it == m_maps.end()) return nullptr;
+    auto o = it->second->objects.find(id.GetValue());
+    return o == it->second->objects.end() ? nullptr : o->second.get();
+}
+
+int Y_WorkSpace::GetLoadedCount() const
+{
+    std::size_t n = 0;
+    for (const auto& [k, m] : m_maps) n += m->objects.size() + m->unkeyed.size();
+    return static_cast<int>(n);
+}
+
+void Y_WorkSpace::DiscardLoadedObjects()
+{
+    m_adoptedInTx.clear();
+    m_maps.clear();
+    m_deleted.clear();
+}
+
+bool Y_WorkSpace::CheckValues(const Y_DataContainerDef& def, const Y_DataContainer& row) const
+{
+    if (row.GetCount() != def.GetColumnCount()) {
+        Report("YDI_ERR_ROW_SHAPE", {def.GetTableName(), Y_LStringW::FromInt(row.GetCount()), Y_LStringW::FromInt(def.GetColumnCount())});
+        return false;
+    }
+    for (int i = 0; i < def.GetColumnCount(); ++i) {
+        const Y_ColumnDef* c = def.GetColumn(i);
+        const X_DataType* v = row.GetAt(i);
+        if (v->IsNull()) {
+            if (!c->AllowsNull()) {
+                Report("YDI_ERR_NOT_NULL", {def.GetTableName(), c->GetName()});
+                return false;
+            }
+            continue;
+        }
+        if (c->GetType() == Y_ColumnType::String && c->GetMaxLength() > 0 && v->GetKind() == X_TypeKind::String) {
+            const Y_LStringW& s = static_cast<const X_String*>(v)->Get();
+            // Bytes are never fewer than code points: only a long text needs counting.
+            if (static_cast<int>(s.ByteLength()) > c->GetMaxLength() && s.GetLength() > c->GetMaxLength()) {
+                Report("YDI_ERR_TOO_LONG", {def.GetTableName(), c->GetName(), Y_LStringW::FromInt(c->GetMaxLength()),
+                                            Y_LStringW::FromInt(s.GetLength())});
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool Y_WorkSpace::WriteAll(const std::vector<Y_DataStore::Entry>& entries)
+{
+    Y_DataBase* db = Db();
+    if (!db) return false;
+    std::lock_guard<std::recursive_mutex> lock(db->GetMutex());
+    for (const auto& e : entries)
+        if (!e.object) return false;
+
+    struct Saved {
+        IStorable* object;
+        X_Id user;
+        X_DateTime time;
+        X_Id id;
+    };
+    std::vector<Saved> saved;
+    saved.reserve(entries.size());
+    const Y_DateTime now = Y_RuntimeClock::Now();
+    const X_Id user(Y_CurrentUser::Get().id);
+
+    if (!db->BeginTransaction()) return false;
+    // Statements stay prepared for the whole store, one per table and kind of change.
+    std::map<std::pair<const Y_DataContainerDef*, int>, Y_DbStatement> stmts;
+    auto statement = [&](const Y_DataContainerDef& def, Y_DataStore::Op op, bool optimistic, int tsIndex) -> Y_DbStatement* {
+        auto key = std::make_pair(&def, static_cast<int>(op) + (optimistic ? 10 : 0));
+        auto it = stmts.find(key);
+        if (it != stmts.end()) return &it->second;
+        const std::string table = def.GetTableName().str();
+        const std::string pk = def.GetColumn(def.GetPrimaryKeyIndex())->GetName().str();
+        std::string sql;
+        if (op == Y_DataStore::Op::Insert) {
+            sql = "INSERT INTO " + table + " (" + ColumnList(def) + ") VALUES (";
+            for (int i = 0; i < def.GetColumnCount(); ++i) sql += i ? ", ?" : "?";
+            sql += ")";
+        } else if (op == Y_DataStore::Op::Update) {
+            sql = "UPDATE " + table + " SET ";
+            bool first = true;
+            for (int i = 0; i < def.GetColumnCount(); ++i) {
+                if (i == def.GetPrimaryKeyIndex()) continue;
+                sql += (first ? "" : ", ") + def.GetColumn(i)->GetName().str() + " = ?" + std::to_string(i + 1);
+                first = false;
+            }
+            sql += " WHERE " + pk + " = ?" + std::to_string(def.GetPrimaryKeyIndex() + 1);
+            if (optimistic) sql += " AND " + def.GetColumn(tsIndex)->GetName().str() + " IS ?" + std::to_string(def.GetColumnCount() + 1);
+        } else {
+            sql = "DELETE FROM " + table + " WHERE " + pk + " = ?1";
+        }
+        Y_DbStatement st = db->Prepare(sql);
+        if (!st.IsValid()) return nullptr;
+        return &stmts.emplace(key, std::move(st)).first->second;
+    };
+
+    bool ok = true;
+    Y_DataContainer row;
+    for (const auto& e : entries) {
+        IStorable* o = e.object;
+        const Y_DataContainerDef* def = DefOf(o->GetTableName());
+        if (!def) { ok = false; break; }
+        if (def->GetPrimaryKeyIndex() < 0) {
+            Report("YDI_ERR_NO_PRIMARY_KEY", {def->GetTableName()});
+            ok = false;
+            break;
+        }
+        saved.push_back({o, o->GetModUser(), o->GetTimestamp(), o->GetYid()});
+        const X_DateTime before = o->GetTimestamp();
+        if (e.op == Y_DataStore::Op::Insert && (o->GetYid().IsNull() || o->GetYid().Get().IsEmpty()))
+            o->SetYid(Y_YidFactory::GetNewYid());
+        if (e.op != Y_DataStore::Op::Delete) {
+            o->SetModUser(user);
+            o->SetTimestamp(X_DateTime(now));
+        }
+        row.RemoveAll();
+        o->ToDataContainer(&row);
+        if (!CheckValues(*def, row)) { ok = false; break; }
+        const X_DataType* pkValue = row.GetAt(def->GetPrimaryKeyIndex());
+        if (!pkValue || pkValue->IsNull()) {
+            Report("YDI_ERR_NOT_NULL", {def->GetTableName(), def->GetColumn(def->GetPrimaryKeyIndex())->GetName()});
+            ok = false;
+            break;
+        }
+        int tsIndex = -1;
+        for (int i = 0; i < def->GetColumnCount() && tsIndex < 0; ++i)
+            if (def->GetColumn(i)->GetType() == Y_ColumnType::Timestamp) tsIndex = i;
+        const bool optimistic = e.op == Y_DataStore::Op::Update && o->UseOptimisticLocking() && tsIndex >= 0;
+        if (e.op == Y_DataStore::Op::Delete && !o->DeleteDependencies()) { ok = false; break; }
+        Y_DbStatement* st = statement(*def, e.op, optimistic, tsIndex);
+        if (!st) { ok = false; break; }
+        if (e.op == Y_DataStore::Op::Delete) {
+            st->BindValue(0, *pkValue, Y_ColumnType::Yid);
+        } else {
+            for (int i = 0; i < def->GetColumnCount(); ++i) st->BindValue(i, *row.GetAt(i), def->GetColumn(i)->GetType());
+            if (optimistic) st->BindValue(def->GetColumnCount(), before, Y_ColumnType::Timestamp);
+        }
+        const bool stepped = st->Step() != Y_DbStatement::Error;
+        if (!stepped) {
+            const char* key = e.op == Y_DataStore::Op::Insert ? "YDI_ERR_INSERT" : (e.op == Y_DataStore::Op::Update ? "YDI_ERR_UPDATE" : "YDI_ERR_DELETE");
+            db->ReportSqlError(key, {def->GetTableName(), pkValue->ToString()});
+            st->Reset();
+            ok = false;
+            break;
+        }
+        st->Reset();
+        if (e.op != Y_DataStore::Op::Insert && db->GetChanges() == 0) {
+            Report(optimistic ? "YDI_ERR_MODIFIED" : "YDI_ERR_NOT_FOUND", {def->GetTableName(), pkValue->ToString()});
+            ok = false;
+            break;
+        }
+        if (e.op == Y_DataStore::Op::Insert && !o->CreateDependencies()) { ok = false; break; }
+    }
+    stmts.clear();
+
+    if (!ok) {
+        db->RollbackTransaction();
+        for (auto it = saved.rbegin(); it != saved.rend(); ++it) {
+            it->object->SetModUser(it->user);
+            it->object->SetTimestamp(it->time);
+            it->object->SetYid(it->id);
+        }
+        return false;
+    }
+    if (!db->CommitTransaction()) {
+        for (auto it = saved.rbegin(); it != saved.rend(); ++it) {
+            it->object->SetModUser(it->user);
+            it->object->SetTimestamp(it->time);
+            it->object->SetYid(it->id);
+        }
+        return false;
+    }
+
+    // Written: bring the loaded records in line.
+    for (const auto& e : entries) {
+        IStorable* o = e.object;
+        TableMap& map = MapOf(o->GetTableName());
+        const std::int64_t id = o->GetYid().Get().GetValue();
+        auto it = map.objects.find(id);
+        switch (e.op) {
+        case Y_DataStore::Op::Insert:
+            if (it == map.objects.end()) {
+                map.objects.emplace(id, std::unique_ptr<IStorable>(o));
+                if (m_inTransaction) m_adoptedInTx.emplace_back(MapKey(o->GetTableName()), o);
+            }
+            break;
+        case Y_DataStore::Op::Update:
+            if (it != map.objects.end() && it->second.get() != o) {
+                Y_DataContainer copy;
+                o->ToDataContainer(&copy);
+                it->second->FromDataContainer(&copy);
+                it->second->SetModUser(o->GetModUser());
+                it->second->SetTimestamp(o->GetTimestamp());
+            }
+            break;
+        case Y_DataStore::Op::Delete:
+            if (it != map.objects.end()) {
+                m_deleted.push_back(std::move(it->second));
+                map.objects.erase(it);
+            }
+            break;
+        }
+    }
+    return true;
+}
+
+bool Y_WorkSpace::InsertObject(IStorable* object) { return object && WriteAll({{Y_DataStore::Op::Insert, object}}); }
+bool Y_WorkSpace::UpdateObject(IStorable* object) { return object && WriteAll({{Y_DataStore::Op::Update, object}}); }
+bool Y_WorkSpace::DeleteObject(IStorable* object) { return object && WriteAll({{Y_DataStore::Op::Delete, object}}); }
+
+bool Y_WorkSpace::Store(Y_DataStore& store)
+{
+    std::vector<Y_DataStore::Entry> entries;
+    entries.reserve(static_cast<std::size_t>(store.GetCount()));
+    for (int i = 0; i < store.GetCount(); ++i) entries.push_back(store.GetAt(i));
+    // Nothing registered: nothing to write, and that succeeded.
+    return entries.empty() ? Db() != nullptr : WriteAll(entries);
+}
+
+bool Y_WorkSpace::Load(const Y_DataContainerDef& def, const IStorable& prototype, Y_DbStatement& stmt, bool refresh,
+                       std::vector<IStorable*>& out, int sizeHint)
+{
+    // Which result column fills which column of the definition (by name).
+    std::vector<int> source(static_cast<std::size_t>(def.GetColumnCount()), -1);
+    for (int c = 0; c < stmt.ColumnCount(); ++c) {
+        int i = def.FindColumn(stmt.ColumnName(c));
+        if (i >= 0 && source[static_cast<std::size_t>(i)] < 0) source[static_cast<std::size_t>(i)] = c;
+    }
+    const int pk = def.GetPrimaryKeyIndex();
+    TableMap& map = MapOf(def.GetTableName());
+    if (sizeHint > 0 && map.objects.size() < static_cast<std::size_t>(sizeHint)) map.objects.reserve(static_cast<std::size_t>(sizeHint));
+
+    // One row container, filled again for each row.
+    Y_DataContainer row(def.GetTableName());
+    for (int i = 0; i < def.GetColumnCount(); ++i) row.AddOwned(X_CreateValue(def.GetColumn(i)->GetValueKind()));
+
+    for (;;) {
+        Y_DbStatement::StepResult r = stmt.Step();
+        if (r == Y_DbStatement::Done) break;
+        if (r == Y_DbStatement::Error) {
+            Db()->ReportSqlError("YDI_ERR_QUERY", {def.GetTableName()});
+            return false;
+        }
+        for (int i = 0; i < def.GetColumnCount(); ++i) {
+            X_DataType* v = row.GetAt(i);
+            const int c = source[static_cast<std::size_t>(i)];
+            if (c < 0) v->SetNull();
+            else stmt.ReadValue(c, def.GetColumn(i)->GetType(), *v);
+        }
+        row.ResetReadPosition();
+        const std::int64_t id = pk >= 0 ? IdValue(row.GetAt(pk)) : 0;
+        if (pk >= 0 && id != 0) {
+            auto it = map.objects.find(id);
+            if (it != map.objects.end()) {
+                if (refresh) {
+                    it->second->FromDataContainer(&row);
+                    it->second->ReloadDependencies();
+                }
+                out.push_back(it->second.get());
+                continue;
+            }
+        }
+        std::unique_ptr<IStorable> o = prototype.Clone(this);
+        if (!o) {
+            Report("YDI_ERR_CREATE_OBJECT", {def.GetTableName()});
+            return false;
+        }
+        o->FromDataContainer(&row);
+        IStorable* p = o.get();
+        if (pk >= 0 && id != 0) {
+            o->SetYid(Y_ID(id));
+            map.objects.emplace(id, std::move(o));
+        } else {
+            map.unkeyed.push_back(std::move(o));
+        }
+        out.push_back(p);
+    }
+    return true;
+}
+
+bool Y_WorkSpace::BuildPrototypeQuery(const Y_DataContainerDef& def, const IStorable& prototype, std::string& sql,
+                                      std::vector<std::pair<int, std::unique_ptr<X_DataType>>>& params)
+{
+    Y_DataContainer row;
+    prototype.ToDataContainer(&row);
+    if (row.GetCount() != def.GetColumnCount()) {
+        Report("YDI_ERR_ROW_SHAPE", {def.GetTableName(), Y_LStringW::FromInt(row.GetCount()), Y_LStringW::FromInt(def.GetColumnCount())});
+        return false;
+    }
+    sql = "SELECT " + ColumnList(def) + " FROM " + def.GetTableName().str();
+    std::string where, order;
+    for (int i = 0; i < def.GetColumnCount(); ++i) {
+        const X_DataType* v = row.GetAt(i);
+        const Y_ColumnDef* c = def.GetColumn(i);
+        if (!v->IsNull() && c->GetType() != Y_ColumnType::Blob) {
+            where += (where.empty() ? " WHERE " : " AND ") + c->GetName().str() + " = ?";
+            params.emplace_back(i, v->Clone());
+        }
+        if (const Y_Context* ctx = row.GetContextAt(i); ctx && ctx->IsSortColumn())
+            order += (order.empty() ? " ORDER BY " : ", ") + c->GetName().str() + (ctx->IsAscending() ? " ASC" : " DESC");
+    }
+    if (def.GetPrimaryKeyIndex() >= 0)
+        order += (order.empty() ? " ORDER BY " : ", ") + def.GetColumn(def.GetPrimaryKeyIndex())->GetName().str();
+    sql += where + order;
+    return true;
+}
+
+std::unique_ptr<IStorableSequenz> Y_WorkSpace::MakeList(const IStorable& prototype, std::vector<IStorable*>& found)
+{
+    std::unique_ptr<IStorableSequenz> list = prototype.CloneList(this);
+    if (!list) {
+        list = std::make_unique<IStorableSequenz>(this);
+        list->SetPrototype(prototype.Clone(this));
+    }
+    list->Reserve(static_cast<int>(found.size()));
+    for (IStorable* p : found) list->AddElement(p, false);
+    list->SetLoadState(static_cast<int>(found.size()), true);
+    return list;
+}
+
+IStorable* Y_WorkSpace::FindOne(const IStorable* prototype, bool reload)
+{
+    if (!prototype) return nullptr;
+    Y_DataBase* db = Db();
+    if (!db) return nullptr;
+    std::lock_guard<std::recursive_mutex> lock(db->GetMutex());
+    const Y_DataContainerDef* def = DefOf(prototype->GetTableName());
+    if (!def) return nullptr;
+    const X_Id& id = prototype->GetYid();
+    if (!reload && !id.IsNull() && !id.Get().IsEmpty())
+        if (IStorable* loaded = GetLoadedObject(def->GetTableName(), id.Get())) return loaded;
+    std::string sql;
+    std::vector<std::pair<int, std::unique_ptr<X_DataType>>> params;
+    if (!BuildPrototypeQuery(*def, *prototype, sql, params)) return nullptr;
+    if (params.empty()) return nullptr;   // a prototype without any key names no record
+    Y_DbStatement st = db->Prepare(sql + " LIMIT 1");
+    if (!st.IsValid()) return nullptr;
+    for (std::size_t k = 0; k < params.size(); ++k)
+        st.BindValue(static_cast<int>(k), *params[k].second, def->GetColumn(params[k].first)->GetType());
+    std::vector<IStorable*> found;
+    if (!Load(*def, *prototype, st, reload, found, 0) || found.empty()) return nullptr;
+    return found.front();
+}
+
+IStorable* Y_WorkSpace::Find(const IStorable* prototype) { return FindOne(prototype, false); }
+IStorable* Y_WorkSpace::FindAndReload(const IStorable* prototype) { return FindOne(prototype, true); }
+
+std::unique_ptr<IStorableSequenz> Y_WorkSpace::MultiFind(const IStorable* prototype, int fetchSize, bool)
+{
+    if (!prototype) return nullptr;
+    Y_DataBase* db = Db();
+    if (!db) return nullptr;
+    std::lock_guard<std::recursive_mutex> lock(db->GetMutex());
+    const Y_DataContainerDef* def = DefOf(prototype->GetTableName());
+    if (!def) return nullptr;
+    std::string sql;
+    std::vector<std::pair<int, std::unique_ptr<X_DataType>>> params;
+    if (!BuildPrototypeQuery(*def, *prototype, sql, params)) return nullptr;
+    Y_DbStatement st = db->Prepare(sql);
+    if (!st.IsValid()) return nullptr;
+    for (std::size_t k = 0; k < params.size(); ++k)
+        st.BindValue(static_cast<int>(k), *params[k].second, def->GetColumn(params[k].first)->GetType());
+    std::vector<IStorable*> found;
+    found.reserve(static_cast<std::size_t>(fetchSize > 0 ? fetchSize : 0));
+    if (!Load(*def, *prototype, st, false, found, 0)) return nullptr;
+    return MakeList(*prototype, found);
+}
+
+std::unique_ptr<IStorableSequenz> Y_WorkSpace::MultiFindWhere(const IStorable* prototype, const Y_LStringW& text, int fetchSize, bool)
+{
+    if (!prototype) return nullptr;
+    Y_DataBase* db = Db();
+    if (!db) return nullptr;
+    std::lock_guard<std::recursive_mutex> lock(db->GetMutex());
+    const Y_DataContainerDef* def = DefOf(prototype->GetTableName());
+    if (!def) return nullptr;
+    // A whole SELECT is run as it is; a bare condition is put under the table's own SELECT.
+    std::string sql = text.str();
+    if (!StartsWithWord(sql, "SELECT") && !StartsWithWord(sql, "WITH")) {
+        std::string cond = sql;
+        if (StartsWithWord(cond, "WHERE")) cond = cond.substr(cond.find_first_not_of(" \t\r\n") + 5);
+        sql = "SELECT " + ColumnList(*def) + " FROM " + def->GetTableName().str();
+        std::size_t first = cond.find_first_not_of(" \t\r\n");
+        if (first != std::string::npos) sql += " WHERE " + cond;
+    }
+    Y_DbStatement st = db->PrepareQuery(sql);
+    if (!st.IsValid()) return nullptr;
+    std::vector<IStorable*> found;
+    found.reserve(static_cast<std::size_t>(fetchSize > 0 ? fetchSize : 0));
+    if (!Load(*def, *prototype, st, false, found, 0)) return nullptr;
+    return MakeList(*prototype, found);
+}
+
+std::unique_ptr<Y_DynamicDataObjectSequence> Y_WorkSpace::DynamicSQLFind(const Y_LStringW& sql, int sizeHint)
+{
+    Y_DataBase* db = Db();
+    if (!db) return nullptr;
+    std::lock_guard<std::recursive_mutex> lock(db->GetMutex());
+    Y_DbStatement st = db->PrepareQuery(sql.str());
+    if (!st.IsValid()) return nullptr;
+    auto result = std::make_unique<Y_DynamicDataObjectSequence>();
+    result->Reserve(sizeHint);
+    const int n = st.ColumnCount();
+    std::vector<Y_LStringW> names;
+    for (int c = 0; c < n; ++c) names.push_back(st.ColumnName(c));
+    for (;;) {
+        Y_DbStatement::StepResult r = st.Step();
+        if (r == Y_DbStatement::Done) break;
+        if (r == Y_DbStatement::Error) {
+            db->ReportSqlError("YDI_ERR_QUERY", {sql});
+            return nullptr;
+        }
+        auto row = std::make_unique<Y_DynamicDataObject>();
+        for (int c = 0; c < n; ++c) row->GetValues().SetAt(names[static_cast<std::size_t>(c)], st.ReadDynamic(c));
+        result->Add(std::move(row));
+    }
+    return result;
+}
+
+bool Y_WorkSpace::ReloadObject(IStorable* object, bool& changed)
+{
+    changed = false;
+    if (!object || object->GetYid().IsNull()) return false;
+    Y_DataBase* db = Db();
+    if (!db) return false;
+    std::lock_guard<std::recursive_mutex> lock(db->GetMutex());
+    const Y_DataContainerDef* def = DefOf(object->GetTableName());
+    if (!def || def->GetPrimaryKeyIndex() < 0) return false;
+    Y_DbStatement st = db->Prepare("SELECT " + ColumnList(*def) + " FROM " + def->GetTableName().str() + " WHERE " +
+                                   def->GetColumn(def->GetPrimaryKeyIndex())->GetName().str() + " = ?");
+    if (!st.IsValid()) return false;
+    st.BindInt64(0, object->GetYid().Get().GetValue());
+    Y_DbStatement::StepResult r = st.Step();
+    if (r == Y_DbStatement::Error) db->ReportSqlError("YDI_ERR_QUERY", {def->GetTableName()});
+    if (r != Y_DbStatement::Row) return false;
+    Y_DataContainer stored(def->GetTableName()), before;
+    for (int i = 0; i < def->GetColumnCount(); ++i) {
+        auto v = X_CreateValue(def->GetColumn(i)->GetValueKind());
+        st.ReadValue(i, def->GetColumn(i)->GetType(), *v);
+        stored.AddOwned(std::move(v));
+    }
+    object->ToDataContainer(&before);
+    for (int i = 0; i < stored.GetCount() && !changed; ++i) {
+        const X_DataType* b = before.GetAt(i);
+        const X_DataType* s = stored.GetAt(i);
+        if (!b) { changed = true; break; }
+        // Compare in the column's kind, so that an integer field read back as another integer kind is equal.
+        auto same = X_CreateValue(s->GetKind());
+        if (!Y_DataContainer::AssignValue(*same, *b) || !same->Equals(*s)) changed = true;
+    }
+    object->FromDataContainer(&stored);
+    return object->ReloadDependencies();
+}
+
+bool Y_WorkSpace::BeginTransaction(const Y_LockList& locks)
+{
+    Y_DataBase* db = Db();
+    if (!db) return false;
+    std::lock_guard<std::recursive_mutex> lock(db->GetMutex());
+    if (m_inTransaction) {
+        Report("YDI_ERR_TRANSACTION_OPEN");
+        return false;
+    }
+    if (!locks.IsEmpty()) {
+        Y_Error refusal;
+        if (!db->ApplyLocks(locks, refusal)) {
+            YGetActiveErrorHandler()->ReportError(refusal);
+            return false;
+        }
+    }
+    if (!db->BeginTransaction()) {
+        db->ReleaseLocks(locks);
+        return false;
+    }
+    m_inTransaction = true;
+    m_txLocks = locks;
+    m_adoptedInTx.clear();
+    return true;
+}
+
+void Y_WorkSpace::EndTransaction(bool committed)
+{
+    if (!committed) {
+        // The records inserted in the transaction are not stored: the caller has them back.
+        for (auto& [table, p] : m_adoptedInTx) {
+            auto m = m_maps.find(table);
+            if (m == m_maps.end()) continue;
+            auto it = m->second->objects.find(p->GetYid().Get().GetValue());
+            if (it != m->second->objects.end() && it->second.get() == p) {
+                (void)it->second.release();
+                m->second->objects.erase(it);
+            }
+        }
+    }
+    m_adoptedInTx.clear();
+    if (!m_txLocks.IsEmpty())
+        if (auto* db = dynamic_cast<Y_DataBase*>(m_db)) db->ReleaseLocks(m_txLocks);
+    m_txLocks.RemoveAll();
+    m_inTransaction = false;
+}
+
+bool Y_WorkSpace::RollbackTransaction()
+{
+    if (!m_inTransaction) return false;
+    auto* db = dynamic_cast<Y_DataBase*>(m_db);
+    std::lock_guard<std::recursive_mutex> lock(db->GetMutex());
+    const bool ok = db->RollbackTransaction();
+    EndTransaction(false);
+    return ok;
+}
+
+bool Y_WorkSpace::CommitTransaction()
+{
+    if (!m_inTransaction) {
+        Report("YDI_ERR_NO_TRANSACTION");
+        return false;
+    }
+    auto* db = dynamic_cast<Y_DataBase*>(m_db);
+    std::lock_guard<std::recursive_mutex> lock(db->GetMutex());
+    const bool ok = db->CommitTransaction();   // a failed commit has rolled back already
+    EndTransaction(ok);
+    return ok;
+}

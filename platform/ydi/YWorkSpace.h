@@ -1,0 +1,184 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "ydi/YDataBase.h"
+#include "ydi/YDataContainer.h"
+#include "ydi/YLock.h"
+#include "ydi/YStorable.h"
+
+// Values of one result row by column name or alias (case-insensitive).
+class X_DataTypeKeyList {
+public:
+    void SetAt(const Y_LStringW& name, std::unique_ptr<X_DataType> value);
+    // The value, or null when the row has no such column.
+    const X_DataType* GetAt(const Y_LStringW& name) const;
+    int GetCount() const { return static_cast<int>(m_values.size()); }
+    const Y_LStringW& GetNameAt(int i) const { return m_values[static_cast<std::size_t>(i)].first; }
+    const X_DataType* GetValueAt(int i) const { return m_values[static_cast<std::size_t>(i)].second.get(); }
+private:
+    std::vector<std::pair<Y_LStringW, std::unique_ptr<X_DataType>>> m_values;
+};
+
+// One row of a free query.
+class Y_DynamicDataObject : public IObject {
+    Y_DECLARE_CLASSNAME(Y_DynamicDataObject)
+public:
+    const X_DataTypeKeyList& GetValues() const { return m_values; }
+    X_DataTypeKeyList& GetValues() { return m_values; }
+    const X_DataType* GetAt(const Y_LStringW& name) const { return m_values.GetAt(name); }
+    // Typed readers: false when the column is missing, null or not convertible (the target is then null).
+    bool GetInt64(const Y_LStringW& name, X_Int64& out) const;
+    bool GetInt32(const Y_LStringW& name, X_Int32& out) const;
+    bool GetId(const Y_LStringW& name, X_Id& out) const;
+    bool GetString(const Y_LStringW& name, X_String& out) const;
+    bool GetDate(const Y_LStringW& name, X_Date& out) const;
+private:
+    X_DataTypeKeyList m_values;
+};
+
+// The rows of a free query, in the order the database gave them. The caller owns it.
+class Y_DynamicDataObjectSequence : public IObject {
+    Y_DECLARE_CLASSNAME(Y_DynamicDataObjectSequence)
+public:
+    int GetAnzahl() const { return static_cast<int>(m_rows.size()); }
+    int GetEstimatedAnzahl() const { return GetAnzahl(); }
+    const Y_DynamicDataObject* GetElement(int index) const;
+    void Add(std::unique_ptr<Y_DynamicDataObject> row) { if (row) m_rows.push_back(std::move(row)); }
+    void Reserve(int n) { if (n > 0) m_rows.reserve(static_cast<std::size_t>(n)); }
+private:
+    std::vector<std::unique_ptr<Y_DynamicDataObject>> m_rows;
+};
+
+// Changes registered for one transaction: inserts, updates and deletes, written in the order they
+// were registered. It does not own the records.
+class Y_DataStore {
+public:
+    enum class Op { Insert, Update, Delete };
+    struct Entry {
+        Op op;
+        IStorable* object;
+    };
+    bool Insert(IStorable* object) { return Register(Op::Insert, object); }
+    bool Update(IStorable* object) { return Register(Op::Update, object); }
+    bool Delete(IStorable* object) { return Register(Op::Delete, object); }
+    int GetCount() const { return static_cast<int>(m_entries.size()); }
+    bool IsEmpty() const { return m_entries.empty(); }
+    const Entry& GetAt(int i) const { return m_entries[static_cast<std::size_t>(i)]; }
+    void RemoveAll() { m_entries.clear(); }
+private:
+    bool Register(Op op, IStorable* object);
+    std::vector<Entry> m_entries;
+};
+
+// A workspace: the records it loaded (one object per table and id, owned by the workspace), and the
+// writing of records in transactions.
+//
+// Ownership: a record the workspace loads belongs to it. A record the caller inserts successfully
+// becomes the workspace's too; if the transaction is rolled back, the workspace gives the records
+// inserted in it back (the caller deletes them). A deleted record stays valid until the loaded
+// records are discarded.
+class IWorkSpace : public IObject {
+public:
+    virtual IDataBase* GetDataBase() const = 0;
+
+    virtual bool InsertObject(IStorable* object) = 0;
+    virtual bool UpdateObject(IStorable* object) = 0;
+    virtual bool DeleteObject(IStorable* object) = 0;
+
+    // First lookup: a record already loaded with the prototype's id is returned as it is; otherwise
+    // the record matching the prototype's non-null values is read. Null when there is none.
+    virtual IStorable* Find(const IStorable* prototype) = 0;
+    // Second lookup: always reads the database and refreshes the loaded record.
+    virtual IStorable* FindAndReload(const IStorable* prototype) = 0;
+    // The records matching the prototype's non-null values (blobs aside), sorted by the columns the
+    // prototype marks; in the list type of the prototype (CloneList). Null on failure.
+    virtual std::unique_ptr<IStorableSequenz> MultiFind(const IStorable* prototype, int fetchSize, bool flag) = 0;
+    virtual bool Store(Y_DataStore& store) = 0;
+    // The records of the prototype's table that a SELECT text (or a bare condition) gives.
+    virtual std::unique_ptr<IStorableSequenz> MultiFindWhere(const IStorable* prototype, const Y_LStringW& sql,
+                                                             int fetchSize, bool flag) = 0;
+    // A free query (one read-only statement); its rows give values by column name or alias.
+    virtual std::unique_ptr<Y_DynamicDataObjectSequence> DynamicSQLFind(const Y_LStringW& sql, int sizeHint) = 0;
+    // Reads the record again; false when it is no longer stored. changed: whether the stored values differed.
+    virtual bool ReloadObject(IStorable* object, bool& changed) = 0;
+    virtual void DiscardLoadedObjects() = 0;
+
+    // Applies the locks (all or nothing), then begins; the locks are released at commit or roll-back.
+    virtual bool BeginTransaction(const Y_LockList& locks) = 0;
+    virtual bool RollbackTransaction() = 0;
+    // A commit that fails is rolled back: no transaction is left open.
+    virtual bool CommitTransaction() = 0;
+    virtual bool IsInTransaction() const = 0;
+
+    virtual std::int64_t GetIdentifier() const = 0;
+    virtual const Y_DataComparator* GetComparator() const = 0;
+};
+
+// The workspace on a database.
+class Y_WorkSpace : public IWorkSpace {
+    Y_DECLARE_CLASSNAME(Y_WorkSpace)
+public:
+    Y_WorkSpace();
+    explicit Y_WorkSpace(IDataBase* db);
+    ~Y_WorkSpace() override;
+    Y_WorkSpace(const Y_WorkSpace&) = delete;
+    Y_WorkSpace& operator=(const Y_WorkSpace&) = delete;
+
+    // Changing the database discards what was loaded from the old one (and rolls back an open transaction).
+    void SetDataBase(IDataBase* db);
+    void SetIdentifier(std::int64_t identifier) { m_identifier = identifier; }
+
+    IDataBase* GetDataBase() const override { return m_db; }
+    bool InsertObject(IStorable* object) override;
+    bool UpdateObject(IStorable* object) override;
+    bool DeleteObject(IStorable* object) override;
+    IStorable* Find(const IStorable* prototype) override;
+    IStorable* FindAndReload(const IStorable* prototype) override;
+    std::unique_ptr<IStorableSequenz> MultiFind(const IStorable* prototype, int fetchSize, bool flag) override;
+    bool Store(Y_DataStore& store) override;
+    std::unique_ptr<IStorableSequenz> MultiFindWhere(const IStorable* prototype, const Y_LStringW& sql, int fetchSize,
+                                                     bool flag) override;
+    std::unique_ptr<Y_DynamicDataObjectSequence> DynamicSQLFind(const Y_LStringW& sql, int sizeHint) override;
+    bool ReloadObject(IStorable* object, bool& changed) override;
+    void DiscardLoadedObjects() override;
+    bool BeginTransaction(const Y_LockList& locks) override;
+    bool RollbackTransaction() override;
+    bool CommitTransaction() override;
+    bool IsInTransaction() const override { return m_inTransaction; }
+    std::int64_t GetIdentifier() const override { return m_identifier; }
+    const Y_DataComparator* GetComparator() const override { return &m_comparator; }
+
+    // The loaded record of a table with this id, or null (no database access).
+    IStorable* GetLoadedObject(const Y_LStringW& tableName, const Y_ID& id) const;
+    int GetLoadedCount() const;
+
+private:
+    struct TableMap;
+    Y_DataBase* Db() const;
+    const Y_DataContainerDef* DefOf(const Y_LStringW& table) const;
+    TableMap& MapOf(const Y_LStringW& table);
+    bool Write(Y_DataStore::Op op, IStorable* object, const Y_DateTime& now);
+    bool WriteAll(const std::vector<Y_DataStore::Entry>& entries);
+    bool CheckValues(const Y_DataContainerDef& def, const Y_DataContainer& row) const;
+    IStorable* Adopt(const Y_DataContainerDef& def, IStorable* object);
+    // Runs a SELECT of the table and turns each row into the loaded record (new ones from the prototype).
+    bool Load(const Y_DataContainerDef& def, const IStorable& prototype, Y_DbStatement& stmt, bool refresh,
+              std::vector<IStorable*>& out, int sizeHint);
+    std::unique_ptr<IStorableSequenz> MakeList(const IStorable& prototype, std::vector<IStorable*>& found);
+    bool BuildPrototypeQuery(const Y_DataContainerDef& def, const IStorable& prototype, std::string& sql,
+                             std::vector<std::pair<int, std::unique_ptr<X_DataType>>>& params);
+    IStorable* FindOne(const IStorable* prototype, bool reload);
+    void EndTransaction(bool committed);
+
+    IDataBase* m_db = nullptr;
+    std::int64_t m_identifier = 0;
+    Y_DataComparator m_comparator;
+    std::unordered_map<std::string, std::unique_ptr<TableMap>> m_maps;   // by upper-case table name
+    std::vector<std::unique_ptr<IStorable>> m_deleted;                   // deleted records, kept valid
+    bool m_inTransaction = false;
+    Y_LockList m_txLocks;
+    std::vector<std::pair<std::string, IStorable*>> m_adoptedInTx;       // given back on roll-back
+};
