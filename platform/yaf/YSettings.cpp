@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <random>
 
+#include "yaf/YUserSettingStore.h"
+
 namespace {
 
 void ReleaseSettings(bool byManager);
@@ -210,7 +212,11 @@ private:
 
 // ---- settings ----
 
-Y_Settings::Y_Settings() : m_system(std::make_unique<SystemSettings>()), m_users(std::make_unique<UserManager>()) {}
+Y_Settings::Y_Settings()
+    : m_system(std::make_unique<SystemSettings>()), m_users(std::make_unique<UserManager>()),
+      m_dbStore(std::make_unique<Y_DataBaseUserSettingStore>())
+{
+}
 Y_Settings::~Y_Settings() = default;
 
 Y_Settings* YGetSettings() { return s_settings.Get(); }
@@ -252,7 +258,7 @@ bool Y_Settings::Get(const Y_LStringW& key, const Y_LStringW& entry, std::vector
         bytes = it->second;
         return true;
     }
-    if (m_store && m_store->Load(user, key, entry, bytes)) {
+    if (Store()->Load(user, key, entry, bytes)) {
         m_userSettings.insert_or_assign(SettingKey(user, key, entry), bytes);
         return true;
     }
@@ -264,15 +270,13 @@ bool Y_Settings::Put(const Y_LStringW& key, const Y_LStringW& entry, const std::
     if (key.IsEmpty()) return false;
     Y_LStringW user = Y_CurrentUser::Get().login;
     std::lock_guard lock(m_mutex);
-    if (m_store) {
-        Y_Error storeError;
-        if (!m_store->Save(user, key, entry, bytes, storeError)) {
-            if (error) {
-                error->AddTailErrKey("YAF_ERR_USERSETTING_STORE", {key, entry});
-                error->AddTailError(storeError);
-            }
-            return false;
+    Y_Error storeError;
+    if (!Store()->Save(user, key, entry, bytes, storeError)) {
+        if (error) {
+            error->AddTailErrKey("YAF_ERR_USERSETTING_STORE", {key, entry});
+            error->AddTailError(storeError);
         }
+        return false;
     }
     m_userSettings.insert_or_assign(SettingKey(user, key, entry), bytes);
     return true;
@@ -310,6 +314,6 @@ bool Y_Settings::RemoveUserSetting(const Y_LStringW& key, const Y_LStringW& entr
     Y_LStringW user = Y_CurrentUser::Get().login;
     std::lock_guard lock(m_mutex);
     bool removed = m_userSettings.erase(SettingKey(user, key, entry)) > 0;
-    if (m_store) removed = m_store->Remove(user, key, entry) || removed;
+    removed = Store()->Remove(user, key, entry) || removed;
     return removed;
 }

@@ -98,8 +98,8 @@ public:
 };
 
 // The framework's settings: system settings, the user manager and the current user's settings.
-// User settings (per user, key and entry; bytes, or a text) live in memory for the process, and
-// in the installed store as well when there is one.
+// User settings (per user, key and entry; bytes, or a text) live in memory for the process and in
+// a store: the process's database (Y_DataBaseUserSettingStore) unless another store is installed.
 class Y_Settings {
 public:
     Y_Settings();
@@ -127,7 +127,7 @@ public:
     bool SetUserSettingText(const Y_LStringW& key, const Y_LStringW& entry, const Y_LStringW& value, Y_Error* error = nullptr);
     bool RemoveUserSetting(const Y_LStringW& key, const Y_LStringW& entry);
 
-    // Installs the store of user settings (not owned; null: memory only).
+    // Installs the store of user settings (not owned; null: the process's database).
     void SetUserSettingStore(IUserSettingStore* store);
 
 private:
@@ -141,6 +141,8 @@ private:
     mutable std::mutex m_mutex;
     std::map<Y_LStringW, std::vector<std::uint8_t>, Y_LessNoCase> m_userSettings;
     IUserSettingStore* m_store = nullptr;
+    std::unique_ptr<IUserSettingStore> m_dbStore;
+    IUserSettingStore* Store() { return m_store ? m_store : m_dbStore.get(); }
     Y_ValidatorFactory m_stdValidators;
     std::atomic<const Y_ValidatorFactory*> m_validators{nullptr};
 };

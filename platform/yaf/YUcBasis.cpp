@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "yaf/YSettings.h"
+#include "ydi/YLock.h"
 
 namespace {
 // One lock for every notifier list: the lists of two use cases change together.
@@ -102,8 +103,24 @@ bool Y_Uc_Basis::EnumPossibleReferencedClasses(Y_String_Array&) { return true; }
 bool Y_Uc_Basis::EnumOwnedTables(Y_DataContainerDefList&) { return true; }
 bool Y_Uc_Basis::GetReport(Y_Report&) { return false; }
 
-bool Y_Uc_Basis::LockTable(const Y_LStringW&, const Y_LStringW&) { return false; }
-bool Y_Uc_Basis::UnLockTable(const Y_LStringW&, const Y_LStringW&) { return false; }
+bool Y_Uc_Basis::LockTable(const Y_LStringW& tableName, const Y_LStringW& key)
+{
+    Y_LockCtrl* ctrl = YGetLockCtrl();
+    if (tableName.IsEmpty() || !ctrl) return false;
+    if (ctrl->LockTable(tableName, key)) return true;
+    // The callers only learn that the lock failed; the person is told who holds it.
+    Y_Error error;
+    error.AddTailErrKey("YAF_ERR_TABLELOCKED", {tableName, key});
+    error.AddTailError(ctrl->GetLastError());
+    if (IErrorHandler* handler = GetErrorHandler()) handler->ReportError(error);
+    return false;
+}
+
+bool Y_Uc_Basis::UnLockTable(const Y_LStringW& tableName, const Y_LStringW& key)
+{
+    Y_LockCtrl* ctrl = YGetLockCtrl();
+    return !tableName.IsEmpty() && ctrl && ctrl->UnLockTable(tableName, key);
+}
 
 bool Y_Uc_Basis::IsValidKeyString(const Y_LStringW& key, Y_Error* error)
 {

@@ -3,6 +3,7 @@
 #include "YAF32U.h"
 #include "support/TestSupport.h"
 #include "yrl/YXmlExchange.h"
+#include "ydi/YDataBase.h"
 
 #include <filesystem>
 
@@ -171,6 +172,30 @@ TEST_F(ServicesTest, UserSettingsArePerUserAndReachTheStore)
     Y_LStringW text;
     EXPECT_FALSE(s->GetUserSettingText("DORVREPORT", "X", text));   // a failed store keeps nothing
     s->SetUserSettingStore(nullptr);
+}
+
+TEST_F(ServicesTest, UserSettingsAreKeptInTheDatabase)
+{
+    Y_CurrentUser::Set({"planer", "PL", Y_ID(42)});
+    TempDir dir;
+    {
+        Y_DataBase db;
+        ASSERT_TRUE(db.Open(dir.File("settings.db")));
+        EXPECT_TRUE(YGetSettings()->SetUserSettingText("DORVREPORT", "Größe", "800x600"));
+        EXPECT_TRUE(YGetSettings()->SetUserSettingText("DORVREPORT", "Größe", "1024x768"));
+    }
+    Y_SingletonManager::ReleaseAll();   // as in a new process
+    Y_DataBase db;
+    ASSERT_TRUE(db.Open(dir.File("settings.db")));
+    Y_LStringW text;
+    ASSERT_TRUE(YGetSettings()->GetUserSettingText("dorvreport", "GRÖßE", text));   // keys ignore case
+    EXPECT_EQ(text, "1024x768");
+    Y_CurrentUser::Set({"meister", "MS", Y_ID(43)});
+    EXPECT_FALSE(YGetSettings()->GetUserSettingText("DORVREPORT", "Größe", text));
+    Y_CurrentUser::Set({"planer", "PL", Y_ID(42)});
+    EXPECT_TRUE(YGetSettings()->RemoveUserSetting("DORVREPORT", "Größe"));
+    Y_SingletonManager::ReleaseAll();
+    EXPECT_FALSE(YGetSettings()->GetUserSettingText("DORVREPORT", "Größe", text));
 }
 
 TEST_F(ServicesTest, SystemSettingsGiveDirectoriesAndIdentifiers)

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "YAF32U.h"
+#include "support/TestSupport.h"
+#include "ydi/YDataBase.h"
 
 namespace {
 
@@ -164,6 +166,32 @@ TEST_F(UseCaseServerTest, BaseHooksAndValidity)
     EXPECT_EQ(uc.GetErrorHandler(), YGetActiveErrorHandler());
     EXPECT_EQ(uc.Clone(), nullptr);
     EXPECT_FALSE(Y_Uc_Test(kWorkSpace).IsInValid());
+}
+
+TEST_F(UseCaseServerTest, TableLockIsForwardedAndARefusalIsReported)
+{
+    Y_Uc_Test uc(kWorkSpace);
+    Y_RecordingErrorHandler sink;
+    IErrorHandler* old = YGetActiveErrorHandler()->SetSink(&sink);
+
+    // Without a database nothing can be locked: the use case says so.
+    EXPECT_FALSE(uc.LockTable("DorvEinstellungen", "DORV_STAMMDATEN"));
+    ASSERT_EQ(sink.Errors().size(), 1u);
+    EXPECT_TRUE(sink.HasKey("YAF_ERR_TABLELOCKED"));
+    EXPECT_TRUE(sink.Errors()[0].ContainsKey("YDI_ERR_NO_DATABASE"));
+
+    TempDir dir;
+    {
+        Y_DataBase db;
+        ASSERT_TRUE(db.Open(dir.File("locks.db")));
+        EXPECT_TRUE(uc.LockTable("DorvEinstellungen", "DORV_STAMMDATEN"));
+        EXPECT_FALSE(YGetLockCtrl()->GetLockOwner(*YGetLockFactory()->CreateTableLock("DorvEinstellungen", "DORV_STAMMDATEN")).IsEmpty());
+        EXPECT_TRUE(uc.UnLockTable("DorvEinstellungen", "DORV_STAMMDATEN"));
+        EXPECT_TRUE(YGetLockCtrl()->GetLockOwner(*YGetLockFactory()->CreateTableLock("DorvEinstellungen", "DORV_STAMMDATEN")).IsEmpty());
+        EXPECT_FALSE(uc.LockTable("", "DORV_STAMMDATEN"));
+    }
+    YGetActiveErrorHandler()->SetSink(old);
+    EXPECT_EQ(sink.Errors().size(), 1u);
 }
 
 class RecordingView : public Y_Observer {
