@@ -1,0 +1,189 @@
+// Locks and ids between two real processes on one database file.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "YDI32U.h"
+#include "support/TestSupport.h"
+
+extern char** environ;
+
+namespace {
+
+// A helper process with its standard output on a pipe.
+class Helper {
+public:
+    explicit Helper(std::vector<std::string> args)
+    {
+        args.insert(args.begin(), BuiltProgram("ydi_helper"));
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        posix_spawn_file_actions_t fa;
+        posix_spawn_file_actions_init(&fa);
+        posix_spawn_file_actions_adddup2(&fa, fds[1], 1);
+        posix_spawn_file_actions_addclose(&fa, fds[0]);
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        if (posix_spawn(&m_pid, argv[0], &fa, nullptr, argv.data(), environ) != 0) m_pid = -1;
+        posix_spawn_file_actions_destroy(&fa);
+        close(fds[1]);
+        m_out = fdopen(fds[0], "r");
+    }
+    ~Helper()
+    {
+        Kill();
+        if (m_out) fclose(m_out);
+    }
+    pid_t Pid() const { return m_pid; }
+    std::string ReadLine()
+    {
+        char buf[256];
+        return (m_out && fgets(buf, sizeof buf, m_out)) ? std::string(buf) : std::string();
+    }
+    std::string ReadAll()
+    {
+        std::string s;
+        char buf[4096];
+        std::size_t n;
+        while (m_out && (n = fread(buf, 1, sizeof buf, m_out)) > 0) s.append(buf, n);
+        return s;
+    }
+    int Wait()
+    {
+        int status = 0;
+        if (m_pid > 0 && waitpid(m_pid, &status, 0) == m_pid) m_pid = -1;
+        return status;
+    }
+    void Kill()
+    {
+        if (m_pid <= 0) return;
+        kill(m_pid, SIGKILL);
+        Wait();
+    }
+
+private:
+    pid_t m_pid = -1;
+    FILE* m_out = nullptr;
+};
+
+class LockTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_previousSink = YGetActiveErrorHandler()->SetSink(&m_errors);
+        m_path = m_dir.File("locks.db");
+        ASSERT_TRUE(m_db.Open(m_path));
+        Y_CurrentUser::Set({"planer", "PL", Y_ID(7)});
+    }
+    void TearDown() override
+    {
+        Y_CurrentUser::Set({});
+        YGetActiveErrorHandler()->SetSink(m_previousSink);
+    }
+
+    TempDir m_dir;
+    std::string m_path;
+    Y_RecordingErrorHandler m_errors;
+    IErrorHandler* m_previousSink = nullptr;
+    Y_DataBase m_db;
+};
+
+TEST_F(LockTest, AHeldLockIsRefusedWithItsOwnerAndTakenOverWhenTheHolderIsKilled)
+{
+    struct Case {
+        const char* kind;
+        const char* name;
+        std::function<std::unique_ptr<Y_Lock>()> mine;
+    };
+    const std::vector<Case> cases = {
+        {"named", "aSaveFAuftrag", [] { return YGetLockFactory()->CreateLock(Y_LStringW("ASAVEFAUFTRAG"), true); }},
+        {"object", "4711", [] { return YGetLockFactory()->CreateLock(Y_ID(4711), "ydiTest", true); }},
+        // A whole-table lock stands against every object lock of that table.
+        {"table", "YDITEST", [] { return YGetLockFactory()->CreateLock(Y_ID(1), "YDITEST", true); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        Helper holder({"hold", m_path, c.kind, c.name});
+        ASSERT_EQ(holder.ReadLine(), "HELD\n");
+
+        Y_LockList list;
+        list.AddTail(YGetLockFactory()->CreateLock(Y_LStringW("free one"), true));
+        list.AddTail(c.mine());
+        EXPECT_FALSE(YGetLockCtrl()->ApplyLockList(list));
+        const std::string owner = "helper@";
+        const std::string pid = ":" + std::to_string(holder.Pid());
+        Y_Error e = YGetLockCtrl()->GetLastError();
+        ASSERT_TRUE(e.ContainsKey("YDI_ERR_LOCKED"));
+        const std::string told = e.GetAt(0)->params.at(1).str();
+        EXPECT_EQ(told.rfind(owner, 0), 0u) << told;
+        EXPECT_NE(told.find(pid), std::string::npos) << told;
+        EXPECT_EQ(YGetLockCtrl()->GetLockOwner(*list.GetAt(1)).str(), told);
+        // All or nothing: the free lock of the refused list was not taken either.
+        EXPECT_TRUE(YGetLockCtrl()->GetLockOwner(*list.GetAt(0)).IsEmpty());
+        // Releasing touches only our own rows: the holder keeps its lock.
+        EXPECT_TRUE(YGetLockCtrl()->ReleaseLockList(list));
+        EXPECT_FALSE(YGetLockCtrl()->ApplyLockList(list));
+
+        holder.Kill();
+        EXPECT_TRUE(YGetLockCtrl()->ApplyLockList(list));
+        EXPECT_EQ(YGetLockCtrl()->GetLockOwner(*list.GetAt(1)), Y_LockCtrl::GetOwnText());
+        EXPECT_TRUE(YGetLockCtrl()->ReleaseLockList(list));
+        EXPECT_TRUE(YGetLockCtrl()->GetLockOwner(*list.GetAt(1)).IsEmpty());
+    }
+}
+
+TEST_F(LockTest, OurLocksStandAgainstTheOtherProcessUntilReleased)
+{
+    ASSERT_TRUE(YGetLockCtrl()->LockTable("YDITEST", "KEY"));
+    // Taking it twice in one process counts; it takes two releases to free it.
+    ASSERT_TRUE(YGetLockCtrl()->LockTable("YDITEST", "KEY"));
+    {
+        Helper other({"hold", m_path, "object", "99"});
+        EXPECT_EQ(other.ReadLine(), "REFUSED\n");
+    }
+    EXPECT_TRUE(YGetLockCtrl()->UnLockTable("YDITEST", "KEY"));
+    {
+        Helper other({"hold", m_path, "table", "YDITEST"});
+        EXPECT_EQ(other.ReadLine(), "REFUSED\n");
+    }
+    EXPECT_TRUE(YGetLockCtrl()->UnLockTable("YDITEST", "KEY"));
+    Helper other({"hold", m_path, "object", "99"});
+    EXPECT_EQ(other.ReadLine(), "HELD\n");
+}
+
+TEST_F(LockTest, IdsDrawnAtTheSameTimeByTwoProcessesNeverCollide)
+{
+    constexpr int count = 3000;
+    Helper a({"ids", m_path, std::to_string(count), "7"});
+    Helper b({"ids", m_path, std::to_string(count), "13"});
+    std::set<std::int64_t> seen;
+    std::size_t total = 0;
+    for (int i = 0; i < count; ++i) {
+        seen.insert(Y_YidFactory::GetNewYid().GetValue());
+        ++total;
+    }
+    for (Helper* h : {&a, &b}) {
+        std::istringstream in(h->ReadAll());
+        EXPECT_EQ(h->Wait(), 0);
+        std::int64_t id;
+        int lines = 0;
+        while (in >> id) {
+            EXPECT_GT(id, 0);
+            seen.insert(id);
+            ++total;
+            ++lines;
+        }
+        EXPECT_EQ(lines, count);
+    }
+    EXPECT_EQ(seen.size(), total);
+}
+
+}  // namespace

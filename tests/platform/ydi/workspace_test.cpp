@@ -1,0 +1,327 @@
+// The workspace against real SQLite files: round trips, refused writes, data stores, transactions,
+// lookups and the identity map.
+#include <gtest/gtest.h>
+
+#include "YDI32U.h"
+#include "support/TestSupport.h"
+#include "YdiTestRecord.h"
+
+namespace {
+
+class WorkSpaceTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_previousSink = YGetActiveErrorHandler()->SetSink(&m_errors);
+        ASSERT_TRUE(m_db.Open(m_dir.File("test.db")));
+        ASSERT_TRUE(m_db.RegisterDataContainerDef(Y_TestRecord::CreateDef().get()));
+        m_ws.SetDataBase(&m_db);
+        Y_CurrentUser::Set({"planer", "PL", Y_ID(77)});
+        Y_RuntimeClock::SetFixedNow(Y_DateTime(Y_Date(2024, 3, 5), 10, 30, 0));
+    }
+    void TearDown() override
+    {
+        Y_RuntimeClock::ResetToSystemClock();
+        Y_CurrentUser::Set({});
+        YGetActiveErrorHandler()->SetSink(m_previousSink);
+    }
+
+    // A new record that the workspace will own once it is inserted.
+    Y_TestRecord* NewRecord(const char* name)
+    {
+        auto* r = new Y_TestRecord(Y_YidFactory::GetNewYid(), &m_ws);
+        r->name = name;
+        return r;
+    }
+    long long Count(const char* where = "1=1")
+    {
+        auto rows = m_ws.DynamicSQLFind(Y_LStringW("SELECT COUNT(*) AS N FROM YDITEST WHERE ") + where, 1);
+        X_Int64 n;
+        return rows && rows->GetElement(0) && rows->GetElement(0)->GetInt64("N", n) ? n.Get() : -1;
+    }
+    // Reads the stored record in a workspace of its own, so nothing comes from this one's memory.
+    std::unique_ptr<Y_WorkSpace> FreshWorkSpace() { return std::make_unique<Y_WorkSpace>(&m_db); }
+
+    TempDir m_dir;
+    Y_RecordingErrorHandler m_errors;
+    IErrorHandler* m_previousSink = nullptr;
+    Y_DataBase m_db;
+    Y_WorkSpace m_ws;
+};
+
+TEST_F(WorkSpaceTest, EveryColumnKindMakesTheRoundTripAndNullStaysNull)
+{
+    struct Case {
+        const char* what;
+        bool filled;
+    };
+    for (const Case& c : {Case{"all values", true}, Case{"every nullable column null", false}}) {
+        SCOPED_TRACE(c.what);
+        Y_TestRecord* r = NewRecord("Ä€-1234567");   // ten code points, more bytes
+        if (c.filled) {
+            r->note = "a note\nwith lines and 'quotes'";
+            r->count = -123456;
+            r->day = Y_Date(2024, 2, 29);
+            r->ref = Y_ID(0x7fffffffffffLL);
+            r->data = X_Blob(std::vector<std::uint8_t>{0, 1, 2, 255, 0});
+        }
+        ASSERT_TRUE(m_ws.InsertObject(r));
+        EXPECT_EQ(r->GetModUser().Get(), Y_ID(77));
+        EXPECT_EQ(r->GetTimestamp().Get(), Y_DateTime(Y_Date(2024, 3, 5), 10, 30, 0));
+
+        auto fresh = FreshWorkSpace();
+        Y_TestRecord proto(r->GetYid().Get(), fresh.get());
+        auto* back = dynamic_cast<Y_TestRecord*>(fresh->Find(&proto));
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(back->name, r->name);
+        EXPECT_EQ(back->note, r->note);
+        EXPECT_EQ(back->count, r->count);
+        EXPECT_EQ(back->day, r->day);
+        EXPECT_EQ(back->ref, r->ref);
+        EXPECT_TRUE(back->data.Equals(r->data));
+        EXPECT_EQ(back->note.IsNull(), !c.filled);
+        EXPECT_EQ(back->data.IsNull(), !c.filled);
+        EXPECT_EQ(back->GetModUser(), r->GetModUser());
+        EXPECT_EQ(back->GetTimestamp(), r->GetTimestamp());
+    }
+    EXPECT_TRUE(m_errors.Errors().empty());
+}
+
+TEST_F(WorkSpaceTest, AViolatingWriteFailsReportsAndLeavesTheDatabaseAsItWas)
+{
+    Y_TestRecord* stored = NewRecord("stored");
+    ASSERT_TRUE(m_ws.InsertObject(stored));
+    const X_DateTime storedTime = stored->GetTimestamp();
+
+    struct Case {
+        const char* what;
+        bool insert;
+        bool nullName;   // else an eleven-character name
+        const char* key;
+    };
+    for (const Case& c : {Case{"insert, null name", true, true, "YDI_ERR_NOT_NULL"},
+                          Case{"insert, name too long", true, false, "YDI_ERR_TOO_LONG"},
+                          Case{"update, null name", false, true, "YDI_ERR_NOT_NULL"},
+                          Case{"update, name too long", false, false, "YDI_ERR_TOO_LONG"}}) {
+        SCOPED_TRACE(c.what);
+        m_errors.Clear();
+        Y_RuntimeClock::SetFixedNow(Y_DateTime(Y_Date(2024, 3, 6), 8, 0, 0));
+        std::unique_ptr<Y_TestRecord> fresh(c.insert ? NewRecord("x") : nullptr);
+        Y_TestRecord* r = c.insert ? fresh.get() : stored;
+        if (c.nullName) r->name.SetNull();
+        else r->name = "ÄÖÜäöüß-890";
+        const bool ok = c.insert ? m_ws.InsertObject(r) : m_ws.UpdateObject(r);
+        EXPECT_FALSE(ok);
+        EXPECT_TRUE(m_errors.HasKey(c.key));
+        EXPECT_EQ(Count(), 1);
+        EXPECT_EQ(Count("T_NAME = 'stored'"), 1);
+        if (!c.insert) {
+            EXPECT_EQ(stored->GetTimestamp(), storedTime);   // the failed write did not touch it
+        } else {
+            EXPECT_EQ(m_ws.GetLoadedObject(Y_TestRecord::Table, fresh->GetYid().Get()), nullptr);
+        }
+        stored->name = "stored";
+    }
+}
+
+TEST_F(WorkSpaceTest, ADataStoreWhoseThirdWriteFailsLeavesNoneOfItsWrites)
+{
+    Y_TestRecord* keep = NewRecord("keep");
+    Y_TestRecord* gone = NewRecord("gone");
+    ASSERT_TRUE(m_ws.InsertObject(keep));
+    ASSERT_TRUE(m_ws.InsertObject(gone));
+
+    keep->name = "changed";
+    std::unique_ptr<Y_TestRecord> added(NewRecord("added"));
+    std::unique_ptr<Y_TestRecord> bad(NewRecord("bad"));
+    bad->name.SetNull();
+    Y_DataStore store;
+    store.Update(keep);
+    store.Delete(gone);
+    store.Insert(added.get());
+    store.Insert(bad.get());
+    EXPECT_FALSE(m_ws.Store(store));
+
+    EXPECT_EQ(Count(), 2);
+    EXPECT_EQ(Count("T_NAME = 'keep'"), 1);
+    EXPECT_EQ(Count("T_NAME = 'gone'"), 1);
+    EXPECT_EQ(Count("T_NAME = 'added'"), 0);
+    // Nothing of the store went into the workspace either: the caller still owns what it inserted.
+    EXPECT_EQ(m_ws.GetLoadedObject(Y_TestRecord::Table, added->GetYid().Get()), nullptr);
+    EXPECT_EQ(m_ws.GetLoadedObject(Y_TestRecord::Table, gone->GetYid().Get()), gone);
+
+    // The same store without the bad record is written as a whole.
+    keep->name = "changed";
+    Y_DataStore good;
+    good.Update(keep);
+    good.Delete(gone);
+    good.Insert(added.get());
+    ASSERT_TRUE(m_ws.Store(good));
+    added.release();   // the workspace holds it now
+    EXPECT_EQ(Count(), 2);
+    EXPECT_EQ(Count("T_NAME IN ('changed', 'added')"), 2);
+}
+
+TEST_F(WorkSpaceTest, AFailedCommitLeavesNoOpenTransaction)
+{
+    // A deferred foreign key is checked at commit: the one way to make a commit itself fail.
+    ASSERT_TRUE(m_db.Execute("CREATE TABLE PARENT (ID INTEGER PRIMARY KEY)"));
+    ASSERT_TRUE(m_db.Execute("CREATE TABLE CHILD (ID INTEGER PRIMARY KEY, P INTEGER REFERENCES PARENT(ID) DEFERRABLE INITIALLY DEFERRED)"));
+
+    ASSERT_TRUE(m_ws.BeginTransaction(Y_LockList()));
+    std::unique_ptr<Y_TestRecord> r(NewRecord("in tx"));
+    ASSERT_TRUE(m_ws.InsertObject(r.get()));
+    ASSERT_TRUE(m_db.Execute("INSERT INTO CHILD (ID, P) VALUES (1, 42)"));
+    EXPECT_FALSE(m_ws.CommitTransaction());
+    EXPECT_TRUE(m_errors.HasKey("YDI_ERR_COMMIT"));
+
+    EXPECT_FALSE(m_ws.IsInTransaction());
+    EXPECT_FALSE(m_db.IsInTransaction());
+    EXPECT_EQ(Count(), 0);
+    // The record was handed back (the caller deletes it), and the connection takes a new transaction.
+    EXPECT_EQ(m_ws.GetLoadedObject(Y_TestRecord::Table, r->GetYid().Get()), nullptr);
+    ASSERT_TRUE(m_ws.BeginTransaction(Y_LockList()));
+    ASSERT_TRUE(m_ws.InsertObject(r.release()));
+    EXPECT_TRUE(m_ws.CommitTransaction());
+    EXPECT_EQ(Count(), 1);
+}
+
+TEST_F(WorkSpaceTest, RollBackUndoesTheTransactionButIdsDrawnInItAreNotHandedOutAgain)
+{
+    Y_DataBase small;
+    Y_DataBaseSettings settings;
+    settings.idBlockSize = 5;
+    ASSERT_TRUE(small.Open(m_dir.File("ids.db"), settings));
+    ASSERT_TRUE(small.RegisterDataContainerDef(Y_TestRecord::CreateDef().get()));
+    Y_WorkSpace ws(&small);
+    ASSERT_TRUE(ws.BeginTransaction(Y_LockList()));
+    std::vector<Y_ID> drawn;
+    for (int i = 0; i < 12; ++i) drawn.push_back(Y_YidFactory::GetNewYid());   // several blocks, inside the transaction
+    std::unique_ptr<Y_TestRecord> r(new Y_TestRecord(drawn.back(), &ws));
+    r->name = "undone";
+    ASSERT_TRUE(ws.InsertObject(r.get()));
+    EXPECT_TRUE(ws.RollbackTransaction());
+    EXPECT_EQ(ws.GetLoadedObject(Y_TestRecord::Table, drawn.back()), nullptr);
+
+    // Another connection draws next: it must start behind everything handed out above.
+    Y_DataBase other;
+    ASSERT_TRUE(other.Open(m_dir.File("ids.db"), settings));
+    std::int64_t first = 0;
+    ASSERT_TRUE(other.DrawIdBlock(5, first));
+    EXPECT_GT(first, drawn.back().GetValue());
+    auto rows = ws.DynamicSQLFind("SELECT COUNT(*) AS N FROM YDITEST", 1);
+    X_Int64 n;
+    ASSERT_TRUE(rows && rows->GetElement(0)->GetInt64("N", n));
+    EXPECT_EQ(n.Get(), 0);
+}
+
+TEST_F(WorkSpaceTest, LookupsKeepOneObjectPerIdAndOnlyTheSecondReadsAgain)
+{
+    Y_TestRecord* r = NewRecord("one");
+    r->count = 1;
+    ASSERT_TRUE(m_ws.InsertObject(r));
+    const Y_ID id = r->GetYid().Get();
+
+    Y_TestRecord byId(id, &m_ws);
+    EXPECT_EQ(m_ws.Find(&byId), r);
+    Y_TestRecord byName(&m_ws);
+    byName.name = "one";
+    EXPECT_EQ(m_ws.Find(&byName), r);
+
+    // Another process changes the row.
+    auto other = FreshWorkSpace();
+    auto* copy = dynamic_cast<Y_TestRecord*>(other->Find(&byId));
+    ASSERT_NE(copy, nullptr);
+    copy->count = 2;
+    ASSERT_TRUE(other->UpdateObject(copy));
+
+    EXPECT_EQ(dynamic_cast<Y_TestRecord*>(m_ws.Find(&byId))->count.Get(), 1);
+    EXPECT_EQ(m_ws.FindAndReload(&byId), r);
+    EXPECT_EQ(r->count.Get(), 2);
+
+    bool changed = true;
+    EXPECT_TRUE(m_ws.ReloadObject(r, changed));
+    EXPECT_FALSE(changed);
+    copy->count = 3;
+    ASSERT_TRUE(other->UpdateObject(copy));
+    EXPECT_TRUE(m_ws.ReloadObject(r, changed));
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(r->count.Get(), 3);
+
+    ASSERT_TRUE(other->DeleteObject(copy));
+    EXPECT_FALSE(m_ws.ReloadObject(r, changed));
+    EXPECT_EQ(m_ws.FindAndReload(&byId), nullptr);
+
+    Y_TestRecord nothing(&m_ws);   // a prototype without keys names no record
+    EXPECT_EQ(m_ws.Find(&nothing), nullptr);
+}
+
+TEST_F(WorkSpaceTest, QueryByPrototypeMatchesItsValuesAndSortsByTheMarkedColumn)
+{
+    for (int i = 0; i < 5; ++i) {
+        Y_TestRecord* r = NewRecord(i % 2 ? "odd" : "even");
+        r->count = 10 - i;
+        ASSERT_TRUE(m_ws.InsertObject(r));
+    }
+    Y_TestRecord proto(&m_ws);
+    proto.name = "even";
+    proto.sort.SetSortColNbr(2, true);
+    auto list = m_ws.MultiFind(&proto, 400, false);
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->GetAnzahl(), 3);
+    EXPECT_TRUE(list->IsLoadComplete());
+    std::vector<int> counts;
+    for (int i = 0; i < list->GetAnzahl(); ++i) counts.push_back(dynamic_cast<Y_TestRecord*>(list->GetElement(i))->count.Get());
+    EXPECT_EQ(counts, (std::vector<int>{6, 8, 10}));
+
+    proto.sort.SetSortColNbr(2, false);
+    proto.name.SetNull();
+    list = m_ws.MultiFind(&proto, 400, false);
+    ASSERT_EQ(list->GetAnzahl(), 5);
+    EXPECT_EQ(dynamic_cast<Y_TestRecord*>(list->GetElement(0))->count.Get(), 10);
+    // The elements are the workspace's records: a list dies, they stay.
+    IStorable* first = list->GetElement(0);
+    list.reset();
+    EXPECT_EQ(m_ws.GetLoadedObject(Y_TestRecord::Table, first->GetYid().Get()), first);
+    EXPECT_EQ(m_ws.GetLoadedCount(), 5);
+    m_ws.DiscardLoadedObjects();
+    EXPECT_EQ(m_ws.GetLoadedCount(), 0);
+}
+
+TEST_F(WorkSpaceTest, RegistrationCreatesTablesAndIndexesAndRecordsTheVersion)
+{
+    int version = 0;
+    ASSERT_TRUE(m_db.GetTableVersion(Y_TestRecord::Table, version));
+    EXPECT_EQ(version, 3);
+    auto idx = m_ws.DynamicSQLFind("SELECT name FROM sqlite_master WHERE type = 'index' AND name = 'YDITEST_NAME'", 1);
+    ASSERT_NE(idx, nullptr);
+    EXPECT_EQ(idx->GetAnzahl(), 1);
+
+    // A later definition does not move the recorded version: that is the upgrade's step.
+    auto newer = Y_TestRecord::CreateDef();
+    newer->SetVersionNumber(4);
+    ASSERT_TRUE(m_db.RegisterDataContainerDef(newer.get()));
+    ASSERT_TRUE(m_db.GetTableVersion(Y_TestRecord::Table, version));
+    EXPECT_EQ(version, 3);
+    ASSERT_TRUE(m_db.SetTableVersion(Y_TestRecord::Table, 4));
+    ASSERT_TRUE(m_db.GetTableVersion(Y_TestRecord::Table, version));
+    EXPECT_EQ(version, 4);
+    EXPECT_FALSE(m_db.GetTableVersion("NOSUCHTABLE", version));
+
+    std::vector<Y_TableInfo> infos;
+    ASSERT_TRUE(m_db.GetTableInfos(infos));
+    bool seen = false;
+    for (const auto& t : infos)
+        if (t.name == Y_TestRecord::Table) seen = t.hasVersion && t.version == 4 && t.rows == 0;
+    EXPECT_TRUE(seen);
+
+    // Definitions refuse what could not go into SQL as a name.
+    Y_DataContainerDef def("T");
+    EXPECT_NE(def.AddYidColumnPrimaryKey("ID"), nullptr);
+    EXPECT_EQ(def.AddYidColumnPrimaryKey("ID2"), nullptr);
+    EXPECT_EQ(def.AddIntColumn("id"), nullptr);
+    EXPECT_EQ(def.AddIntColumn("X; DROP TABLE T"), nullptr);
+    EXPECT_FALSE(def.AddIndex(new Y_IndexDef("T_X", "NOCOLUMN", false, true)));
+}
+
+}  // namespace
