@@ -147,6 +147,10 @@ TEST(Enumerations, FactoriesAndPredicatesCompareKeyTextsExactly)
     EXPECT_TRUE(Y_AtDorvDatumsAuswahl::Manuell().IstManuell());
     EXPECT_FALSE(Y_AtDorvDatumsAuswahl::Automatisch().IstManuell());
     EXPECT_TRUE(Y_AtDorvBelegStatus::Fertig() != Y_AtDorvBelegStatus::Verfuegbar());
+    // The display text comes from the resources; a value without a value shows nothing.
+    EXPECT_EQ(Y_AtDorvBelegStatus::Verfuegbar().GetT(), "Verfügbar");
+    EXPECT_EQ(Y_AtDorvAuftragDruckStatus::Gedruckt().GetT(), "Gedruckt");
+    EXPECT_TRUE(Y_AtDorvBelegStatus().GetT().IsEmpty());
     // A value copied or assigned keeps its key text.
     Y_AtDorvPositionStatus s = Y_AtDorvPositionStatus::Fertig();
     Y_AtDorvPositionStatus t;
