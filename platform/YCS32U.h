@@ -5,5 +5,6 @@
 #include "ycs/YBelegTermin.h"
 #include "ycs/YDateValue.h"
 #include "ycs/YLandServer.h"
+#include "ycs/YReporterBasis.h"
 #include "ycs/YServiceCallProcessor.h"
 #include "ycs/YTour.h"

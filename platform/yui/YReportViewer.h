@@ -49,6 +49,20 @@ public:
                                const Y_ReportViewerDefaults* defaults = nullptr, int mode = ModeModal,
                                Y_Pac_Basis* parent = nullptr, IWorkerThread* thread = nullptr,
                                Y_FileName* writtenFile = nullptr);
+    // Writes the report as an HTML file and shows it: to the defaults' file name when they ask to
+    // save it there, otherwise to a fresh file named after the title in the system settings' report
+    // directory (the temporary folder when there is none). Pictures are referred to relative to the
+    // file. With the system setting SettingOpenInBrowser true the desktop's browser opens the file.
+    // False, with the reason reported, for an empty report or a file that cannot be written.
+    static bool ViewReport(const Y_Report& report, const Y_LStringW& title,
+                           const Y_ReportViewerDefaults* defaults = nullptr, int mode = ModeModal,
+                           Y_Pac_Basis* parent = nullptr, IWorkerThread* thread = nullptr,
+                           Y_FileName* writtenFile = nullptr);
+    // Hands the file to the desktop's opener (xdg-open) without waiting for it.
+    static bool OpenInBrowser(const Y_FileName& htmlFile);
+
+    // System setting: "1", "true", "yes" or "on" opens shown reports in the desktop's browser.
+    static constexpr const char* SettingOpenInBrowser = "ReportOpenInBrowser";
 };
 
 // Shows the problem logs of a longer run together, one block per titled log.
