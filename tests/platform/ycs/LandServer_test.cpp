@@ -31,7 +31,8 @@ TEST(LandServer, FindsCountriesByEitherCodeAndById)
         EXPECT_EQ(land->GetName(), c.name);
         EXPECT_EQ(server->GetLandById(Y_ID(c.id)), land);
     }
-    for (const char* unknown : {"", "XX", "D", "DEUT", "'; DROP TABLE x; --"}) EXPECT_EQ(server->GetLandByIsoCode(unknown), nullptr) << unknown;
+    for (const char* unknown : {"", "XX", "D", "DEUT", "'; DROP TABLE x; --"})
+        EXPECT_EQ(server->GetLandByIsoCode(unknown), nullptr) << unknown;
     EXPECT_EQ(server->GetLandById(Y_ID(0)), nullptr);
     EXPECT_EQ(server->GetLandById(Y_ID(999)), nullptr);
 }
