@@ -1,4 +1,6 @@
 #pragma once
 // Split rules of the platform.
 #include "YCS32U.h"
+#include "ycas/YAufteilungsRegel.h"
+#include "ycas/YBelegAufteilungsVorschrift.h"
 #include "ycas/YLovPosStatistik.h"

@@ -178,6 +178,21 @@ void Y_Archive::VersionError(const Y_LStringW& className, const Y_LStringW& sour
     YGetActiveErrorHandler()->ReportError(err);
 }
 
+bool Y_Archive::LoadVersionInRange(std::uint8_t& version, const Y_LStringW& className, const Y_LStringW& sourceFile,
+                                   int line, int lowest, int highest)
+{
+    if (!LoadUByte(version)) {
+        ReportLoadError(className, sourceFile, line);
+        return false;
+    }
+    if (version < lowest || version > highest) {
+        VersionError(className, sourceFile, line, version, lowest, highest);
+        SetFailed();
+        return false;
+    }
+    return true;
+}
+
 void Y_Archive::ReportLoadError(const Y_LStringW& className, const Y_LStringW& sourceFile, int line)
 {
     Y_Error err;

@@ -73,6 +73,11 @@ public:
                              int lowest, int highest);
     // Reports an archive that ended early or was inconsistent ("YRL_ERR_ARCHIVE_CORRUPT": class, source, line).
     static void ReportLoadError(const Y_LStringW& className, const Y_LStringW& sourceFile, int line);
+    // Reads a leading version byte for a reader that refuses any version outside lowest..highest:
+    // a missing byte is reported as corrupt, a version outside the range as a version error (and the
+    // archive marked failed). True when the version may be read.
+    bool LoadVersionInRange(std::uint8_t& version, const Y_LStringW& className, const Y_LStringW& sourceFile, int line,
+                            int lowest, int highest);
 
     // Size in bytes of what StoreString writes for s.
     static int StringSize(const Y_LStringW& s) { return 4 + static_cast<int>(s.ByteLength()); }
