@@ -2,9 +2,11 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "Dorv/DorvModul.h"
 #include "HostUi.h"
+#include "YDI32U.h"
 #include "YRL32U.h"
 
 namespace {
@@ -23,6 +25,46 @@ void PrintHelp()
         "commands:\n"
         "  info        open or create the database and list its tables\n");
 }
+
+// What every command gets: the database path given on the command line.
+struct HostContext {
+    std::string db;
+};
+
+// Opens (or creates) the database; reports to stderr when it cannot.
+bool OpenDataBase(const HostContext& ctx, Y_DataBase& db)
+{
+    if (db.Open(ctx.db)) return true;
+    std::fprintf(stderr, "dorv: cannot open the database '%s'\n", ctx.db.c_str());
+    return false;
+}
+
+// dorv info: the tables of the database with their recorded versions and row counts.
+int RunInfo(const HostContext& ctx)
+{
+    Y_DataBase db;
+    if (!OpenDataBase(ctx, db)) return 1;
+    std::vector<Y_TableInfo> tables;
+    if (!db.GetTableInfos(tables)) {
+        std::fprintf(stderr, "dorv: cannot list the tables of '%s'\n", ctx.db.c_str());
+        return 1;
+    }
+    std::printf("database %s\n", ctx.db.c_str());
+    std::printf("%-32s %8s %10s\n", "table", "version", "rows");
+    for (const Y_TableInfo& t : tables)
+        std::printf("%-32s %8s %10lld\n", t.name.c_str(), t.hasVersion ? std::to_string(t.version).c_str() : "-", t.rows);
+    return 0;
+}
+
+struct HostCommand {
+    const char* name;
+    int (*run)(const HostContext&);
+};
+
+// The commands, in the order of the help text.
+const HostCommand kCommands[] = {
+    {"info", RunInfo},
+};
 
 }  // namespace
 
@@ -47,6 +89,9 @@ int main(int argc, char** argv)
     HostTerminalResponder responder(answers);
     Y_ResponderScope ui(&responder);
     if (command.empty()) { PrintHelp(); return 2; }
+    const HostContext ctx{db};
+    for (const HostCommand& c : kCommands)
+        if (command == c.name) return c.run(ctx);
     std::fprintf(stderr, "dorv: unknown command '%s' (see dorv --help)\n", command.c_str());
     return 2;
 }

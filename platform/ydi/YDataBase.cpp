@@ -19,25 +19,70 @@ void Report(const Y_LStringW& key, std::vector<Y_LStringW> params, const Y_LStri
     YGetActiveErrorHandler()->ReportError(e);
 }
 
-// Dates are stored as YYYY-MM-DD; the fast path reads exactly that form.
+bool Digits(const char* p, int count, int& v)
+{
+    v = 0;
+    for (int i = 0; i < count; ++i) {
+        if (p[i] < '0' || p[i] > '9') return false;
+        v = v * 10 + (p[i] - '0');
+    }
+    return true;
+}
+
+// Dates are stored as YYYY-MM-DD, timestamps as YYYY-MM-DDTHH:MM:SS; the fast paths read and write
+// exactly these forms (rows are read and written by the hundred thousand), anything else goes through
+// the runtime's parser.
 bool ParseIsoDate(const char* p, int n, Y_Date& out)
 {
-    auto digits = [&](int from, int count, int& v) {
-        v = 0;
-        for (int i = from; i < from + count; ++i) {
-            if (p[i] < '0' || p[i] > '9') return false;
-            v = v * 10 + (p[i] - '0');
-        }
-        return true;
-    };
     int y = 0, m = 0, d = 0;
-    if (n >= 10 && p[4] == '-' && p[7] == '-' && digits(0, 4, y) && digits(5, 2, m) && digits(8, 2, d)) {
-        if (n == 10) {
-            out = Y_Date(y, m, d);
-            return out.IsValid();
-        }
+    if (n == 10 && p[4] == '-' && p[7] == '-' && Digits(p, 4, y) && Digits(p + 5, 2, m) && Digits(p + 8, 2, d)) {
+        out = Y_Date(y, m, d);
+        return out.IsValid();
     }
     return Y_Date::Parse(Y_LStringW(std::string(p, static_cast<std::size_t>(n))), out);
+}
+
+bool ParseIsoDateTime(const char* p, int n, Y_DateTime& out)
+{
+    int h = 0, mi = 0, se = 0;
+    Y_Date d;
+    if (n == 19 && p[10] == 'T' && p[13] == ':' && p[16] == ':' && ParseIsoDate(p, 10, d) && Digits(p + 11, 2, h) &&
+        Digits(p + 14, 2, mi) && Digits(p + 17, 2, se) && h < 24 && mi < 60 && se < 60) {
+        out = Y_DateTime(d, h, mi, se);
+        return out.IsValid();
+    }
+    return Y_DateTime::Parse(Y_LStringW(std::string(p, static_cast<std::size_t>(n))), out);
+}
+
+void Put(char* at, int v, int width)
+{
+    for (int i = width - 1; i >= 0; --i, v /= 10) at[i] = static_cast<char>('0' + v % 10);
+}
+
+// Writes YYYY-MM-DD (10 characters) for a valid date of the years 0..9999, else falls back.
+std::string IsoDate(const Y_Date& d)
+{
+    if (d.GetYear() < 0 || d.GetYear() > 9999) return d.ToISO().str();
+    char buf[10];
+    Put(buf, d.GetYear(), 4);
+    buf[4] = '-';
+    Put(buf + 5, d.GetMonth(), 2);
+    buf[7] = '-';
+    Put(buf + 8, d.GetDay(), 2);
+    return std::string(buf, 10);
+}
+
+std::string IsoDateTime(const Y_DateTime& t)
+{
+    std::string s = IsoDate(t.GetDate());
+    char buf[9];
+    buf[0] = 'T';
+    Put(buf + 1, t.GetHour(), 2);
+    buf[3] = ':';
+    Put(buf + 4, t.GetMinute(), 2);
+    buf[6] = ':';
+    Put(buf + 7, t.GetSecond(), 2);
+    return s.append(buf, 9);
 }
 
 }  // namespace
@@ -97,12 +142,12 @@ void Y_DbStatement::BindValue(int i, const X_DataType& v, Y_ColumnType type)
     }
     case X_TypeKind::Blob: BindBlob(i, static_cast<const X_Blob&>(v).GetBytes()); return;
     case X_TypeKind::Date:
-        if (type == Y_ColumnType::Timestamp) BindText(i, (static_cast<const X_Date&>(v).Get().ToISO() + "T00:00:00").str());
-        else BindText(i, static_cast<const X_Date&>(v).Get().ToISO().str());
+        if (type == Y_ColumnType::Timestamp) BindText(i, IsoDateTime(Y_DateTime(static_cast<const X_Date&>(v).Get())));
+        else BindText(i, IsoDate(static_cast<const X_Date&>(v).Get()));
         return;
     case X_TypeKind::DateTime:
-        if (type == Y_ColumnType::Date) BindText(i, static_cast<const X_DateTime&>(v).Get().GetDate().ToISO().str());
-        else BindText(i, static_cast<const X_DateTime&>(v).Get().ToISO().str());
+        if (type == Y_ColumnType::Date) BindText(i, IsoDate(static_cast<const X_DateTime&>(v).Get().GetDate()));
+        else BindText(i, IsoDateTime(static_cast<const X_DateTime&>(v).Get()));
         return;
     }
 }
@@ -151,8 +196,9 @@ void Y_DbStatement::ReadValue(int i, Y_ColumnType type, X_DataType& target) cons
         return;
     }
     case X_TypeKind::DateTime: {
+        const char* p = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, i));
         Y_DateTime dt;
-        if (Y_DateTime::Parse(Y_LStringW(ColumnText(i)), dt)) static_cast<X_DateTime&>(target).Set(dt);
+        if (p && ParseIsoDateTime(p, sqlite3_column_bytes(m_stmt, i), dt)) static_cast<X_DateTime&>(target).Set(dt);
         else target.SetNull();
         return;
     }
@@ -203,12 +249,13 @@ bool Y_DataBase::Open(const Y_LStringW& path, const Y_DataBaseSettings& settings
     if (m_settings.idBlockSize < 1) m_settings.idBlockSize = 1;
     m_path = path;
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
+    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         Report("YDI_ERR_OPEN", {path}, db ? Y_LStringW(sqlite3_errmsg(db)) : Y_LStringW(sqlite3_errstr(rc)));
         if (db) sqlite3_close(db);
         return false;
     }
+    // The connection is used only under m_mutex, so SQLite's own per-call mutex is not needed.
     m_db = db;
     sqlite3_extended_result_codes(m_db, 1);
     sqlite3_busy_timeout(m_db, m_settings.busyTimeoutMs);

@@ -54,7 +54,8 @@ struct Y_DataBaseSettings {
     int idBlockSize = 1000;
 };
 
-// A prepared statement, handed out by the database. Cached statements go back to the cache (reset,
+// A prepared statement, handed out by the database and used under its mutex (GetMutex). Cached
+// statements go back to the cache (reset,
 // bindings cleared) when the handle ends. Columns and parameters count from 0.
 class Y_DbStatement {
 public:

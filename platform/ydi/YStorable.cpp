@@ -40,7 +40,9 @@ AT_Ordnung Y_DataComparator::CompareValues(const X_DataType& a, const X_DataType
 
 bool IStorable::CheckDataCont(Y_DataContainer* container) const
 {
-    return container && container->GetTableName().CompareNoCase(GetTableName()) == 0;
+    if (!container) return false;
+    const Y_LStringW table = GetTableName();
+    return container->GetTableName() == table || container->GetTableName().CompareNoCase(table) == 0;
 }
 
 bool IStorable::SaveData(IStorable* backup)
