@@ -5,6 +5,14 @@
 
 namespace {
 
+class PositionVisitor : public IDorvFertigungsEntryVisitor {
+public:
+    bool VisitFertigungsBeleg(const Y_DorvFertigungsBeleg*) override { return false; }
+    bool VisitFertigungsAuftrag(const Y_DorvFertigungsAuftrag*) override { return false; }
+    bool VisitFertigungsPosition(const Y_DorvFertigungsPosition* p) override { seen = p; return true; }
+    const Y_DorvFertigungsPosition* seen = nullptr;
+};
+
 class PositionStore : public ::testing::Test {
 protected:
     void SetUp() override
@@ -128,6 +136,26 @@ TEST_F(PositionStore, NullsStayNull)
     EXPECT_TRUE(back->IstAdditionalDataNull());
     EXPECT_TRUE(back->GetTechnicKey().IsEmpty());
     EXPECT_FALSE(back->GetPicture());
+}
+
+TEST_F(PositionStore, ReloadReadsWhatAnotherWorkspaceStored)
+{
+    Position p(Y_YidFactory::GetNewYid(), nullptr);
+    Fill(p);
+    Position* mine = StoreAndLoad(p);
+    ASSERT_NE(mine, nullptr);
+
+    Y_WorkSpace other(&m_db);
+    auto* theirs = dynamic_cast<Position*>(other.Find(std::make_unique<Position>(p.GetYid().Get()).get()));
+    ASSERT_NE(theirs, nullptr);
+    theirs->SetFPosStatus(Y_AtDorvPositionStatus::Fertig());
+    theirs->SetFAuftragNr("FA-2");
+    ASSERT_TRUE(other.UpdateObject(theirs));
+
+    EXPECT_TRUE(mine->Reload());
+    EXPECT_TRUE(mine->GetFPosStatus().IstFertig());
+    EXPECT_EQ(mine->GetFAuftragNr(), X_String("FA-2"));
+    EXPECT_EQ(mine->GetFPosMerkmale(), SampleMerkmale());
 }
 
 TEST_F(PositionStore, QueryBySampleSortsByTheMarkedColumn)
@@ -374,6 +402,11 @@ TEST(PositionRecord, KindsNamesAndBackups)
     EXPECT_FALSE(p.SaveData(nullptr));
     EXPECT_FALSE(p.RejectData(nullptr));
     EXPECT_FALSE(Position().Reload());
+
+    PositionVisitor visitor;
+    EXPECT_TRUE(p.Visit(&visitor));
+    EXPECT_EQ(visitor.seen, &p);
+    EXPECT_FALSE(p.Visit(nullptr));
 
     auto clone = p.Clone(nullptr);
     ASSERT_NE(dynamic_cast<Position*>(clone.get()), nullptr);
