@@ -76,9 +76,7 @@ void Y_DataContainer::RemoveAll()
     m_read = 0;
 }
 
-namespace {
-
-bool IntegerOf(const X_DataType& v, long long& out)
+bool Y_DataContainer::IntegerOf(const X_DataType& v, long long& out)
 {
     switch (v.GetKind()) {
     case X_TypeKind::Int32: out = static_cast<const X_Int32&>(v).Get(); return true;
@@ -88,8 +86,6 @@ bool IntegerOf(const X_DataType& v, long long& out)
     default: return false;
     }
 }
-
-}  // namespace
 
 bool Y_DataContainer::AssignValue(X_DataType& target, const X_DataType& source)
 {

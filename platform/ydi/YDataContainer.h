@@ -75,6 +75,8 @@ public:
     // Removes every value (the container keeps its storage for reuse when it is filled again).
     void RemoveAll();
 
+    // The integer an id, integer or bool value holds; false for other kinds.
+    static bool IntegerOf(const X_DataType& value, long long& out);
     // Copies a value into a target of the same or a convertible kind.
     static bool AssignValue(X_DataType& target, const X_DataType& source);
 

@@ -14,17 +14,8 @@ bool IExportable::FromExchangeItem(const Y_ExchangeItem*, Y_ExchangeContainerInf
 AT_Ordnung Y_DataComparator::CompareValues(const X_DataType& a, const X_DataType& b) const
 {
     if (a.IsNull() || b.IsNull()) return YOrdnungFromInt(int(!a.IsNull()) - int(!b.IsNull()));
-    auto asInt = [](const X_DataType& v, long long& out) {
-        switch (v.GetKind()) {
-        case X_TypeKind::Int32: out = static_cast<const X_Int32&>(v).Get(); return true;
-        case X_TypeKind::Int64: out = static_cast<const X_Int64&>(v).Get(); return true;
-        case X_TypeKind::Id: out = static_cast<const X_Id&>(v).Get().GetValue(); return true;
-        case X_TypeKind::Bool: out = static_cast<const X_Bool&>(v).Get() ? 1 : 0; return true;
-        default: return false;
-        }
-    };
     long long ia = 0, ib = 0;
-    if (asInt(a, ia) && asInt(b, ib)) return YOrdnungFromInt(ia < ib ? -1 : (ia > ib ? 1 : 0));
+    if (Y_DataContainer::IntegerOf(a, ia) && Y_DataContainer::IntegerOf(b, ib)) return YOrdnungFromInt(ia < ib ? -1 : (ia > ib ? 1 : 0));
     if (a.GetKind() == X_TypeKind::Double && b.GetKind() == X_TypeKind::Double) {
         double da = static_cast<const X_Double&>(a).Get(), db = static_cast<const X_Double&>(b).Get();
         return YOrdnungFromInt(da < db ? -1 : (da > db ? 1 : 0));

@@ -515,27 +515,39 @@ std::unique_ptr<IStorableSequenz> Y_WorkSpace::MakeList(const IStorable& prototy
     return list;
 }
 
-IStorable* Y_WorkSpace::FindOne(const IStorable* prototype, bool reload)
+const Y_DataContainerDef* Y_WorkSpace::Enter(const IStorable* prototype, std::unique_lock<std::recursive_mutex>& lock)
 {
     if (!prototype) return nullptr;
     Y_DataBase* db = Db();
     if (!db) return nullptr;
-    std::lock_guard<std::recursive_mutex> lock(db->GetMutex());
-    const Y_DataContainerDef* def = DefOf(prototype->GetTableName());
+    lock = std::unique_lock<std::recursive_mutex>(db->GetMutex());
+    return DefOf(prototype->GetTableName());
+}
+
+bool Y_WorkSpace::QueryByPrototype(const Y_DataContainerDef& def, const IStorable& prototype, bool single, bool refresh,
+                                   std::vector<IStorable*>& found)
+{
+    std::string sql;
+    std::vector<std::pair<int, std::unique_ptr<X_DataType>>> params;
+    if (!BuildPrototypeQuery(def, prototype, sql, params)) return false;
+    if (single && params.empty()) return false;   // a prototype without any key names no record
+    Y_DbStatement st = Db()->Prepare(single ? sql + " LIMIT 1" : sql);
+    if (!st.IsValid()) return false;
+    for (std::size_t k = 0; k < params.size(); ++k)
+        st.BindValue(static_cast<int>(k), *params[k].second, def.GetColumn(params[k].first)->GetType());
+    return Load(def, prototype, st, refresh, found, 0);
+}
+
+IStorable* Y_WorkSpace::FindOne(const IStorable* prototype, bool reload)
+{
+    std::unique_lock<std::recursive_mutex> lock;
+    const Y_DataContainerDef* def = Enter(prototype, lock);
     if (!def) return nullptr;
     const X_Id& id = prototype->GetYid();
     if (!reload && !id.IsNull() && !id.Get().IsEmpty())
         if (IStorable* loaded = GetLoadedObject(def->GetTableName(), id.Get())) return loaded;
-    std::string sql;
-    std::vector<std::pair<int, std::unique_ptr<X_DataType>>> params;
-    if (!BuildPrototypeQuery(*def, *prototype, sql, params)) return nullptr;
-    if (params.empty()) return nullptr;   // a prototype without any key names no record
-    Y_DbStatement st = db->Prepare(sql + " LIMIT 1");
-    if (!st.IsValid()) return nullptr;
-    for (std::size_t k = 0; k < params.size(); ++k)
-        st.BindValue(static_cast<int>(k), *params[k].second, def->GetColumn(params[k].first)->GetType());
     std::vector<IStorable*> found;
-    if (!Load(*def, *prototype, st, reload, found, 0) || found.empty()) return nullptr;
+    if (!QueryByPrototype(*def, *prototype, true, reload, found) || found.empty()) return nullptr;
     return found.front();
 }
 
@@ -544,32 +556,19 @@ IStorable* Y_WorkSpace::FindAndReload(const IStorable* prototype) { return FindO
 
 std::unique_ptr<IStorableSequenz> Y_WorkSpace::MultiFind(const IStorable* prototype, int fetchSize, bool)
 {
-    if (!prototype) return nullptr;
-    Y_DataBase* db = Db();
-    if (!db) return nullptr;
-    std::lock_guard<std::recursive_mutex> lock(db->GetMutex());
-    const Y_DataContainerDef* def = DefOf(prototype->GetTableName());
+    std::unique_lock<std::recursive_mutex> lock;
+    const Y_DataContainerDef* def = Enter(prototype, lock);
     if (!def) return nullptr;
-    std::string sql;
-    std::vector<std::pair<int, std::unique_ptr<X_DataType>>> params;
-    if (!BuildPrototypeQuery(*def, *prototype, sql, params)) return nullptr;
-    Y_DbStatement st = db->Prepare(sql);
-    if (!st.IsValid()) return nullptr;
-    for (std::size_t k = 0; k < params.size(); ++k)
-        st.BindValue(static_cast<int>(k), *params[k].second, def->GetColumn(params[k].first)->GetType());
     std::vector<IStorable*> found;
     found.reserve(static_cast<std::size_t>(fetchSize > 0 ? fetchSize : 0));
-    if (!Load(*def, *prototype, st, false, found, 0)) return nullptr;
+    if (!QueryByPrototype(*def, *prototype, false, false, found)) return nullptr;
     return MakeList(*prototype, found);
 }
 
 std::unique_ptr<IStorableSequenz> Y_WorkSpace::MultiFindWhere(const IStorable* prototype, const Y_LStringW& text, int fetchSize, bool)
 {
-    if (!prototype) return nullptr;
-    Y_DataBase* db = Db();
-    if (!db) return nullptr;
-    std::lock_guard<std::recursive_mutex> lock(db->GetMutex());
-    const Y_DataContainerDef* def = DefOf(prototype->GetTableName());
+    std::unique_lock<std::recursive_mutex> lock;
+    const Y_DataContainerDef* def = Enter(prototype, lock);
     if (!def) return nullptr;
     // A whole SELECT is run as it is; a bare condition is put under the table's own SELECT.
     std::string sql = text.str();
@@ -580,7 +579,7 @@ std::unique_ptr<IStorableSequenz> Y_WorkSpace::MultiFindWhere(const IStorable* p
         std::size_t first = cond.find_first_not_of(" \t\r\n");
         if (first != std::string::npos) sql += " WHERE " + cond;
     }
-    Y_DbStatement st = db->PrepareQuery(sql);
+    Y_DbStatement st = Db()->PrepareQuery(sql);
     if (!st.IsValid()) return nullptr;
     std::vector<IStorable*> found;
     found.reserve(static_cast<std::size_t>(fetchSize > 0 ? fetchSize : 0));

@@ -170,6 +170,11 @@ private:
     std::unique_ptr<IStorableSequenz> MakeList(const IStorable& prototype, std::vector<IStorable*>& found);
     bool BuildPrototypeQuery(const Y_DataContainerDef& def, const IStorable& prototype, std::string& sql,
                              std::vector<std::pair<int, std::unique_ptr<X_DataType>>>& params);
+    // The prototype's table definition, with the database's mutex taken into the lock; null (reported) when
+    // there is no prototype, database or definition.
+    const Y_DataContainerDef* Enter(const IStorable* prototype, std::unique_lock<std::recursive_mutex>& lock);
+    bool QueryByPrototype(const Y_DataContainerDef& def, const IStorable& prototype, bool single, bool refresh,
+                          std::vector<IStorable*>& found);
     IStorable* FindOne(const IStorable* prototype, bool reload);
     void EndTransaction(bool committed);
 
