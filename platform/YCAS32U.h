@@ -4,3 +4,4 @@
 #include "ycas/YAufteilungsRegel.h"
 #include "ycas/YBelegAufteilungsVorschrift.h"
 #include "ycas/YLovPosStatistik.h"
+#include "ycas/YModulHelper.h"

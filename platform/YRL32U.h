@@ -12,6 +12,7 @@
 #include "yrl/YLStringW.h"
 #include "yrl/YMemory.h"
 #include "yrl/YPtrArray.h"
+#include "yrl/YRGBAValue.h"
 #include "yrl/YReport.h"
 #include "yrl/YSingletonManager.h"
 #include "yrl/YStringArray.h"

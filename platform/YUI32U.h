@@ -2,6 +2,7 @@
 // UI toolkit of the platform (headless: dialogs ask a responder).
 #include "YAF32U.h"
 #include "yui/YClipboard.h"
+#include "yui/YComboPickerDlg.h"
 #include "yui/YFileDialog.h"
 #include "yui/YFileName.h"
 #include "yui/YMessageBox.h"

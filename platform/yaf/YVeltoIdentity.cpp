@@ -12,6 +12,7 @@ Y_AtVeltoIdentityData::Y_AtVeltoIdentityData()
     AddValue(1, Y_AtVeltoIdentity::KeyBeleg);
     AddValue(2, Y_AtVeltoIdentity::KeyFertigung);
     AddValue(3, Y_AtVeltoIdentity::KeyGeschaeftspartner);
+    AddValue(4, Y_AtVeltoIdentity::KeyFertPos);
     FinishInitEnumData();
 }
 
@@ -19,7 +20,7 @@ Y_EnumData* Y_AtVeltoIdentity::GetEnumData() const { return s_data.Get(); }
 
 Y_VeltoObjInfo::Y_VeltoObjInfo(const Y_VeltoObjInfo& other)
     : Y_MemBase(other), m_objId(other.m_objId), m_typ(other.m_typ), m_nr(other.m_nr),
-      m_bezeichnung(other.m_bezeichnung), m_identification(other.m_identification)
+      m_nrIntern(other.m_nrIntern), m_bezeichnung(other.m_bezeichnung), m_identification(other.m_identification)
 {
     for (const auto& item : other.m_additional)
         m_additional.push_back(std::make_unique<Y_ExchangeItemClass>(*item));

@@ -20,6 +20,7 @@ public:
     static constexpr const char* KeyBeleg = "VELTOIDENTITY_BELEG";
     static constexpr const char* KeyFertigung = "VELTOIDENTITY_FERTIGUNG";
     static constexpr const char* KeyGeschaeftspartner = "VELTOIDENTITY_GESCHAEFTSPARTNER";
+    static constexpr const char* KeyFertPos = "VELTOIDENTITY_FERTPOS";
 
     Y_AtVeltoIdentity() = default;
     explicit Y_AtVeltoIdentity(const Y_LStringW& key) { Set(key); }
@@ -27,6 +28,8 @@ public:
     static Y_AtVeltoIdentity Beleg() { return Y_AtVeltoIdentity(Y_LStringW(KeyBeleg)); }
     static Y_AtVeltoIdentity Fertigung() { return Y_AtVeltoIdentity(Y_LStringW(KeyFertigung)); }
     static Y_AtVeltoIdentity Geschaeftspartner() { return Y_AtVeltoIdentity(Y_LStringW(KeyGeschaeftspartner)); }
+    // A position in production.
+    static Y_AtVeltoIdentity FertPos() { return Y_AtVeltoIdentity(Y_LStringW(KeyFertPos)); }
     bool IstFertigung() const { return Get() == KeyFertigung; }
 
     friend bool operator==(const Y_AtVeltoIdentity& a, const Y_AtVeltoIdentity& b) { return a.Get() == b.Get(); }
@@ -49,6 +52,9 @@ public:
     void SetTyp(const Y_LStringW& typ) { m_typ = typ; }
     const Y_LStringW& GetNr() const { return m_nr; }
     void SetNr(const Y_LStringW& nr) { m_nr = nr; }
+    // An internal number beside the number (a position's architect number, say).
+    const Y_LStringW& GetNrIntern() const { return m_nrIntern; }
+    void SetNrIntern(const Y_LStringW& nr) { m_nrIntern = nr; }
     const Y_LStringW& GetBezeichnung() const { return m_bezeichnung; }
     void SetBezeichnung(const Y_LStringW& text) { m_bezeichnung = text; }
     const Y_LStringW& GetIdentification() const { return m_identification; }
@@ -65,6 +71,7 @@ private:
     Y_ID m_objId;
     Y_LStringW m_typ;
     Y_LStringW m_nr;
+    Y_LStringW m_nrIntern;
     Y_LStringW m_bezeichnung;
     Y_LStringW m_identification;
     std::vector<std::unique_ptr<Y_ExchangeItemClass>> m_additional;

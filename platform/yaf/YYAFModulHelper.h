@@ -2,8 +2,9 @@
 #include "YRL32U.h"
 #include "yrl/YExchange.h"
 
-// Small services of the framework for the modules.
-class Y_YAFModulHelper {
+// Small services of the framework for the modules. The modules' own helpers derive from it; all
+// services are static.
+class Y_YAFModulHelper : public IObject {
 public:
     // A hook to attach a debugger at a module's start: when the environment variable
     // DORV_STOP_FOR_DEBUGGER names the module key (case-insensitive), the process reports its id

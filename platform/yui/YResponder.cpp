@@ -21,6 +21,11 @@ public:
         Note("no one to choose a file for \"" + q.title + "\"; dialog cancelled");
         return {};
     }
+    int AskChoice(const Y_ChoiceQuestion& q) override
+    {
+        Note("no one to choose from \"" + q.caption + "\"; dialog closed");
+        return -1;
+    }
     void ShowReport(const Y_LStringW& htmlFile, const Y_LStringW& title) override
     {
         Note("report \"" + title + "\" written to " + htmlFile);

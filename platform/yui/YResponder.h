@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "YRL32U.h"
 #include "yui/YFileDialog.h"
 #include "yui/YFileName.h"
@@ -10,6 +12,12 @@ struct Y_MessageBoxQuestion {
     Y_LStringW caption;
     int icon = 0;
     int buttons = 0;
+};
+
+// A choice among the rows of a list (a combo picker): each row is shown as its column texts.
+struct Y_ChoiceQuestion {
+    Y_LStringW caption;
+    std::vector<std::vector<Y_LStringW>> rows;
 };
 
 struct Y_FileDialogQuestion {
@@ -31,6 +39,9 @@ public:
     virtual int AskMessageBox(const Y_MessageBoxQuestion& question) = 0;
     // Returns the chosen file, or an empty name when the dialog was cancelled.
     virtual Y_FileName AskFileName(const Y_FileDialogQuestion& question) = 0;
+    // Returns the index of the chosen row, or -1 when the dialog was closed without a choice. A
+    // responder that cannot show lists closes the dialog.
+    virtual int AskChoice(const Y_ChoiceQuestion& /*question*/) { return -1; }
     // A report written to an HTML file, to be shown under the title.
     virtual void ShowReport(const Y_LStringW& htmlFile, const Y_LStringW& title) = 0;
     // A problem list (error logs) as readable text, to be shown under the title.

@@ -4,11 +4,13 @@
 
 void Y_ScriptedResponder::PushAnswer(int answer) { std::lock_guard l(m_mutex); m_answers.push_back(answer); }
 void Y_ScriptedResponder::PushFileName(const Y_FileName& file) { std::lock_guard l(m_mutex); m_files.push_back(file); }
+void Y_ScriptedResponder::PushChoice(int rowIndex) { std::lock_guard l(m_mutex); m_choices.push_back(rowIndex); }
 void Y_ScriptedResponder::CancelAtProgress(int percent) { std::lock_guard l(m_mutex); m_cancelAt = percent; }
 void Y_ScriptedResponder::RequestCancel() { std::lock_guard l(m_mutex); m_cancel = true; }
 
 std::vector<Y_ScriptedResponder::AskedQuestion> Y_ScriptedResponder::Questions() const { std::lock_guard l(m_mutex); return m_questions; }
 std::vector<Y_FileDialogQuestion> Y_ScriptedResponder::FileQuestions() const { std::lock_guard l(m_mutex); return m_fileQuestions; }
+std::vector<Y_ChoiceQuestion> Y_ScriptedResponder::ChoiceQuestions() const { std::lock_guard l(m_mutex); return m_choiceQuestions; }
 std::vector<Y_ScriptedResponder::ShownReport> Y_ScriptedResponder::Reports() const { std::lock_guard l(m_mutex); return m_reports; }
 std::vector<Y_ScriptedResponder::ShownLog> Y_ScriptedResponder::ErrorLogs() const { std::lock_guard l(m_mutex); return m_logs; }
 std::vector<Y_LStringW> Y_ScriptedResponder::ProgressCaptions() const { std::lock_guard l(m_mutex); return m_captions; }
@@ -25,6 +27,8 @@ void Y_ScriptedResponder::Clear()
     std::lock_guard l(m_mutex);
     m_answers.clear();
     m_files.clear();
+    m_choices.clear();
+    m_choiceQuestions.clear();
     m_cancelAt.reset();
     m_cancel = false;
     m_lastPercent = 0;
@@ -65,6 +69,19 @@ Y_FileName Y_ScriptedResponder::AskFileName(const Y_FileDialogQuestion& question
     Y_FileName f = m_files.front();
     m_files.pop_front();
     return f;
+}
+
+int Y_ScriptedResponder::AskChoice(const Y_ChoiceQuestion& question)
+{
+    std::lock_guard l(m_mutex);
+    m_choiceQuestions.push_back(question);
+    if (m_choices.empty()) {
+        ++m_unscripted;
+        return -1;
+    }
+    const int row = m_choices.front();
+    m_choices.pop_front();
+    return row;
 }
 
 void Y_ScriptedResponder::ShowReport(const Y_LStringW& htmlFile, const Y_LStringW& title)

@@ -32,6 +32,7 @@ public:
     // Script.
     void PushAnswer(int answer);
     void PushFileName(const Y_FileName& file);   // an empty name cancels the dialog
+    void PushChoice(int rowIndex);               // -1 closes the choice without a row
     // Asks to cancel a run once it reports at least this percentage (0: as soon as it runs).
     void CancelAtProgress(int percent);
     void RequestCancel();
@@ -39,6 +40,7 @@ public:
     // Record.
     std::vector<AskedQuestion> Questions() const;
     std::vector<Y_FileDialogQuestion> FileQuestions() const;
+    std::vector<Y_ChoiceQuestion> ChoiceQuestions() const;
     std::vector<ShownReport> Reports() const;
     std::vector<ShownLog> ErrorLogs() const;
     std::vector<Y_LStringW> ProgressCaptions() const;
@@ -54,6 +56,7 @@ public:
     // IY_Responder
     int AskMessageBox(const Y_MessageBoxQuestion& question) override;
     Y_FileName AskFileName(const Y_FileDialogQuestion& question) override;
+    int AskChoice(const Y_ChoiceQuestion& question) override;
     void ShowReport(const Y_LStringW& htmlFile, const Y_LStringW& title) override;
     void ShowErrorLog(const Y_LStringW& title, const Y_LStringW& text) override;
     void BeginProgress(const Y_LStringW& caption, int flags) override;
@@ -68,12 +71,14 @@ private:
     mutable std::mutex m_mutex;
     std::deque<int> m_answers;
     std::deque<Y_FileName> m_files;
+    std::deque<int> m_choices;
     std::optional<int> m_cancelAt;
     bool m_cancel = false;
     int m_lastPercent = 0;
 
     std::vector<AskedQuestion> m_questions;
     std::vector<Y_FileDialogQuestion> m_fileQuestions;
+    std::vector<Y_ChoiceQuestion> m_choiceQuestions;
     std::vector<ShownReport> m_reports;
     std::vector<ShownLog> m_logs;
     std::vector<Y_LStringW> m_captions;
