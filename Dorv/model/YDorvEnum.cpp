@@ -1,5 +1,8 @@
 #include "Dorv/model/YDorvEnum.h"
 
+#include <cstdint>
+#include <cstdio>
+
 bool DorvFillQueryList(const IEnum& value, Y_ListItemList& list, const char* allKey)
 {
     Y_String_Array keys;
@@ -9,4 +12,17 @@ bool DorvFillQueryList(const IEnum& value, Y_ListItemList& list, const char* all
     list.AddTail(std::move(all));
     value.FillListItems(keys, list, false);
     return true;
+}
+
+void DorvReportEnumTable(Y_Report& report, const Y_EnumData* table)
+{
+    report.AddFormat(Y_Report::FormatCell, true);
+    report.AddString(table ? table->ClassName() : Y_LStringW("<empty>"));
+    report.AddFormat(Y_Report::FormatCell, false);
+    report.AddFormat(Y_Report::FormatCell, true);
+    char address[30];
+    std::snprintf(address, sizeof address, "0x%llx",
+                  static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(table)));
+    report.AddString(address);
+    report.AddFormat(Y_Report::FormatCell, false);
 }

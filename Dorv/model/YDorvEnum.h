@@ -2,6 +2,7 @@
 #include "Dorv/DorvExport.h"
 #include "Dorv/DorvModul.h"
 #include "YAF32U.h"
+#include "yrl/YReport.h"
 
 // What every enumerated attribute type of the component shares: building a value from its key
 // text or its database key, comparing key texts exactly, the cleared value "UNKNOWN" and the
@@ -51,9 +52,15 @@ inline constexpr char DorvModulNameText[] = "dorv_bp";
 
 // Defines the one value table of a type in its source file: built on first use, registered with
 // the singleton manager under the module name, built again after the manager released it.
-#define DORV_DEFINE_ENUM_TABLE(Data)                                                  \
-    namespace {                                                                       \
-    void Release##Data(bool byManager);                                               \
-    constinit Y_SingletonSlot<Data> s_table(&Release##Data, DorvModulNameText);       \
-    void Release##Data(bool byManager) { s_table.Release(byManager); }                \
+// The singleton report lists each table's class name and address.
+#define DORV_DEFINE_ENUM_TABLE(Data)                                                             \
+    namespace {                                                                                  \
+    void Release##Data(bool byManager);                                                          \
+    void Report##Data(Y_Report& report);                                                         \
+    constinit Y_SingletonSlot<Data> s_table(&Release##Data, DorvModulNameText, &Report##Data);   \
+    void Release##Data(bool byManager) { s_table.Release(byManager); }                           \
+    void Report##Data(Y_Report& report) { DorvReportEnumTable(report, s_table.Peek()); }         \
     }
+
+// Writes one table's class name ("<empty>" without table) and address as two cells.
+void DorvReportEnumTable(Y_Report& report, const Y_EnumData* table);

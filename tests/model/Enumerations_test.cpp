@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Dorv/model/YAtDorvAuftragDruckStatus.h"
+#include "yrl/YReport.h"
 #include "Dorv/model/YAtDorvAuftragStatus.h"
 #include "Dorv/model/YAtDorvBelegStatus.h"
 #include "Dorv/model/YAtDorvDataRequester.h"
@@ -261,6 +262,9 @@ TEST(Enumerations, ValueTablesAreBuiltOnceAndAgainAfterRelease)
     EXPECT_TRUE(Y_SingletonManager::IsRegistered(seen[0]));
 
     EXPECT_EQ(Y_AtDorvBelegStatus().GetEnumData(), seen[0]);
+    Y_Report report;
+    Y_SingletonManager::ReportSingletons(report);
+    EXPECT_NE(report.RenderHtml().str().find("Y_AtDorvBelegStatusData"), std::string::npos);
     EXPECT_EQ(Y_AtFAuftragArt().GetEnumData(), Y_AtFAuftragArt().GetEnumData());
     EXPECT_EQ(Y_SingletonManager::GetCount(GetDorvModulName()), 2);
 
