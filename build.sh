@@ -41,11 +41,13 @@ case "$cmd" in
         ./build/default/bin/dorv --db build/demo/dorv.db demo
         ;;
     test)
+        packages+=(chromium)   # the browser test renders a report
         install_missing
         build_preset default
         ctest --preset default
         ;;
     asan-test)
+        packages+=(chromium)
         install_missing
         build_preset asan
         ctest --preset asan

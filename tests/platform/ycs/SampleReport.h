@@ -2,6 +2,7 @@
 // A report of the tests' own in the shape of a production report: a header with title and logo, info
 // lines, a table of positions with a picture each (or the article number when there is none), and a
 // footer with the report's time stamp.
+#include <algorithm>
 #include <filesystem>
 #include <vector>
 
@@ -22,7 +23,7 @@ inline Y_Pixmap SamplePicture(int w, int h, int seed)
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const bool frame = x < 3 || y < 3 || x >= w - 3 || y >= h - 3;
-            const auto v = [&](int k) { return static_cast<std::uint8_t>((k * 255) / (w + h)); };
+            const auto v = [&](int k) { return static_cast<std::uint8_t>(std::min(255, (k * 255) / (w + h))); };
             p.SetPixel(x, y, frame ? Y_Pixmap::RGB{20, 20, 20}
                                    : Y_Pixmap::RGB{v(x + seed * 40), v(y), static_cast<std::uint8_t>(200 - seed * 30)});
         }
