@@ -115,6 +115,27 @@ TEST(SortObject, SortsByEachKeyInTurn)
     }
 }
 
+// Lists of exportables sort through the same comparator when their elements answer fields.
+TEST(SortObject, ComparesExportablesThatAnswerFields)
+{
+    struct Exportable : IExportable, TestFieldRecord {
+        Y_DECLARE_CLASSNAME(Exportable)
+    public:
+        Exportable(const char* name, int breite) : TestFieldRecord(name, {{"BREITE", breite}}) {}
+    };
+    struct Silent : IExportable {
+        Y_DECLARE_CLASSNAME(Silent)
+    };
+    Exportable wide("W", 1200), narrow("N", 600);
+    Silent silent;
+    Y_SortObject s;
+    ASSERT_TRUE(s.AddEntry("BREITE", false));
+    auto cmp = s.CreateComparator();
+    EXPECT_EQ(cmp->Compare(&wide, &narrow), AT_ORDNUNG_KLEINER);
+    EXPECT_EQ(cmp->Compare(&narrow, &wide), AT_ORDNUNG_GROESSER);
+    EXPECT_EQ(cmp->Compare(&wide, &silent), AT_ORDNUNG_GLEICH);
+}
+
 // A query object read from a file never takes an operator or value count it cannot evaluate.
 TEST(QueryObject, ExchangeReaderRefusesForeignShapes)
 {
