@@ -699,6 +699,10 @@ bool Y_WorkSpace::RollbackTransaction()
 {
     if (!m_inTransaction) return false;
     auto* db = dynamic_cast<Y_DataBase*>(m_db);
+    if (!db) {
+        EndTransaction(false);
+        return false;
+    }
     std::lock_guard<std::recursive_mutex> lock(db->GetMutex());
     const bool ok = db->RollbackTransaction();
     EndTransaction(false);
@@ -712,6 +716,10 @@ bool Y_WorkSpace::CommitTransaction()
         return false;
     }
     auto* db = dynamic_cast<Y_DataBase*>(m_db);
+    if (!db) {
+        EndTransaction(false);
+        return false;
+    }
     std::lock_guard<std::recursive_mutex> lock(db->GetMutex());
     const bool ok = db->CommitTransaction();   // a failed commit has rolled back already
     EndTransaction(ok);

@@ -94,7 +94,8 @@ public:
     // Second lookup: always reads the database and refreshes the loaded record.
     virtual IStorable* FindAndReload(const IStorable* prototype) = 0;
     // The records matching the prototype's non-null values (blobs aside), sorted by the columns the
-    // prototype marks; in the list type of the prototype (CloneList). Null on failure.
+    // prototype marks; in the list type of the prototype (CloneList). Null on failure. The whole result is
+    // loaded at once: the fetch size only reserves room, the flag is not used.
     virtual std::unique_ptr<IStorableSequenz> MultiFind(const IStorable* prototype, int fetchSize, bool flag) = 0;
     virtual bool Store(Y_DataStore& store) = 0;
     // The records of the prototype's table that a SELECT text (or a bare condition) gives.
