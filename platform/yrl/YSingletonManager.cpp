@@ -1,5 +1,7 @@
 #include "yrl/YSingletonManager.h"
 
+#include "yrl/YReport.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -107,5 +109,12 @@ void Y_SingletonManager::ReportSingletons(Y_Report& report)
         for (const Entry& e : Entries())
             if (e.report) reports.push_back(e.report);
     }
-    for (Y_SingletonReportFn r : reports) r(report);
+    // One row per singleton; the callbacks write its cells.
+    report.AddFormat(Y_Report::FormatTable, true).SetCSSClassID("singletons");
+    for (Y_SingletonReportFn r : reports) {
+        report.AddFormat(Y_Report::FormatRow, true);
+        r(report);
+        report.AddFormat(Y_Report::FormatRow, false);
+    }
+    report.AddFormat(Y_Report::FormatTable, false);
 }

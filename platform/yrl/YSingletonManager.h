@@ -34,7 +34,8 @@ public:
     static bool IsRegistered(const void* object);
     static int GetCount(const Y_LStringW& moduleName);
     static int GetCount();
-    // Lets every registered singleton that has a report callback write itself into the report.
+    // Lets every registered singleton that has a report callback write itself into the report: one
+    // row of a table (class "singletons") each, whose cells the callback writes.
     static void ReportSingletons(Y_Report& report);
 };
 

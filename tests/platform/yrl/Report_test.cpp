@@ -378,3 +378,25 @@ TEST(Report, SafeFileNamesStayOneComponent)
     const Y_LStringW cutMid = YMakeSafeFileName(Y_LStringW(longUmlauts), 156);
     EXPECT_EQ(cutMid.str(), std::string(150, 'x') + "\xC3\xA4.JPG");
 }
+
+TEST(Report, SingletonsReportOneRowEach)
+{
+    static int objects[2];
+    const auto release = [](bool) {};
+    const auto reportOne = [](Y_Report& r) {
+        for (const char* t : {"Y_TestTable", "0x1"}) {
+            r.AddFormat(Y_Report::FormatCell, true);
+            r.AddString(t);
+            r.AddFormat(Y_Report::FormatCell, false);
+        }
+    };
+    ASSERT_TRUE(Y_SingletonManager::RegisterSingleton(release, "report_test", &objects[0], reportOne));
+    ASSERT_TRUE(Y_SingletonManager::RegisterSingleton(release, "report_test", &objects[1], reportOne));
+    Y_Report report;
+    Y_SingletonManager::ReportSingletons(report);
+    Y_SingletonManager::ReleaseModule("report_test");
+
+    const ParsedHtml html(report.RenderHtml());
+    ASSERT_TRUE(html.Ok());
+    EXPECT_GE(html.Count("//table[@class='singletons']/tr[td[1]='Y_TestTable' and td[2]='0x1' and count(td)=2]"), 2);
+}
