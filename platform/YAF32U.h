@@ -11,6 +11,7 @@
 #include "yaf/YModelBasis.h"
 #include "yaf/YQueryObject.h"
 #include "yaf/YResource.h"
+#include "yaf/YSearchPattern.h"
 #include "yaf/YSettings.h"
 #include "yaf/YTechnikInfos.h"
 #include "yaf/YUcBasis.h"

@@ -117,6 +117,26 @@ bool IEnum::SetByDBKey(const X_Int32& dbKey, Y_Error* error)
     return false;
 }
 
+bool IEnum::SetT(const Y_LStringW& text, Y_Error* error)
+{
+    if (text.IsEmpty()) {
+        m_key.Empty();
+        return true;
+    }
+    if (const Y_EnumData* data = GetEnumData()) {
+        Y_Resource* res = YGetResource();
+        for (int i = 0; i < data->GetCount(); ++i) {
+            const Y_EnumValue* v = data->GetAt(i);
+            if (res->GetText(v->key) == text) {
+                m_key = v->key;
+                return true;
+            }
+        }
+    }
+    if (error) error->AddTailErrKey("YAF_ERR_ENUM_UNKNOWN_TEXT", {text, ClassName()});
+    return false;
+}
+
 bool IEnum::IsListed() const { return Find() != nullptr; }
 
 Y_LStringW IEnum::GetT() const

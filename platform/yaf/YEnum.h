@@ -76,6 +76,10 @@ public:
     // Sets the value by DB key; a null DB key clears the value. An unknown DB key: false,
     // "YAF_ERR_ENUM_UNKNOWN_DBKEY" (number, class name) into the error.
     bool SetByDBKey(const X_Int32& dbKey, Y_Error* error = nullptr);
+    // Sets the value by its display text (what a chooser shows), compared exactly; an empty text
+    // clears the value. A text that is no value's display text leaves the value as it was: false,
+    // and "YAF_ERR_ENUM_UNKNOWN_TEXT" (text, class name) goes into the error when one is given.
+    bool SetT(const Y_LStringW& text, Y_Error* error = nullptr);
     void Clear() { m_key.Empty(); }
 
     const Y_LStringW& Get() const { return m_key; }

@@ -32,6 +32,58 @@ protected:
     bool m_null = true;
 };
 
+// How a value type is written into an archive (sizes in bytes).
+template <class T>
+struct X_ArchiveForm;
+template <>
+struct X_ArchiveForm<Y_LStringW> {
+    static int Size(const Y_LStringW& v) { return Y_Archive::StringSize(v); }
+    static void Store(Y_Archive& ar, const Y_LStringW& v) { ar.StoreString(v); }
+    static bool Load(Y_Archive& ar, Y_LStringW& v) { return ar.LoadString(v); }
+};
+template <>
+struct X_ArchiveForm<std::int32_t> {
+    static int Size(std::int32_t) { return 4; }
+    static void Store(Y_Archive& ar, std::int32_t v) { ar.StoreInt32(v); }
+    static bool Load(Y_Archive& ar, std::int32_t& v) { return ar.LoadInt32(v); }
+};
+template <>
+struct X_ArchiveForm<std::int64_t> {
+    static int Size(std::int64_t) { return 8; }
+    static void Store(Y_Archive& ar, std::int64_t v) { ar.StoreInt64(v); }
+    static bool Load(Y_Archive& ar, std::int64_t& v) { return ar.LoadInt64(v); }
+};
+template <>
+struct X_ArchiveForm<double> {
+    static int Size(double) { return 8; }
+    static void Store(Y_Archive& ar, double v) { ar.StoreDouble(v); }
+    static bool Load(Y_Archive& ar, double& v) { return ar.LoadDouble(v); }
+};
+template <>
+struct X_ArchiveForm<bool> {
+    static int Size(bool) { return 1; }
+    static void Store(Y_Archive& ar, bool v) { ar.StoreBool(v); }
+    static bool Load(Y_Archive& ar, bool& v) { return ar.LoadBool(v); }
+};
+template <>
+struct X_ArchiveForm<Y_ID> {
+    static int Size(const Y_ID&) { return 8; }
+    static void Store(Y_Archive& ar, const Y_ID& v) { ar.StoreId(v); }
+    static bool Load(Y_Archive& ar, Y_ID& v) { return ar.LoadId(v); }
+};
+template <>
+struct X_ArchiveForm<Y_Date> {
+    static int Size(const Y_Date&) { return 4; }
+    static void Store(Y_Archive& ar, const Y_Date& v) { ar.StoreDate(v); }
+    static bool Load(Y_Archive& ar, Y_Date& v) { return ar.LoadDate(v); }
+};
+template <>
+struct X_ArchiveForm<Y_DateTime> {
+    static int Size(const Y_DateTime&) { return 9; }
+    static void Store(Y_Archive& ar, const Y_DateTime& v) { ar.StoreDateTime(v); }
+    static bool Load(Y_Archive& ar, Y_DateTime& v) { return ar.LoadDateTime(v); }
+};
+
 template <class T, X_TypeKind K, class Derived>
 class X_Value : public X_DataType {
 public:
@@ -56,6 +108,31 @@ public:
     Derived& operator=(const T& v) { Set(v); return static_cast<Derived&>(*this); }
 
     friend bool operator==(const Derived& a, const Derived& b) { return a.Equals(b); }
+
+    // Archive form: one byte, 1 with the value following or 0 for null. A short archive or a flag
+    // that is neither fails the load (the archive is marked failed) and leaves the value as it was.
+    int GetArchiveSize(Y_ArchiveInfo* = nullptr) const { return 1 + (m_null ? 0 : X_ArchiveForm<T>::Size(m_v)); }
+    void StoreToArchive(Y_Archive& ar, Y_ArchiveInfo* = nullptr) const
+    {
+        ar.StoreUByte(m_null ? 0 : 1);
+        if (!m_null) X_ArchiveForm<T>::Store(ar, m_v);
+    }
+    bool LoadFromArchive(Y_Archive& ar, Y_ArchiveInfo* = nullptr)
+    {
+        std::uint8_t present = 0;
+        if (!ar.LoadUByte(present)) return false;
+        if (present == 0) {
+            SetNull();
+            return true;
+        }
+        T v{};
+        if (present != 1 || !X_ArchiveForm<T>::Load(ar, v)) {
+            ar.SetFailed();
+            return false;
+        }
+        static_cast<Derived&>(*this).Set(v);
+        return true;
+    }
 
 protected:
     void ResetValue() override { m_v = T{}; }
