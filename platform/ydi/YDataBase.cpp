@@ -423,6 +423,9 @@ bool Y_DataBase::BeginTransaction()
         }
         m_durable.clear();
         m_durableMarks.clear();
+        // The thread that began holds the connection until the transaction ends: another thread's
+        // writes must not slip into it (they wait, as a second connection would wait for the write lock).
+        m_mutex.lock();
     } else if (!Execute("SAVEPOINT ydi_" + std::to_string(m_depth))) {
         return false;
     }
@@ -454,8 +457,7 @@ bool Y_DataBase::CommitTransaction()
         if (!sqlite3_get_autocommit(m_db)) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
         std::vector<std::function<bool()>> replay;
         replay.swap(m_durable);
-        m_depth = 0;
-        m_durableMarks.clear();
+        EndOuterTransaction();
         if (!replay.empty())
             RunInOwnTransaction([&] {
                 for (auto& r : replay) r();
@@ -463,10 +465,16 @@ bool Y_DataBase::CommitTransaction()
             });
         return false;
     }
+    EndOuterTransaction();
+    return true;
+}
+
+void Y_DataBase::EndOuterTransaction()
+{
     m_depth = 0;
     m_durable.clear();
     m_durableMarks.clear();
-    return true;
+    m_mutex.unlock();   // the hold taken by BeginTransaction
 }
 
 bool Y_DataBase::RollbackTransaction()
@@ -490,9 +498,7 @@ bool Y_DataBase::RollbackTransaction()
         ok = Execute("RELEASE ydi_work") && sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
     }
     if (!sqlite3_get_autocommit(m_db)) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-    m_depth = 0;
-    m_durable.clear();
-    m_durableMarks.clear();
+    EndOuterTransaction();
     return ok;
 }
 

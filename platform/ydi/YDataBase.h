@@ -127,7 +127,8 @@ public:
     bool GetTableInfos(std::vector<Y_TableInfo>& infos) override;
 
     // Transactions nest: the outermost is BEGIN IMMEDIATE, inner ones are savepoints. A commit that
-    // fails rolls back itself, so no transaction is ever left open.
+    // fails rolls back itself, so no transaction is ever left open. The thread that begins the outermost
+    // transaction must end it; until then other threads wait for the database.
     bool BeginTransaction();
     bool CommitTransaction();
     bool RollbackTransaction();
@@ -176,6 +177,7 @@ private:
     // now, and once more after a roll-back of the outermost transaction, inside the same write lock.
     bool RunDurable(const std::function<bool()>& change, const std::function<bool()>& replay);
     bool RunInOwnTransaction(const std::function<bool()>& change);
+    void EndOuterTransaction();
 
     sqlite3* m_db = nullptr;
     Y_LStringW m_path;

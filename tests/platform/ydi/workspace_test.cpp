@@ -2,6 +2,8 @@
 // lookups and the identity map.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "YDI32U.h"
 #include "support/TestSupport.h"
 #include "YdiTestRecord.h"
@@ -213,6 +215,41 @@ TEST_F(WorkSpaceTest, RollBackUndoesTheTransactionButIdsDrawnInItAreNotHandedOut
     X_Int64 n;
     ASSERT_TRUE(rows && rows->GetElement(0)->GetInt64("N", n));
     EXPECT_EQ(n.Get(), 0);
+}
+
+TEST_F(WorkSpaceTest, TwoThreadsOnOneDatabaseKeepTheirTransactionsApart)
+{
+    // Each thread commits every other transaction and rolls back the rest; a write of one thread that
+    // slipped into the other's transaction would be lost with its roll-back.
+    auto work = [this](const char* prefix) {
+        Y_WorkSpace ws(&m_db);
+        std::vector<std::unique_ptr<Y_TestRecord>> handedBack;
+        for (int t = 0; t < 60; ++t) {
+            ASSERT_TRUE(ws.BeginTransaction(Y_LockList()));
+            std::vector<Y_TestRecord*> inserted;
+            for (int i = 0; i < 10; ++i) {
+                auto* r = new Y_TestRecord(Y_YidFactory::GetNewYid(), &ws);
+                r->name = Y_LStringW(prefix) + Y_LStringW::FromInt(t * 10 + i);
+                ASSERT_TRUE(ws.InsertObject(r));
+                inserted.push_back(r);
+                std::this_thread::yield();   // give the other thread its chance inside this transaction
+            }
+            if (t % 2) {
+                ASSERT_TRUE(ws.RollbackTransaction());
+                for (Y_TestRecord* r : inserted) handedBack.emplace_back(r);
+            } else {
+                ASSERT_TRUE(ws.CommitTransaction());
+            }
+        }
+    };
+    std::thread a(work, "a");
+    std::thread b(work, "b");
+    a.join();
+    b.join();
+    EXPECT_EQ(Count("T_NAME LIKE 'a%'"), 300);
+    EXPECT_EQ(Count("T_NAME LIKE 'b%'"), 300);
+    EXPECT_FALSE(m_db.IsInTransaction());
+    EXPECT_TRUE(m_errors.Errors().empty());
 }
 
 TEST_F(WorkSpaceTest, LookupsKeepOneObjectPerIdAndOnlyTheSecondReadsAgain)
