@@ -6,6 +6,7 @@
 
 #include "Dorv/DorvModul.h"
 #include "HostUi.h"
+#include "RangesCommand.h"
 #include "YDI32U.h"
 #include "YRL32U.h"
 
@@ -23,12 +24,15 @@ void PrintHelp()
         "  --help      show this text\n"
         "\n"
         "commands:\n"
-        "  info        open or create the database and list its tables\n");
+        "  info        open or create the database and list its tables\n"
+        "  ranges      list the number ranges; ranges create KEY FORMAT [START] [DESCRIPTION] adds one\n"
+        "              (FORMAT: text with {N} or {N:width} for the counter, {V} process, {B} document number)\n");
 }
 
 // What every command gets: the database path given on the command line.
 struct HostContext {
     std::string db;
+    std::vector<std::string> args;   // what follows the command
 };
 
 // Opens (or creates) the database; reports to stderr when it cannot.
@@ -59,11 +63,13 @@ int RunInfo(const HostContext& ctx)
 struct HostCommand {
     const char* name;
     int (*run)(const HostContext&);
+    bool takesArguments = false;
 };
 
 // The commands, in the order of the help text.
 const HostCommand kCommands[] = {
     {"info", RunInfo},
+    {"ranges", [](const HostContext& c) { return RunRangesCommand(c.db, c.args); }, true},
 };
 
 }  // namespace
@@ -72,6 +78,7 @@ int main(int argc, char** argv)
 {
     std::string db = "dorv.db";
     std::string command;
+    std::vector<std::string> args;
     HostAnswerMode answers = HostAnswerMode::Ask;
     for (int i = 1; i < argc; ++i) {
         const char* a = argv[i];
@@ -83,15 +90,20 @@ int main(int argc, char** argv)
             continue;
         }
         if (command.empty()) { command = a; continue; }
-        std::fprintf(stderr, "dorv: unexpected argument '%s'\n", a);
-        return 2;
+        args.push_back(a);
     }
     HostTerminalResponder responder(answers);
     Y_ResponderScope ui(&responder);
     if (command.empty()) { PrintHelp(); return 2; }
-    const HostContext ctx{db};
-    for (const HostCommand& c : kCommands)
-        if (command == c.name) return c.run(ctx);
+    const HostContext ctx{db, args};
+    for (const HostCommand& c : kCommands) {
+        if (command != c.name) continue;
+        if (!c.takesArguments && !args.empty()) {
+            std::fprintf(stderr, "dorv: unexpected argument '%s'\n", args.front().c_str());
+            return 2;
+        }
+        return c.run(ctx);
+    }
     std::fprintf(stderr, "dorv: unknown command '%s' (see dorv --help)\n", command.c_str());
     return 2;
 }

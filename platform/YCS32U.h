@@ -7,6 +7,8 @@
 #include "ycs/YDateValue.h"
 #include "ycs/YItKontakt.h"
 #include "ycs/YLandServer.h"
+#include "ycs/YNummernkreis.h"
+#include "ycs/YNummernkreisServer.h"
 #include "ycs/YReporterBasis.h"
 #include "ycs/YServiceCallProcessor.h"
 #include "ycs/YTour.h"

@@ -1,0 +1,9 @@
+#pragma once
+#include <string>
+#include <vector>
+
+// dorv ranges: lists the number ranges of the database (key, description, form, counter).
+// dorv ranges create KEY FORMAT [START] [DESCRIPTION]: creates one; START is its first counter
+// (also its lowest, where a reset goes back to), 1 by default.
+// Returns the exit code; problems go to stderr.
+int RunRangesCommand(const std::string& dbPath, const std::vector<std::string>& args);
