@@ -1,6 +1,7 @@
 #include "yaf/YSearchPattern.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "yaf/YSettings.h"
 
@@ -40,7 +41,9 @@ bool ISearchPattern::CopyFrom(const ISearchPattern* source)
 {
     if (!source) return false;
     if (source == this) return true;
-    if (source->ClassName().Compare(ClassName()) != 0) return false;
+    // The archive form is the class's own; tree patterns share the base's class name, so the
+    // type itself decides.
+    if (typeid(*source) != typeid(*this)) return false;
     Y_Archive ar(source->GetArchiveSize());
     if (!source->StoreToArchive(ar, nullptr)) return false;
     ar.Reset();
