@@ -79,7 +79,7 @@ Y_Report OrderReport(const Y_LStringW& description)
     r.AddAlignedFormat(Y_Report::FormatTitle, 0, 0, false);
     r.AddFormat(Y_Report::FormatCell, false);
     r.AddAlignedFormat(Y_Report::FormatCell, Y_Report::AlignCenter, Y_Report::VAlignInherit, true);
-    r.AddPicture("/opt/dorv/res/YBS/velto_logo.png", "logo");
+    r.AddPicture("/opt/dorv/res/YBS/logo.png", "logo");
     r.AddFormat(Y_Report::FormatCell, false);
     r.AddFormat(Y_Report::FormatRow, false);
     r.AddFormat(Y_Report::FormatTable, false);
@@ -143,7 +143,7 @@ TEST(Report, OrderReportIsValidHtmlWithItsStructure)
 
     EXPECT_EQ(html.Text("//div[@class='report']/div[@class='header']/table/tr/td/h1"), "Auftrag: FA-1");
     EXPECT_EQ(html.Text("//div[@class='header']//td[2]/@style"), "text-align:center");
-    EXPECT_EQ(html.Text("//div[@class='header']//td[2]/img/@src"), "file:///opt/dorv/res/YBS/velto_logo.png");
+    EXPECT_EQ(html.Text("//div[@class='header']//td[2]/img/@src"), "file:///opt/dorv/res/YBS/logo.png");
     EXPECT_EQ(html.Text("//div[@class='info']"), "Bezeichnung: Fenster 1-flg.");
     EXPECT_EQ(html.Text("//h3"), "Positionsdaten");
 
