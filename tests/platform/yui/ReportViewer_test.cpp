@@ -21,15 +21,6 @@ std::string ReadFile(const fs::path& path)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-class SinkScope {
-public:
-    SinkScope() : m_previous(YGetActiveErrorHandler()->SetSink(&sink)) {}
-    ~SinkScope() { YGetActiveErrorHandler()->SetSink(m_previous); }
-    Y_RecordingErrorHandler sink;
-private:
-    IErrorHandler* m_previous;
-};
-
 Y_Report SmallReport(const Y_LStringW& picture)
 {
     Y_Report r;
@@ -76,8 +67,6 @@ TEST(ReportViewer, DefaultsNameTheFileAndAnEmptyReportShowsNothing)
     ReportFolders folders(dir.Path());
     Y_ScriptedResponder responder;
     Y_ResponderScope scope(&responder);
-    SinkScope s;
-
     Y_ReportViewerDefaults defaults;
     defaults.SetDefaultFileName(Y_FileName(Y_LStringW(dir.File("reports/new/Auftrag_4711.htm"))));
     defaults.SetOfferSave(true);
@@ -85,8 +74,11 @@ TEST(ReportViewer, DefaultsNameTheFileAndAnEmptyReportShowsNothing)
     EXPECT_NE(ReadFile(dir.File("reports/new/Auftrag_4711.htm")).find("Auftrag &lt;1&gt; &amp; &quot;2&quot;"),
               std::string::npos);
 
+    Y_RecordingErrorHandler sink;
+    IErrorHandler* previous = YGetActiveErrorHandler()->SetSink(&sink);
     EXPECT_FALSE(Y_ReportViewer::ViewReport(Y_Report(), "leer", &defaults));
-    EXPECT_TRUE(s.sink.HasKey("YUI_ERR_REPORT_EMPTY"));
+    YGetActiveErrorHandler()->SetSink(previous);
+    EXPECT_TRUE(sink.HasKey("YUI_ERR_REPORT_EMPTY"));
     EXPECT_EQ(responder.Reports().size(), 1u);
 }
 
