@@ -23,7 +23,7 @@ Y_VeltoObjInfo::Y_VeltoObjInfo(const Y_VeltoObjInfo& other)
       m_nrIntern(other.m_nrIntern), m_bezeichnung(other.m_bezeichnung), m_identification(other.m_identification)
 {
     for (const auto& item : other.m_additional)
-        m_additional.push_back(std::make_unique<Y_ExchangeItemClass>(*item));
+        m_additional.push_back(item->Clone());
 }
 
 Y_VeltoObjInfo& Y_VeltoObjInfo::operator=(const Y_VeltoObjInfo& other)
@@ -40,14 +40,41 @@ void Y_VeltoObjInfo::AddAdditionalData(std::unique_ptr<Y_ExchangeItemClass> item
     if (item) m_additional.push_back(std::move(item));
 }
 
-const Y_ExchangeItemClass* Y_VeltoObjInfo::GetAdditionalData(int index) const
+void Y_VeltoObjInfo::AddAdditionalItem(std::unique_ptr<Y_ExchangeItem> item)
+{
+    if (item) m_additional.push_back(std::move(item));
+}
+
+const Y_ExchangeItem* Y_VeltoObjInfo::GetAdditionalItem(int index) const
 {
     return index >= 0 && index < GetAdditionalDataCount() ? m_additional[static_cast<std::size_t>(index)].get() : nullptr;
 }
 
-const Y_ExchangeItemClass* Y_VeltoObjInfo::FindAdditionalData(const Y_LStringW& name) const
+const Y_ExchangeItemClass* Y_VeltoObjInfo::GetAdditionalData(int index) const
+{
+    const Y_ExchangeItem* item = GetAdditionalItem(index);
+    return item ? item->GetExchangeItemClass() : nullptr;
+}
+
+const Y_ExchangeItem* Y_VeltoObjInfo::FindAdditionalItem(const Y_LStringW& name) const
 {
     for (const auto& item : m_additional)
         if (item->HasName(name)) return item.get();
     return nullptr;
+}
+
+const Y_ExchangeItemClass* Y_VeltoObjInfo::FindAdditionalData(const Y_LStringW& name) const
+{
+    const Y_ExchangeItem* item = FindAdditionalItem(name);
+    return item ? item->GetExchangeItemClass() : nullptr;
+}
+
+void Y_VeltoIdentity::Fill(const Y_AtVeltoIdentity& kind, const Y_VeltoObjInfo& info)
+{
+    m_kind = kind;
+    m_objInfo = info;
+    if (ISystemSettings* system = YGetSettings()->GetSystemSetting()) {
+        m_versionIdent = system->GetVersionIdent();
+        m_mandatorIdent = system->GetMandatorIdent();
+    }
 }

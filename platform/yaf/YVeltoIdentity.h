@@ -60,11 +60,16 @@ public:
     const Y_LStringW& GetIdentification() const { return m_identification; }
     void SetIdentification(const Y_LStringW& text) { m_identification = text; }
 
-    // Takes the item over; a null item is ignored.
+    // Takes the item over (a class item or a value); a null item is ignored.
     void AddAdditionalData(std::unique_ptr<Y_ExchangeItemClass> item);
+    void AddAdditionalItem(std::unique_ptr<Y_ExchangeItem> item);
     int GetAdditionalDataCount() const { return static_cast<int>(m_additional.size()); }
+    // The additional item at the index; the class view is null for a value.
+    const Y_ExchangeItem* GetAdditionalItem(int index) const;
     const Y_ExchangeItemClass* GetAdditionalData(int index) const;
-    // The first additional item of that name (letter case ignored); null when none.
+    // The first additional item of that name (letter case ignored); null when none (or, for the
+    // class view, when it is a value).
+    const Y_ExchangeItem* FindAdditionalItem(const Y_LStringW& name) const;
     const Y_ExchangeItemClass* FindAdditionalData(const Y_LStringW& name) const;
 
 private:
@@ -74,13 +79,17 @@ private:
     Y_LStringW m_nrIntern;
     Y_LStringW m_bezeichnung;
     Y_LStringW m_identification;
-    std::vector<std::unique_ptr<Y_ExchangeItemClass>> m_additional;
+    std::vector<std::unique_ptr<Y_ExchangeItem>> m_additional;
 };
 
 // The identity of an object across modules and installations: its kind, its object info and the
 // version and client identifiers of the installation that owns it.
 class Y_VeltoIdentity : public Y_MemBase {
 public:
+    // Sets kind and object info, and the version and client identifiers of this installation
+    // (the system settings').
+    void Fill(const Y_AtVeltoIdentity& kind, const Y_VeltoObjInfo& info);
+
     const Y_AtVeltoIdentity& GetKind() const { return m_kind; }
     void SetKind(const Y_AtVeltoIdentity& kind) { m_kind = kind; }
     const Y_VeltoObjInfo& GetObjInfo() const { return m_objInfo; }

@@ -6,6 +6,9 @@
 
 #include "yrl/YMemory.h"
 
+// A position in a list: the index of an element; -1 stands before the first element.
+using Y_ListPos = int;
+
 // Base of the platform's lists.
 class Y_ListGrundTyp : public Y_MemBase {
 public:
