@@ -72,8 +72,8 @@ public:
 private:
     struct Part {
         enum Kind { Text, Counter, Vorgang, Beleg } kind = Text;
-        std::u32string text;   // Text: folded to lower case for matching, as written in m_raw
-        std::u32string raw;
+        std::u32string text;   // folded for matching
+        std::u32string raw;    // as written
         int width = 0;
     };
     bool Uses(Part::Kind kind) const;
@@ -93,7 +93,7 @@ struct Y_NummernkreisDaten {
     Y_LStringW format;
     long long zaehler = 1;
     long long minZaehler = 1;
-    long long maxZaehler = 999999;
+    long long maxZaehler = 999999;   // when creating, 0: as far as the form goes
     bool generieren = true;   // false: numbers are typed, the range only checks them
 
     bool operator==(const Y_NummernkreisDaten&) const = default;
