@@ -89,6 +89,11 @@ std::string IsoDateTime(const Y_DateTime& t)
 
 // ---- Y_DbStatement
 
+Y_DbStatement::Y_DbStatement(Y_DataBase* db, sqlite3_stmt* stmt, bool cached)
+    : m_db(db), m_stmt(stmt), m_cached(cached), m_lock(db->GetMutex())
+{
+}
+
 Y_DbStatement& Y_DbStatement::operator=(Y_DbStatement&& o) noexcept
 {
     if (this != &o) {
@@ -96,6 +101,7 @@ Y_DbStatement& Y_DbStatement::operator=(Y_DbStatement&& o) noexcept
         m_db = o.m_db;
         m_stmt = o.m_stmt;
         m_cached = o.m_cached;
+        m_lock = std::move(o.m_lock);
         o.m_stmt = nullptr;
         o.m_db = nullptr;
     }
@@ -104,10 +110,12 @@ Y_DbStatement& Y_DbStatement::operator=(Y_DbStatement&& o) noexcept
 
 void Y_DbStatement::Release()
 {
-    if (!m_stmt) return;
-    if (m_cached && m_db) m_db->GiveBack(m_stmt);
-    else sqlite3_finalize(m_stmt);
-    m_stmt = nullptr;
+    if (m_stmt) {
+        if (m_cached && m_db) m_db->GiveBack(m_stmt);
+        else sqlite3_finalize(m_stmt);
+        m_stmt = nullptr;
+    }
+    if (m_lock.owns_lock()) m_lock.unlock();
 }
 
 void Y_DbStatement::BindNull(int i) { sqlite3_bind_null(m_stmt, i + 1); }

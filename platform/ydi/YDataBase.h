@@ -54,13 +54,14 @@ struct Y_DataBaseSettings {
     int idBlockSize = 1000;
 };
 
-// A prepared statement, handed out by the database and used under its mutex (GetMutex). Cached
-// statements go back to the cache (reset,
-// bindings cleared) when the handle ends. Columns and parameters count from 0.
+// A prepared statement, handed out by the database. A handle holds the database's mutex for its
+// lifetime (so a statement is never used by two threads at once) and must end on the thread that
+// prepared it. Cached statements go back to the cache (reset, bindings cleared) when the handle ends.
+// Columns and parameters count from 0.
 class Y_DbStatement {
 public:
     Y_DbStatement() = default;
-    Y_DbStatement(Y_DataBase* db, sqlite3_stmt* stmt, bool cached) : m_db(db), m_stmt(stmt), m_cached(cached) {}
+    Y_DbStatement(Y_DataBase* db, sqlite3_stmt* stmt, bool cached);
     Y_DbStatement(Y_DbStatement&& o) noexcept { *this = std::move(o); }
     Y_DbStatement& operator=(Y_DbStatement&& o) noexcept;
     Y_DbStatement(const Y_DbStatement&) = delete;
@@ -96,6 +97,7 @@ private:
     Y_DataBase* m_db = nullptr;
     sqlite3_stmt* m_stmt = nullptr;
     bool m_cached = false;
+    std::unique_lock<std::recursive_mutex> m_lock;
 };
 
 // The database on one SQLite file: WAL journal, synchronous FULL unless a setting chooses NORMAL, a busy
