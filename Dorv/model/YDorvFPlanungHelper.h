@@ -134,7 +134,6 @@ class DORV_EXPORT Y_DorvFPlanungHelperRowListe : public Y_DorvFPlanungHelperList
     DORV_DECLARE_LIST_CLASSNAME(Y_DorvFPlanungHelperRowListe)
 public:
     Y_DorvFPlanungHelperRowListe() = default;
-    virtual ~Y_DorvFPlanungHelperRowListe() = default;
 
     // The first row with the row id; null when none has it.
     Y_DorvFPlanungHelper_Row* GetElementByYid(Y_ID const& id) const;

@@ -38,7 +38,7 @@ public:
     // False on a short archive; the colour is then unchanged.
     bool LoadFromArchive(Y_Archive& ar, Y_ArchiveInfo* info = nullptr);
 
-    friend bool operator==(const Y_RGBA_Value&, const Y_RGBA_Value&) = default;
+    friend bool operator==(const Y_RGBA_Value& a, const Y_RGBA_Value& b) { return a.ToUInt32() == b.ToUInt32(); }
 
 private:
     std::uint8_t m_red = 0;
