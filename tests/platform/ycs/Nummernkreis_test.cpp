@@ -160,6 +160,13 @@ TEST_F(NummernkreisTest, FreshDatabaseNumbersEachOrderKindFromItsOwnRange)
     std::vector<Y_NummernkreisDaten> all;
     ASSERT_TRUE(server->GetAllNummernkreise(all));
     EXPECT_EQ(all.size(), 3u);
+    // Even the last number of a standard range is a valid order-number key.
+    auto key = Y_Uc_Basis::CreateKeyValidator(8);
+    for (const Y_NummernkreisDaten& d : all) {
+        Y_NKreisFormat f;
+        ASSERT_TRUE(f.Parse(d.format));
+        EXPECT_TRUE(key->IsValid(f.Format(d.maxZaehler))) << d.key.str();
+    }
     int version = 0;
     EXPECT_TRUE(db.GetTableVersion(Y_UC_Nummernkreise::TableName, version));
     EXPECT_EQ(version, Y_UC_Nummernkreise::TableVersion);
