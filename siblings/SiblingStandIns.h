@@ -1,0 +1,28 @@
+#pragma once
+#include "siblings/CapacityPlanningStandIn.h"
+#include "siblings/SalesDocumentStandIn.h"
+
+// The stand-in sibling modules of one database, brought up and taken down together: the host
+// registers them for its commands, a test fixture for its cases. The stand-ins are owned here and
+// registered with the foreign-service registry as external providers.
+class Y_SiblingStandIns {
+public:
+    explicit Y_SiblingStandIns(IDataBase* db) : m_sales(db) {}
+    ~Y_SiblingStandIns() { Unregister(); }
+    Y_SiblingStandIns(const Y_SiblingStandIns&) = delete;
+    Y_SiblingStandIns& operator=(const Y_SiblingStandIns&) = delete;
+
+    // Creates the sales-document tables when they are missing and registers both modules. False
+    // (reason in error, nothing left registered) when the tables cannot be made or a key is taken.
+    bool Register(Y_Error& error);
+    void Unregister();
+
+    Y_SalesDocumentStandIn& Sales() { return m_sales; }
+    Y_CapacityPlanningStandIn& CapacityPlanning() { return m_capacity; }
+
+    static constexpr const char* KeyModuleTaken = "SIBLING_ERR_MODULE_TAKEN";
+
+private:
+    Y_SalesDocumentStandIn m_sales;
+    Y_CapacityPlanningStandIn m_capacity;
+};
