@@ -89,8 +89,16 @@ inline void ExpectSameStoredFields(const Auftrag& a, const Auftrag& b)
     EXPECT_EQ(a.GetDruckStatusDatum(), b.GetDruckStatusDatum());
     EXPECT_EQ(a.GetDruckStatusUser(), b.GetDruckStatusUser());
     EXPECT_EQ(a.GetBelegGPIdentNr(), b.GetBelegGPIdentNr());
-    EXPECT_TRUE(a.GetBelegAnschrift() == b.GetBelegAnschrift());
-    EXPECT_TRUE(a.GetLieferAnschrift() == b.GetLieferAnschrift());
+    // The address parts the table keeps (the letter salutation is none of them).
+    for (auto get : {&Y_AnschriftBase::GetAnrede, &Y_AnschriftBase::GetVorname, &Y_AnschriftBase::GetName,
+                     &Y_AnschriftBase::GetZusatz, &Y_AnschriftBase::GetZusatz2, &Y_AnschriftBase::GetStrasse,
+                     &Y_AnschriftBase::GetPlzStrasse, &Y_AnschriftBase::GetPostfach, &Y_AnschriftBase::GetPlzPostfach,
+                     &Y_AnschriftBase::GetOrt}) {
+        EXPECT_EQ((a.GetBelegAnschrift().*get)(), (b.GetBelegAnschrift().*get)());
+        EXPECT_EQ((a.GetLieferAnschrift().*get)(), (b.GetLieferAnschrift().*get)());
+    }
+    EXPECT_EQ(a.GetBelegAnschrift().GetLandId(), b.GetBelegAnschrift().GetLandId());
+    EXPECT_EQ(a.GetLieferAnschrift().GetLandId(), b.GetLieferAnschrift().GetLandId());
     EXPECT_EQ(a.GetBelegISOLand(), b.GetBelegISOLand());
     EXPECT_EQ(a.GetLieferISOLand(), b.GetLieferISOLand());
     EXPECT_EQ(a.GetBelegLand(), b.GetBelegLand());
