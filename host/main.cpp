@@ -4,9 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "DemoCommand.h"
 #include "Dorv/DorvModul.h"
 #include "HostUi.h"
+#include "InitCommand.h"
 #include "RangesCommand.h"
+#include "YAF32U.h"
 #include "YDI32U.h"
 #include "YRL32U.h"
 
@@ -24,6 +27,8 @@ void PrintHelp()
         "  --help      show this text\n"
         "\n"
         "commands:\n"
+        "  init        create or open the database and start the component on it\n"
+        "  demo        walk the main road on the database as far as it is built\n"
         "  info        open or create the database and list its tables\n"
         "  ranges      list the number ranges; ranges create KEY FORMAT [START] [DESCRIPTION] adds one\n"
         "              (FORMAT: text with {N} or {N:width} for the counter, {V} process, {B} document number)\n");
@@ -68,13 +73,13 @@ struct HostCommand {
 
 // The commands, in the order of the help text.
 const HostCommand kCommands[] = {
+    {"init", [](const HostContext& c) { return RunInitCommand(c.db); }},
+    {"demo", [](const HostContext& c) { return RunDemoCommand(c.db); }},
     {"info", RunInfo},
     {"ranges", [](const HostContext& c) { return RunRangesCommand(c.db, c.args); }, true},
 };
 
-}  // namespace
-
-int main(int argc, char** argv)
+int RunHost(int argc, char** argv)
 {
     std::string db = "dorv.db";
     std::string command;
@@ -106,4 +111,15 @@ int main(int argc, char** argv)
     }
     std::fprintf(stderr, "dorv: unknown command '%s' (see dorv --help)\n", command.c_str());
     return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    // Loading the resources first makes every reported error show its texts.
+    YGetResource();
+    const int rc = RunHost(argc, argv);
+    Y_SingletonManager::ReleaseAll();
+    return rc;
 }

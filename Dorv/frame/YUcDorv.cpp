@@ -1,0 +1,118 @@
+#include "Dorv/frame/YUcDorv.h"
+
+#include "Dorv/frame/YDorvForeignServiceAccess.h"
+#include "Dorv/frame/YDorvServiceProvider.h"
+#include "Dorv/model/YDorvFertigungsAuftrag.h"
+#include "Dorv/model/YDorvFertigungsBeleg.h"
+#include "Dorv/model/YDorvFertigungsPosition.h"
+
+Y_Uc_Dorv::Y_Uc_Dorv(IWorkSpace* workSpace) : Y_Uc_DorvBasis(workSpace)
+{
+    m_model = std::make_unique<Y_Pac_Model_Dorv>(this);
+    Init();
+}
+
+Y_Uc_Dorv::~Y_Uc_Dorv() { Destroy(); }
+
+Y_Uc_Basis* Y_Uc_Dorv::Create(IWorkSpace* workSpace) { return new Y_Uc_Dorv(workSpace); }
+
+std::unique_ptr<Y_Uc_Basis> Y_Uc_Dorv::Clone() const { return std::make_unique<Y_Uc_Dorv>(GetWorkSpace()); }
+
+void Y_Uc_Dorv::Destroy()
+{
+    m_remoteMaster.reset();
+    m_model.reset();
+}
+
+bool Y_Uc_Dorv::IsInValid() const { return Y_Uc_DorvBasis::IsInValid() || !m_model; }
+
+std::vector<const Y_DataContainerDef*> Y_Uc_Dorv::GetOwnedTableDefinitions()
+{
+    return {
+        Y_DorvFertigungsAuftrag::GetStaticDataContainerDef(),
+        Y_DorvFertigungsPosition::GetStaticDataContainerDef(),
+        Y_DorvFertigungsBeleg::GetStaticDataContainerDef(),
+        // DorvEinstellungen: the settings rows (Y_DorvStammdaten::GetStaticDataContainerDef) come
+        // here, fourth, when the settings records are part of the component.
+    };
+}
+
+bool Y_Uc_Dorv::Init() { return RegisterTables(GetOwnedTableDefinitions()); }
+
+bool Y_Uc_Dorv::EnumOwnedTables(Y_DataContainerDefList& definitions)
+{
+    for (const Y_DataContainerDef* def : GetOwnedTableDefinitions()) definitions.Add(def);
+    return true;
+}
+
+void Y_Uc_Dorv::Update(Y_Uc_Basis* /*sender*/, const Y_UcMsg& /*message*/) {}
+
+const std::vector<Y_Uc_Dorv::UseCaseEntry>& Y_Uc_Dorv::GetUseCaseEntries()
+{
+    // The fixed order of registration. A use case joins by giving its factory here.
+    static const std::vector<UseCaseEntry> kEntries = {
+        {"Y_Uc_DorvFAuftragAuswaehlen", nullptr},
+        {"Y_Uc_DorvFAuftragNeuAnlegen", nullptr},
+        {"Y_Uc_DorvFAuftragBearbeiten", nullptr},
+        {"Y_Uc_DorvFAuftragValidieren", nullptr},
+        {"Y_Uc_DorvFAuftragFieldServices", nullptr},
+        {"Y_Uc_DorvBelegAuswaehlen", nullptr},
+        {"Y_Uc_DorvBelegBearbeiten", nullptr},
+        {"Y_Uc_DorvFPositionAuswaehlen", nullptr},
+        {"Y_Uc_DorvFPositionBearbeiten", nullptr},
+        {"Y_Uc_DorvExportieren", nullptr},
+        {"Y_Uc_DorvUpgrade", nullptr},
+        {"Y_Uc_DorvNummernkreis", nullptr},
+        {"Y_Uc_DorvNummernkreis_FAufteilung", nullptr},
+        {"Y_Uc_DorvEinstellungen", nullptr},
+        {"Y_Uc_BaAufteilEinstellungen", nullptr},
+        {"Y_Uc_FAufteilEinstellungen", nullptr},
+        {"Y_Uc_FPlanungEinstellungen", nullptr},
+    };
+    return kEntries;
+}
+
+bool Y_Uc_Dorv::RegisterUseCases()
+{
+    Y_UcServer* server = YGetUcServer();
+    for (const UseCaseEntry& entry : GetUseCaseEntries()) {
+        // A registration that fails (the name is taken) does not keep the others from theirs.
+        if (entry.create) server->RegisterUseCase(entry.className, entry.create, GetWorkSpace());
+    }
+    return true;
+}
+
+bool Y_Uc_Dorv::Start()
+{
+    if (IsInValid()) return false;
+    if (!RegisterUseCases()) return false;
+    Y_YAFModulHelper::StopForDebugger("DORV");
+    Y_DorvServiceProvider::RegisterFactory();
+    // What goes wrong on the way stays in the collecting error; the host only learns the outcome.
+    Y_Error error;
+    error.MitSammelModus();
+    return Y_DorvForeignServiceAccess::GetDorvForeignServiceProvider(error, GetWorkSpace()) != nullptr;
+}
+
+bool Y_Uc_Dorv::ExterneFertigungEinlesen(const Y_LStringW& /*fileName*/)
+{
+    // The file is read by the order creation's instance "Neu"; without the order creation use case
+    // there is nobody to hand it to.
+    return false;
+}
+
+bool Y_Uc_Dorv::YPMAuftraegeSynchronisieren(Y_Pac_Basis* /*parent*/)
+{
+    // The documents are synchronised by the document edit use case; without it there is nothing to do.
+    return false;
+}
+
+void Y_Uc_Dorv::AdoptRemoteMasterProcess(std::unique_ptr<Y_RemoteMasterProcess> process)
+{
+    m_remoteMaster = std::move(process);
+}
+
+bool Y_Uc_Dorv::SendInterProcessMessage(const Y_LStringW& first, const Y_LStringW& second)
+{
+    return m_remoteMaster && m_remoteMaster->SendMessageToProcess(first, second, Y_LStringW());
+}

@@ -1,0 +1,348 @@
+#include "Dorv/frame/YUcDorvBasis.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "Dorv/frame/IDorvModulAktivierung.h"
+#include "Dorv/frame/YDorvServiceCallProcessor.h"
+#include "Dorv/model/YDorvFertigungsAuftrag.h"
+#include "Dorv/model/YDorvFertigungsBeleg.h"
+#include "Dorv/model/YDorvFertigungsPosition.h"
+
+namespace {
+
+constexpr const char* kEinstellungenUseCase = "Y_Uc_DorvEinstellungen";
+
+// Every request and reply travels in this envelope.
+std::unique_ptr<Y_ExchangeItemClass> NewServiceData() { return std::make_unique<Y_ExchangeItemClass>("service_data"); }
+
+IDorvModulAktivierung* FindModulAktivierung()
+{
+    return dynamic_cast<IDorvModulAktivierung*>(YGetUcServer()->GetUseCase(kEinstellungenUseCase));
+}
+
+}  // namespace
+
+Y_Uc_DorvBasis::Y_Uc_DorvBasis(IWorkSpace* workSpace) : Y_Uc_Basis(workSpace), m_modulKey("Dorv") {}
+
+Y_Uc_DorvBasis::Y_Uc_DorvBasis(const Y_Uc_DorvBasis& other) = default;
+
+Y_Uc_DorvBasis& Y_Uc_DorvBasis::operator=(const Y_Uc_DorvBasis& other) = default;
+
+Y_Uc_DorvBasis::~Y_Uc_DorvBasis()
+{
+    // Locks outlive the process in the lock table: a use case that goes away must not leave its own.
+    if (!m_lockList.IsEmpty()) EndDataAccess();
+}
+
+// ---- locks ----
+
+bool Y_Uc_DorvBasis::StartDataAccess(const Y_ID& id, const Y_LStringW& resourceKey, bool exclusive,
+                                     const At_Retry& retry)
+{
+    Y_Yid_Array ids;
+    ids.Add(id);
+    return StartDataAccess(ids, resourceKey, exclusive, retry);
+}
+
+bool Y_Uc_DorvBasis::StartDataAccess(const Y_Yid_Array& ids, const Y_LStringW& resourceKey, bool exclusive,
+                                     const At_Retry& retry)
+{
+    m_lockList.RemoveAll();
+    for (int i = 0; i < ids.GetSize(); ++i)
+        m_lockList.AddTail(YGetLockFactory()->CreateLock(ids.GetAt(i), resourceKey, exclusive));
+    const Y_LStringW lockText = YGetResource()->GetText(resourceKey);
+    if (ApplyLockList(m_lockList, lockText, retry)) return true;
+    m_lockList.RemoveAll();
+    return false;
+}
+
+bool Y_Uc_DorvBasis::ApplyLockList(Y_LockList& locks, const Y_LStringW& lockText, const At_Retry& retry) const
+{
+    int attempts = 0;
+    for (;;) {
+        if (YGetLockCtrl()->ApplyLockList(locks)) return true;
+        if (retry == RetryReport) {
+            ReportLockingFailure(locks, lockText);
+            break;
+        }
+        if (retry == RetrySilent) {
+            if (attempts >= SilentRetries) break;
+            ++attempts;
+            PauseBeforeRetry(RetryPauseMinMs + std::rand() % RetryPauseSpreadMs);
+            continue;
+        }
+        if (!AskUserForRetryDataAccess(locks, lockText)) break;
+    }
+    locks.RemoveAll();
+    return false;
+}
+
+void Y_Uc_DorvBasis::PauseBeforeRetry(int milliseconds) const
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+Y_LStringW Y_Uc_DorvBasis::LockMessage(const Y_LockList& locks, const Y_LStringW& lockText) const
+{
+    Y_LStringW owner;
+    if (const Y_Lock* first = locks.GetHead()) owner = YGetLockCtrl()->GetLockOwner(*first);
+    if (const Y_User* user = YGetSettings()->GetUserManager()->GetUserByOwnerText(owner)) {
+        if (!user->GetName().IsEmpty()) owner = owner + "(" + user->GetName() + ")";
+    }
+    Y_Resource* resource = YGetResource();
+    return resource->GetText(KeyObjectLocked, {lockText, owner});
+}
+
+bool Y_Uc_DorvBasis::AskUserForRetryDataAccess(const Y_LockList& locks, const Y_LStringW& lockText) const
+{
+    Y_MessageBox box(LockMessage(locks, lockText), YGetResource()->GetText(KeyLockCaption), Y_MessageBox::IconWarning,
+                     Y_MessageBox::ButtonsRetryCancel);
+    return box.RunModal() == Y_MessageBox::AnswerRetry;
+}
+
+bool Y_Uc_DorvBasis::ReportLockingFailure(const Y_LockList& locks, const Y_LStringW& lockText) const
+{
+    Y_MessageBox box(LockMessage(locks, lockText), YGetResource()->GetText(KeyLockCaption), Y_MessageBox::IconWarning,
+                     Y_MessageBox::ButtonsOk);
+    box.RunModal();
+    return true;
+}
+
+bool Y_Uc_DorvBasis::EndDataAccess()
+{
+    YGetLockCtrl()->ReleaseLockList(m_lockList);
+    m_lockList.RemoveAll();
+    return true;
+}
+
+// ---- saving ----
+
+bool Y_Uc_DorvBasis::SaveDataObjects(Y_DataStore& store, Y_Error& error)
+{
+    return SaveDataObjects(GetWorkSpace(), store, error);
+}
+
+bool Y_Uc_DorvBasis::SaveDataObjects(IWorkSpace* workSpace, Y_DataStore& store, Y_Error& error)
+{
+    if (!workSpace) return false;
+    Y_ErrorHandlerCookie cookie(error);
+    // The locks of StartDataAccess are held apart from the transaction.
+    if (!workSpace->BeginTransaction(Y_LockList())) return false;
+    if (!workSpace->Store(store)) {
+        workSpace->RollbackTransaction();
+        return false;
+    }
+    // A commit that fails is rolled back by the workspace: no transaction stays open.
+    return workSpace->CommitTransaction();
+}
+
+void Y_Uc_DorvBasis::InitLokalWorkSpace(Y_WorkSpace& workSpace) const
+{
+    IWorkSpace* own = GetWorkSpace();
+    if (!own) return;
+    workSpace.SetDataBase(own->GetDataBase());
+    workSpace.SetIdentifier(own->GetIdentifier());
+}
+
+bool Y_Uc_DorvBasis::InitDataBase()
+{
+    return RegisterTables({Y_DorvFertigungsAuftrag::GetStaticDataContainerDef(),
+                           Y_DorvFertigungsPosition::GetStaticDataContainerDef()});
+}
+
+bool Y_Uc_DorvBasis::RegisterTables(const std::vector<const Y_DataContainerDef*>& definitions)
+{
+    IWorkSpace* workSpace = GetWorkSpace();
+    if (!workSpace || !workSpace->GetDataBase()) return false;
+    // Each registration asks for the database anew and stands on its own: one table that cannot be
+    // made does not keep the others from being registered.
+    for (const Y_DataContainerDef* def : definitions) {
+        if (IDataBase* db = workSpace->GetDataBase()) db->RegisterDataContainerDef(def);
+    }
+    return true;
+}
+
+// ---- loaders ----
+
+namespace {
+
+IStorable* Lookup(IWorkSpace* workSpace, const IStorable& prototype, bool lookup)
+{
+    if (!workSpace) return nullptr;
+    return lookup ? workSpace->Find(&prototype) : workSpace->FindAndReload(&prototype);
+}
+
+}  // namespace
+
+Y_DorvFertigungsAuftrag* Y_Uc_DorvBasis::GetFertigungsAuftragByID(const Y_ID& id, bool lookup) const
+{
+    Y_DorvFertigungsAuftrag prototype(id);
+    prototype.SetFAuftragArt(Y_AtFAuftragArt::AVFertigung());
+    return dynamic_cast<Y_DorvFertigungsAuftrag*>(Lookup(GetWorkSpace(), prototype, lookup));
+}
+
+Y_DorvFertigungsAuftrag* Y_Uc_DorvBasis::GetFertigungsAuftragByKey(const Y_LStringW& fAuftragNr, bool lookup) const
+{
+    Y_DorvFertigungsAuftrag prototype(fAuftragNr);
+    prototype.SetFAuftragArt(Y_AtFAuftragArt::AVFertigung());
+    return dynamic_cast<Y_DorvFertigungsAuftrag*>(Lookup(GetWorkSpace(), prototype, lookup));
+}
+
+Y_DorvFertigungsBeleg* Y_Uc_DorvBasis::GetFertigungsBeleg(const Y_LStringW& belegNr, const Y_AtVKBelegArt& belegArt,
+                                                          bool lookup) const
+{
+    return GetFertigungsBeleg(GetWorkSpace(), belegNr, belegArt, lookup);
+}
+
+Y_DorvFertigungsBeleg* Y_Uc_DorvBasis::GetFertigungsBeleg(IWorkSpace* workSpace, const Y_LStringW& belegNr,
+                                                          const Y_AtVKBelegArt& belegArt, bool lookup) const
+{
+    const Y_DorvFertigungsBeleg prototype(belegNr, belegArt.Get());
+    return dynamic_cast<Y_DorvFertigungsBeleg*>(Lookup(workSpace, prototype, lookup));
+}
+
+// ---- error log, activation ----
+
+void Y_Uc_DorvBasis::ReportErrorLog(const Y_LStringW& titleKey, const Y_ErrorLog& log) const
+{
+    Y_Report report;
+    report.AddErrorLog(log);
+    Y_ReportViewer::ViewReport(report, YGetResource()->GetText(titleKey), nullptr, Y_ReportViewer::ModeModal);
+}
+
+bool Y_Uc_DorvBasis::ActivateModul()
+{
+    IDorvModulAktivierung* settings = FindModulAktivierung();
+    return settings && settings->ResetDoNotCare();
+}
+
+bool Y_Uc_DorvBasis::HasToActivateModule()
+{
+    IDorvModulAktivierung* settings = FindModulAktivierung();
+    return !settings || settings->IstModulDoNotCare();
+}
+
+// ---- calls to sibling modules ----
+
+bool Y_Uc_DorvBasis::CallYpm(Y_DorvServiceCallProcessor& processor, const Y_LStringW& service,
+                             const Y_ExchangeItemClass& request, const Y_LStringW& failureText)
+{
+    Y_ExchangeContainerInfo info(true);
+    if (processor.ProcessYpmServiceCall(service, request, &info)) return true;
+    Y_Error error;
+    error.AddTailErrKey(KeyYpmServiceCall, {failureText});
+    error.AddTailDetailError(processor.m_Error.ToText());
+    YGetActiveErrorHandler()->ReportError(error);
+    return false;
+}
+
+bool Y_Uc_DorvBasis::GetServiceDataFromYPM(Y_DorvServiceCallProcessor& processor, const Y_LStringW& service,
+                                           const Y_LStringW& belegNr, const Y_LStringW& belegArt)
+{
+    auto request = NewServiceData();
+    request->AddStringValue("belegnr", belegNr);
+    request->AddStringValue("belegart", belegArt);
+    return CallYpm(processor, service, *request, belegNr);
+}
+
+bool Y_Uc_DorvBasis::GetPositionsInfoFromYPM(Y_DorvServiceCallProcessor& processor, const Y_LStringW& service,
+                                             const Y_LStringW& failureText, const Y_Yid_Array& lovPosIds)
+{
+    auto request = NewServiceData();
+    lovPosIds.ToExchangeItem(request.get());
+    return CallYpm(processor, service, *request, failureText);
+}
+
+bool Y_Uc_DorvBasis::GetPositionsDataFromYPM(Y_DorvServiceCallProcessor& processor, const Y_LStringW& service,
+                                             const Y_LStringW& failureText, const Y_Yid_Array& positionIds)
+{
+    Y_Yid_Array lovPosIds;
+    for (int i = 0; i < positionIds.GetSize(); ++i) {
+        const Y_ID id = positionIds.GetAt(i);
+        const Y_DorvFertigungsPosition prototype(id);
+        const auto* position =
+            GetWorkSpace() ? dynamic_cast<const Y_DorvFertigungsPosition*>(GetWorkSpace()->Find(&prototype)) : nullptr;
+        if (!position) {
+            Y_Error error;
+            error.AddTailErrKey(KeyPositionNotFound, {id.ToString()});
+            YGetActiveErrorHandler()->ReportError(error);
+            continue;
+        }
+        lovPosIds.Add(position->GetLovPosId().Get());
+    }
+    auto request = NewServiceData();
+    lovPosIds.ToExchangeItem(request.get());
+    return CallYpm(processor, service, *request, failureText);
+}
+
+bool Y_Uc_DorvBasis::ProcessNupaServiceCall(const Y_LStringW& service, const Y_ExchangeItemClass& request) const
+{
+    Y_ExchangeContainerInfo info(true);
+    Y_DorvServiceCallProcessor processor(GetWorkSpace());
+    if (!processor.ProcessTechnikServiceCall(Y_YCSModulHelper::ModuleNupa, service, request, &info)) {
+        YGetActiveErrorHandler()->ReportError(processor.m_Error);
+        return false;
+    }
+    const std::unique_ptr<Y_ExchangeItemClass> reply = processor.TakeReply();
+    const Y_ExchangeValue* answer = reply ? reply->GetItemValueNotNull("return") : nullptr;
+    if (!answer) {
+        Y_Error error;
+        error.AddTailErrKey("YAF_ERR_MISSING_XVALUE", {"return"});
+        YGetActiveErrorHandler()->ReportError(error);
+        return false;
+    }
+    return answer->GetBoolValue();
+}
+
+bool Y_Uc_DorvBasis::IsFAuftragNotifyEnabled() const
+{
+    if (!m_notifyEnabled.IsNull()) return m_notifyEnabled.Get();
+    if (!IsNupaAvailable()) {
+        m_notifyEnabled = false;
+        return false;
+    }
+    m_notifyEnabled = ProcessNupaServiceCall(ServiceNeedsNotify, *NewServiceData());
+    return m_notifyEnabled.Get();
+}
+
+bool Y_Uc_DorvBasis::IsNupaAvailable() const { return Y_YCSModulHelper::IsNupaAvailable(); }
+
+bool Y_Uc_DorvBasis::GetAnschriftFromXClass(Y_Anschrift& anschrift, const Y_ExchangeItemClass* item) const
+{
+    if (!item) return true;
+    using Setter = void (Y_Anschrift::*)(const X_String&);
+    static const std::pair<const char*, Setter> kFields[] = {
+        {"anrede", &Y_Anschrift::SetAnrede},       {"vorname", &Y_Anschrift::SetVorname},
+        {"name", &Y_Anschrift::SetName},           {"zusatz", &Y_Anschrift::SetZusatz},
+        {"zusatz2", &Y_Anschrift::SetZusatz2},     {"strasse", &Y_Anschrift::SetStrasse},
+        {"postfach", &Y_Anschrift::SetPostfach},   {"plz", &Y_Anschrift::SetPlzStrasse},
+        {"plzpostfach", &Y_Anschrift::SetPlzPostfach}, {"ort", &Y_Anschrift::SetOrt},
+        {"briefanrede", &Y_Anschrift::SetBriefanrede},
+    };
+    for (const auto& [key, set] : kFields) {
+        if (const Y_ExchangeValue* value = item->GetItemValue(key)) (anschrift.*set)(X_String(value->GetStringValue()));
+    }
+    return true;
+}
+
+// ---- replies ----
+
+std::unique_ptr<Y_ExchangeItemClass> Y_Uc_DorvBasis::CreateResultDataForOK() const
+{
+    return Y_YCSModulHelper::CreateResultDataForOK();
+}
+
+std::unique_ptr<Y_ExchangeItemClass> Y_Uc_DorvBasis::CreateResultDataForAbbruch() const
+{
+    return Y_YCSModulHelper::CreateResultDataForAbbruch();
+}
+
+std::unique_ptr<Y_ExchangeItemClass> Y_Uc_DorvBasis::CreateResultDataForFail() const
+{
+    auto reply = NewServiceData();
+    reply->AddBoolValue("call_return", false);
+    reply->AddBoolValue("return", false);
+    return reply;
+}

@@ -1,0 +1,74 @@
+#include "Workspace.h"
+
+#include "Dorv/frame/YDorvForeignServiceAccess.h"
+
+HostWorkspace::HostWorkspace() = default;
+
+HostWorkspace::~HostWorkspace()
+{
+    // The component goes first: its use cases and its provider refer to the workspace and the database.
+    YGetUcServer()->RemoveAll();
+    Y_DynamicForeignServiceRegistry::GetInstance()->UnRegisterService(Y_DorvForeignServiceAccess::KeyDorv);
+    m_nupa.UnregisterFromRegistry();
+    if (m_sales) m_sales->UnregisterFromRegistry();
+    m_sales.reset();
+    m_workSpace.SetDataBase(nullptr);
+    m_db.Close();
+}
+
+bool HostWorkspace::Open(const std::string& dbPath)
+{
+    if (!m_db.Open(dbPath)) {
+        std::fprintf(stderr, "dorv: cannot open the database '%s'\n", dbPath.c_str());
+        return false;
+    }
+    m_workSpace.SetDataBase(&m_db);
+    m_sales = std::make_unique<Y_SalesDocumentStandIn>(&m_db);
+    Y_Error error;
+    if (!m_sales->Init(error) || !m_sales->RegisterWithRegistry() || !m_nupa.RegisterWithRegistry()) {
+        std::fprintf(stderr, "dorv: cannot bring up the sibling modules: %s\n", error.ToText().c_str());
+        return false;
+    }
+    return true;
+}
+
+bool HostWorkspace::StartComponent()
+{
+    auto root = std::unique_ptr<Y_Uc_Basis>(Y_Uc_Dorv::Create(&m_workSpace));
+    m_root = dynamic_cast<Y_Uc_Dorv*>(root.get());
+    if (!m_root || !YGetUcServer()->AddUseCase(Y_Uc_Dorv::GetClassNameW(), std::move(root))) {
+        m_root = nullptr;
+        std::fprintf(stderr, "dorv: cannot register the component\n");
+        return false;
+    }
+    m_started = m_root->Start();
+    return m_started;
+}
+
+void HostWorkspace::PrintStartup(std::FILE* out)
+{
+    for (const Y_DataContainerDef* def : Y_Uc_Dorv::GetOwnedTableDefinitions()) {
+        int version = 0;
+        const bool known = m_db.GetTableVersion(def->GetTableName(), version);
+        std::fprintf(out, "  table %-20s %s\n", def->GetTableName().c_str(),
+                     known ? ("version " + std::to_string(version)).c_str() : "missing");
+    }
+    int registered = 0;
+    const auto& entries = Y_Uc_Dorv::GetUseCaseEntries();
+    for (const auto& entry : entries) registered += YGetUcServer()->IsRegistered(entry.className) ? 1 : 0;
+    std::fprintf(out, "  use cases registered: %d of %d\n", registered, static_cast<int>(entries.size()));
+    const bool provider =
+        Y_DynamicForeignServiceRegistry::GetInstance()->IsServiceRegistered(Y_DorvForeignServiceAccess::KeyDorv);
+    std::fprintf(out, "  own service provider \"%s\": %s\n", Y_DorvForeignServiceAccess::KeyDorv,
+                 provider ? "up" : "missing");
+    std::fprintf(out, "  component %s\n", m_started ? "started" : "NOT started");
+}
+
+bool HostWorkspace::StartAndReport(const std::string& dbPath, std::FILE* out)
+{
+    const bool started = StartComponent();
+    std::fprintf(out, "database %s\n", dbPath.c_str());
+    PrintStartup(out);
+    if (!started) std::fprintf(stderr, "dorv: the component did not start\n");
+    return started;
+}

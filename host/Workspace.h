@@ -1,0 +1,46 @@
+#pragma once
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "Dorv/frame/YUcDorv.h"
+#include "YCS32U.h"
+#include "siblings/CapacityPlanningStandIn.h"
+#include "siblings/SalesDocumentStandIn.h"
+
+// What the host sets up for the commands that drive the component: the database, the host's
+// workspace on it, the stand-ins of the sibling modules reachable through the service router, and
+// the root use case, created on the workspace, handed to the use-case server under "Y_Uc_Dorv" and
+// started. Everything is taken down again, root use case first, when the object goes.
+class HostWorkspace {
+public:
+    HostWorkspace();
+    ~HostWorkspace();
+    HostWorkspace(const HostWorkspace&) = delete;
+    HostWorkspace& operator=(const HostWorkspace&) = delete;
+
+    // Opens (or creates) the database and makes the stand-ins reachable; false with the reason on stderr.
+    bool Open(const std::string& dbPath);
+    // Creates, registers and starts the root use case; the outcome of its start.
+    bool StartComponent();
+    // Writes what the start did: the tables with their versions, the use cases, the own provider.
+    void PrintStartup(std::FILE* out);
+    // Starts the component and writes the outcome under the database's name; a failed start is
+    // also told on stderr.
+    bool StartAndReport(const std::string& dbPath, std::FILE* out);
+
+    Y_DataBase& DataBase() { return m_db; }
+    Y_WorkSpace& WorkSpace() { return m_workSpace; }
+    Y_Uc_Dorv* Root() const { return m_root; }
+    bool IsStarted() const { return m_started; }
+    Y_SalesDocumentStandIn& Sales() { return *m_sales; }
+    Y_CapacityPlanningStandIn& CapacityPlanning() { return m_nupa; }
+
+private:
+    Y_DataBase m_db;
+    Y_WorkSpace m_workSpace;
+    std::unique_ptr<Y_SalesDocumentStandIn> m_sales;
+    Y_CapacityPlanningStandIn m_nupa;
+    Y_Uc_Dorv* m_root = nullptr;   // owned by the use-case server
+    bool m_started = false;
+};
