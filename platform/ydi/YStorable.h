@@ -77,6 +77,12 @@ public:
     virtual bool RejectData(IStorable* backup);
     // An empty record of the class on the workspace (the key names a class; most records ignore it).
     virtual std::unique_ptr<IStorable> CreateObject(IWorkSpace* workSpace, const Y_LStringW& key) const;
+    // The object a loaded row becomes (the row is the prototype's table): by default a new, empty
+    // record of this class. A table whose rows belong to several classes answers the row's class.
+    virtual std::unique_ptr<IStorable> CreateObjectForRow(IWorkSpace* workSpace, const Y_DataContainer& /*row*/) const
+    {
+        return Clone(workSpace);
+    }
     virtual void SetEmpty();
     // A new, empty record (not a copy) and a new, empty list of this class on the workspace.
     virtual std::unique_ptr<IStorable> Clone(IWorkSpace* workSpace) const = 0;

@@ -457,7 +457,7 @@ bool Y_WorkSpace::Load(const Y_DataContainerDef& def, const IStorable& prototype
                 continue;
             }
         }
-        std::unique_ptr<IStorable> o = prototype.Clone(this);
+        std::unique_ptr<IStorable> o = prototype.CreateObjectForRow(this, row);
         if (!o) {
             Report("YDI_ERR_CREATE_OBJECT", {def.GetTableName()});
             return false;
