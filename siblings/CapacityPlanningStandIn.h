@@ -1,4 +1,6 @@
 #pragma once
+#include <atomic>
+
 #include "siblings/ScriptedServiceProvider.h"
 
 // Stand-in of the capacity-planning module (technical module "veltonupa"). It says whether it wants
@@ -26,6 +28,6 @@ protected:
                 std::unique_ptr<Y_ExchangeItemClass>& reply, Y_Error& error) override;
 
 private:
-    bool m_needsNotify = true;
-    bool m_canDelete = true;
+    std::atomic<bool> m_needsNotify{true};
+    std::atomic<bool> m_canDelete{true};
 };

@@ -283,6 +283,38 @@ bool Y_SalesDocumentStandIn::AddBeleg(Ypm_Beleg& beleg, std::vector<Ypm_Position
     return tx.Commit(error);
 }
 
+bool Y_SalesDocumentStandIn::UpdateBeleg(const Ypm_Beleg& beleg, Y_Error& error)
+{
+    if (!Init(error)) return false;
+    WriteTransaction tx(*m_db);
+    if (!tx.IsOpen(error)) return false;
+    Y_DbStatement st = m_db->Prepare(
+        "UPDATE YPM_BELEG SET YPB_BELEGNR = ?, YPB_BELEGART = ?, YPB_VORGANGNR = ?, YPB_URBELEGNR = ?,"
+        " YPB_BEZEICHNUNG = ?, YPB_GPNUMMER = ?,"
+        " YPB_ANREDE = ?, YPB_VORNAME = ?, YPB_NAME = ?, YPB_STRASSE = ?, YPB_PLZ = ?, YPB_ORT = ?, YPB_LAND_ISO = ?,"
+        " YPB_TELEFON = ?, YPB_EMAIL = ?,"
+        " YPB_L_ANREDE = ?, YPB_L_VORNAME = ?, YPB_L_NAME = ?, YPB_L_STRASSE = ?, YPB_L_PLZ = ?, YPB_L_ORT = ?,"
+        " YPB_L_LAND_ISO = ?, YPB_L_TELEFON = ?, YPB_L_EMAIL = ?,"
+        " YPB_TOUR = ?, YPB_FERTIGSTATUS = ? WHERE YPB_ID = ?");
+    if (st.IsValid()) {
+        Binder bind(st);
+        bind(beleg.belegNr)(beleg.belegArt)(beleg.vorgangNr)(beleg.urBelegNr)(beleg.bezeichnung)(beleg.gpNummer);
+        bind.Address(beleg.anschrift);
+        bind.Address(beleg.lieferAnschrift);
+        bind(beleg.tour)(beleg.fertigStatus)(beleg.id);
+    }
+    if (!Run(*m_db, st, error)) return false;
+    if (m_db->GetChanges() != 1) {
+        error.AddTailErrKey(KeyBelegNotFound, {beleg.belegArt, beleg.belegNr});
+        return false;
+    }
+    // The date list is the document's whole list: kinds it no longer holds go.
+    if (!RunSql(*m_db, "DELETE FROM YPM_TERMIN WHERE YPT_BELEG_ID = ?", beleg.id.GetValue(), error) ||
+        !SetTermine(beleg.id, beleg.termine, error))
+        return false;
+    return tx.Commit(error);
+}
+
 bool Y_SalesDocumentStandIn::ReplacePositionen(Y_ID belegId, std::vector<Ypm_Position>& positionen, Y_Error& error)
 {
     if (!Init(error)) return false;
@@ -559,8 +591,8 @@ bool Y_SalesDocumentStandIn::AnswerBeleg(const Y_LStringW& service, const Y_Exch
             error.AddTailErrKey(KeyBadRequest, {service, "techniktermine"});
             return false;
         }
-        std::lock_guard lock(m_db->GetMutex());
-        ok = SetTermine(beleg->id, termine, error);
+        WriteTransaction tx(*m_db);
+        ok = tx.IsOpen(error) && SetTermine(beleg->id, termine, error) && tx.Commit(error);
     } else {
         Y_Tour tour;
         const Y_ExchangeItemClass* item = request.GetItemClass("tour");

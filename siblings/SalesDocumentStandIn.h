@@ -89,6 +89,8 @@ public:
     // Adds a document (a null id gets a new one) with its positions, in one transaction; the
     // positions' document id and ranks are set from the document and their order.
     bool AddBeleg(Ypm_Beleg& beleg, std::vector<Ypm_Position>& positionen, Y_Error& error);
+    // Stores the changed head data, addresses, dates and tour of a known document (by its id).
+    bool UpdateBeleg(const Ypm_Beleg& beleg, Y_Error& error);
     // Replaces the stored positions of the document by the given list (changed, added, removed).
     bool ReplacePositionen(Y_ID belegId, std::vector<Ypm_Position>& positionen, Y_Error& error);
     bool DeleteBeleg(Y_ID belegId, Y_Error& error);

@@ -11,18 +11,28 @@ bool Y_ScriptedServiceProvider::ProcessServiceCall(const Y_LStringW& service, co
                                                    Y_ExchangeContainerInfo*, std::unique_ptr<Y_ExchangeItemClass>& reply,
                                                    Y_Error& error)
 {
-    std::lock_guard lock(m_mutex);
-    m_calls.push_back({service, std::make_shared<Y_ExchangeItemClass>(request)});
     reply.reset();
-    if (auto it = m_scripts.find(service); it != m_scripts.end()) {
-        if (it->second.fail) {
-            error.AddTailErrKey(it->second.errorKey, {m_moduleKey, service});
-            return false;
+    Script script;
+    bool scripted = false;
+    {
+        std::lock_guard lock(m_mutex);
+        m_calls.push_back({service, std::make_shared<Y_ExchangeItemClass>(request)});
+        if (auto it = m_scripts.find(service); it != m_scripts.end()) {
+            script = it->second;
+            scripted = true;
         }
-        if (it->second.reply) reply = std::make_unique<Y_ExchangeItemClass>(*it->second.reply);
-        return true;
     }
-    return Answer(service, request, reply, error);
+    if (!scripted) {
+        // Not under the lock: the answer may wait for the database, which another caller may hold
+        // while it calls this module.
+        return Answer(service, request, reply, error);
+    }
+    if (script.fail) {
+        error.AddTailErrKey(script.errorKey, {m_moduleKey, service});
+        return false;
+    }
+    if (script.reply) reply = std::make_unique<Y_ExchangeItemClass>(*script.reply);
+    return true;
 }
 
 bool Y_ScriptedServiceProvider::RegisterWithRegistry()

@@ -9,7 +9,7 @@
 
 // Common ground of the sibling stand-ins: a provider under one module key that records every call
 // it receives and lets a test put a fixed answer (a reply or a failure) in front of a service.
-// Calls may arrive from worker threads; the provider serialises them.
+// Calls may arrive from worker threads.
 class Y_ScriptedServiceProvider : public IForeignServiceProvider {
 public:
     // One received call: the service name as the caller spelt it and a copy of the request.
@@ -59,8 +59,8 @@ public:
     static void AppendReturn(Y_ExchangeItemClass& reply, bool answer);
 
 protected:
-    // Answers a call that no script covers; runs under the provider's lock. A service the module
-    // does not know is refused with RefuseUnknown.
+    // Answers a call that no script covers; may run on several threads at once. A service the
+    // module does not know is refused with RefuseUnknown.
     virtual bool Answer(const Y_LStringW& service, const Y_ExchangeItemClass& request,
                         std::unique_ptr<Y_ExchangeItemClass>& reply, Y_Error& error) = 0;
     bool RefuseUnknown(const Y_LStringW& service, Y_Error& error) const;
@@ -73,7 +73,7 @@ private:
     };
 
     Y_LStringW m_moduleKey;
-    mutable std::recursive_mutex m_mutex;
+    mutable std::mutex m_mutex;
     std::vector<Call> m_calls;
     std::map<Y_LStringW, Script, Y_LessNoCase> m_scripts;
 };

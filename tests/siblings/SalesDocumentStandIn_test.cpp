@@ -138,6 +138,48 @@ TEST_F(SiblingStandIns, SampleDocumentsAreReadCompletelyByTheComponent)
     for (auto& o : objects) o.release();   // the workspace owns what it stored
 }
 
+// A changed document answers with its new head data and exactly its new positions.
+TEST_F(SiblingStandIns, ChangedDocumentsAnswerWithTheirNewData)
+{
+    Ypm_Beleg b = Sample("A-2024-1002");
+    std::vector<Ypm_Position> positionen = Sales().GetPositionen(b.id);
+    ASSERT_EQ(positionen.size(), 2u);
+    const Y_ID removed = positionen[0].id;
+    positionen.erase(positionen.begin());
+    positionen[0].stueck = 3;
+    positionen[0].bauNummern.push_back("1002-02-3");
+    Ypm_Position added = positionen[0];
+    added.id = Y_ID();
+    added.posNummer = "3";
+    positionen.push_back(added);
+    b.bezeichnung = "Fenstertausch Schneider, 2. Bauabschnitt";
+    b.termine.Remove(Y_TerminArt::MontageTermin);
+    Y_Error error;
+    ASSERT_TRUE(Sales().UpdateBeleg(b, error)) << error.ToText().str();
+    ASSERT_TRUE(Sales().ReplacePositionen(b.id, positionen, error)) << error.ToText().str();
+
+    ASSERT_TRUE(CallYpm(Sales::ServiceGetCompleteBelegData, *BelegRequest(b.belegNr, b.belegArt)));
+    const auto data = m_proc.TakeReply();
+    EXPECT_EQ(data->GetItemValue("bezeichnung")->GetStringValue(), b.bezeichnung);
+    Y_BelegTerminListe dates;
+    ASSERT_TRUE(dates.FromExchangeItem(data->GetItemSequence("techniktermine")));
+    EXPECT_FALSE(dates.ContainsMontageTermin());
+    EXPECT_TRUE(dates.ContainsLieferTermin());
+    const Y_ExchangeItemSequence* list = data->GetItemSequence("positionsliste");
+    ASSERT_EQ(list->GetCount(), 2);
+    EXPECT_EQ(list->GetItemClassByIdx(0)->GetItemValue("lovposid")->GetYidValue(), positionen[0].id);
+    EXPECT_EQ(list->GetItemClassByIdx(0)->GetItemValue("stueck")->GetInt32Value(), 3);
+    EXPECT_EQ(list->GetItemClassByIdx(0)->GetItemSequence("baunummernliste")->GetCount(), 3);
+    EXPECT_TRUE(positionen[1].id.IsValid());
+    EXPECT_EQ(list->GetItemClassByIdx(1)->GetItemValue("lovposid")->GetYidValue(), positionen[1].id);
+    EXPECT_FALSE(Sales().FindPosition(removed));
+
+    Ypm_Beleg unknown = b;
+    unknown.id = Y_ID(999999999);
+    EXPECT_FALSE(Sales().UpdateBeleg(unknown, error));
+    EXPECT_TRUE(error.ContainsKey(Sales::KeyBelegNotFound));
+}
+
 // The initial order data carry both addresses with their contacts and the dates.
 TEST_F(SiblingStandIns, InitialOrderDataHoldAddressesContactsAndDates)
 {
