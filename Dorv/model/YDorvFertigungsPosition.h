@@ -7,6 +7,7 @@
 #include "YUI32U.h"
 
 class Y_DorvFertigungsPositionListe;
+class Y_DorvFertigungsAuftrag;
 
 // One position of a production document: a line of a sales order or works order, copied into the
 // component when its document goes into production, stored in FERTIGUNGSPOSITION. Besides its
@@ -242,6 +243,26 @@ public:
     static AT_Ordnung CompareByTTechnikKey(IStorable* a, IStorable* b);
     static AT_Ordnung CompareByUrAuftragNr(IStorable* a, IStorable* b);
     static AT_Ordnung CompareByWarengruppe(IStorable* a, IStorable* b);
+
+    // ---- links to production orders ----
+    // The main order, loaded through the position's workspace; null without main order, without
+    // workspace or when it is not found. The order belongs to the workspace.
+    Y_DorvFertigungsAuftrag* GetFAuftrag() const;
+    // The order's kind picks the reference: other goods, else glass, else the main order. Add sets
+    // id, number and rank; Update recomputes the rank only; Remove clears all three. None stores
+    // the position. A null order changes nothing: false.
+    bool AddRefToFertigungsAuftrag(Y_DorvFertigungsAuftrag* fAuftrag);
+    bool UpdateRefToFertigungsAuftrag(Y_DorvFertigungsAuftrag* fAuftrag);
+    bool RemoveRefToFertigungsAuftrag(Y_DorvFertigungsAuftrag* fAuftrag);
+
+    // ---- description for other modules (the flags are not used) ----
+    bool GetObjInfo(Y_VeltoObjInfo& info, int flags) const;
+    bool GetVeltoIdentity(Y_VeltoIdentity& identity, int flags) const;
+
+protected:
+    // The position's rank in the order: the index of the first entry of its id in the order's
+    // selection, counted from 1; -1 when it is not selected; 0 without order.
+    int ErmittleFAuftragRang(const Y_DorvFertigungsAuftrag* fAuftrag) const;
 
 protected:
     void SetEmptyTechnikInfo(bool isNull) { m_technikInfoNull = isNull; }
