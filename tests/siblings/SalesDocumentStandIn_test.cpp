@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <future>
+#include <thread>
+
 #include "Dorv/model/YDorvFertigungsBeleg.h"
 #include "Dorv/model/YDorvFertigungsPosition.h"
 #include "YDI32U.h"
@@ -330,6 +336,38 @@ TEST_F(SiblingStandIns, BadRequestsAndUnknownServicesAreRefusedCleanly)
     // A notice about a document the module does not keep is only acknowledged.
     ASSERT_TRUE(CallYpm(Sales::ServiceFinishBeleg, *BelegRequest("A-9999", Y_AtVKBelegArt::KeyAuftrag)));
     EXPECT_EQ(Sales().GetBelege().size(), 4u);
+}
+
+// A worker's call that waits for the database must not keep out the thread that holds the database
+// and calls the module itself (a notice sent inside production's transaction).
+TEST_F(SiblingStandIns, CallsFromTwoThreadsDoNotWaitForEachOther)
+{
+    const Ypm_Beleg a = Sample("A-2024-1001");
+    std::promise<void> begun;
+    auto holder = std::async(std::launch::async, [&] {
+        if (!m_db.BeginTransaction()) return false;
+        begun.set_value();
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));   // the worker is waiting by now
+        Y_ServiceCallProcessor proc(nullptr);
+        Y_ExchangeContainerInfo info(true);
+        const bool ok = proc.ProcessYpmServiceCall(Sales::ServiceReactivateBeleg, *BelegRequest(a.belegNr, a.belegArt), &info);
+        return m_db.CommitTransaction() && ok;
+    });
+    begun.get_future().wait();
+    auto worker = std::async(std::launch::async, [&] {
+        Y_ServiceCallProcessor proc(nullptr);
+        Y_ExchangeContainerInfo info(true);
+        return proc.ProcessYpmServiceCall(Sales::ServiceFinishBeleg, *BelegRequest(a.belegNr, a.belegArt), &info);
+    });
+    for (auto* f : {&holder, &worker}) {
+        if (f->wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+            std::fprintf(stderr, "the two callers wait for each other\n");
+            std::_Exit(1);   // the threads cannot be joined
+        }
+    }
+    EXPECT_TRUE(holder.get());
+    EXPECT_TRUE(worker.get());
+    EXPECT_EQ(Sample("A-2024-1001").fertigStatus, Sales::StatusFertig);   // the worker's notice came last
 }
 
 TEST_F(SiblingStandIns, ScriptedAnswersReplaceTheModuleUntilCleared)
