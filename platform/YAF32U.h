@@ -15,6 +15,7 @@
 #include "yaf/YSearchPattern.h"
 #include "yaf/YSettings.h"
 #include "yaf/YTechnikInfos.h"
+#include "yaf/YTreeList.h"
 #include "yaf/YUcBasis.h"
 #include "yaf/YUcMsg.h"
 #include "yaf/YUcServer.h"

@@ -31,6 +31,14 @@ int Y_Date::GetDayOfWeek() const
     return int(weekday(Days()).c_encoding()) + 1;   // c_encoding: 0 = Sunday
 }
 
+Y_LStringW Y_Date::GetNameOfDay(int dayOfWeek, bool shortForm)
+{
+    static constexpr const char* Names[] = {"Sonntag", "Montag", "Dienstag", "Mittwoch", "Donnerstag", "Freitag", "Samstag"};
+    if (dayOfWeek < 1 || dayOfWeek > 7) return Y_LStringW();
+    const Y_LStringW name(Names[dayOfWeek - 1]);
+    return shortForm ? name.Left(2) : name;
+}
+
 namespace {
 // The Thursday of the ISO week decides which year the week belongs to.
 sys_days ThursdayOfWeek(sys_days d)

@@ -17,6 +17,9 @@ public:
     int GetMonth() const;
     int GetDay() const;
     int GetDayOfWeek() const;        // 1 = Sunday ... 7 = Saturday, 0 when invalid
+    // The name of a day of week (1 = Sunday ... 7 = Saturday), in full or as two letters; empty
+    // for any other number.
+    static Y_LStringW GetNameOfDay(int dayOfWeek, bool shortForm);
     int GetKW() const;               // ISO week number, 0 when invalid
     int GetKWYear() const;           // the ISO year the week belongs to
     int GetDayOfYear() const;
