@@ -886,7 +886,7 @@ bool Y_DorvFertigungsAuftrag::FillFieldContainer(const Y_LStringW& key, Y_FieldC
         if (K::CompareKeys(second, "FAX_ERFDATUM")) return AnswerDate(m_erfDatum, remainder, item, info);
         // The change date has no emptiness test: an order never stored answers its empty date.
         if (K::CompareKeys(second, "FAX_AENDERUNGSDATUM"))
-            return AnswerDate(GetTimestamp().Get().GetDate(), false, remainder, item, info);
+            return AnswerDate(GetModDatum(), false, remainder, item, info);
         struct StatusGroup {
             const char* container;
             const char* textKey;

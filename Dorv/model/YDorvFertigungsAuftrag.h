@@ -172,6 +172,8 @@ public:
     void LoadLieferLand() const;
     Y_LStringW GetLieferLand() const;
 
+    // The date of the last change; an empty date for an order never stored.
+    Y_Date GetModDatum() const { return GetTimestamp().Get().GetDate(); }
     // ---- the user who changed the order last; empty when the user manager does not know him ----
     Y_LStringW GetModUserKey() const;
     Y_LStringW GetModUserName() const;
