@@ -1,0 +1,130 @@
+#include "Dorv/model/YFBelegStatusControler.h"
+
+#include "Dorv/model/YDorvSqlCommandFactory.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace {
+
+using Factory = Y_DorvSqlCommandFactory;
+using Statement = Y_LStringW (Factory::*)(const Y_LStringW&, const Y_LStringW&) const;
+
+Y_LStringW StatementFor(const Y_DorvFertigungsBeleg& beleg, IWorkSpace* workSpace, Statement statement)
+{
+    return (Factory(workSpace).*statement)(beleg.GetBelegNr().Get(), beleg.GetBelegArt().Get());
+}
+
+// The pieces under the count alias of the first row. A sum over no position is NULL, and that is
+// zero pieces, as is a result without row.
+int PiecesOf(const Y_DynamicDataObjectSequence& rows)
+{
+    X_Int64 sum;
+    if (rows.GetEstimatedAnzahl() != 0 && rows.GetAnzahl() > 0)
+        if (const Y_DynamicDataObject* row = rows.GetElement(0)) row->GetInt64(Factory::GetCountAlias(), sum);
+    if (sum.IsNull()) return 0;
+    return static_cast<int>(std::clamp<std::int64_t>(sum.Get(), INT32_MIN, INT32_MAX));
+}
+
+void ReportCountFailure(const Y_DorvFertigungsBeleg* beleg)
+{
+    Y_Error error;
+    error.AddTailErrKey("DORV_ERR_FBELEG_STATUS_COUNT",
+                        {beleg ? beleg->GetBelegArtT() : Y_LStringW(), beleg ? beleg->GetBelegNr().Get() : Y_LStringW()});
+    YGetActiveErrorHandler()->ReportError(error);
+}
+
+// Runs the statement; null (reported) when no statement could be built or the database failed.
+std::unique_ptr<Y_DynamicDataObjectSequence> Run(const Y_DorvFertigungsBeleg* beleg, const Y_LStringW& sql,
+                                                 IWorkSpace& workSpace, int sizeHint)
+{
+    std::unique_ptr<Y_DynamicDataObjectSequence> rows;
+    if (!sql.IsEmpty()) rows = workSpace.DynamicSQLFind(sql, sizeHint);
+    if (!rows) ReportCountFailure(beleg);
+    return rows;
+}
+
+X_Int32 CountOf(const Y_DorvFertigungsBeleg* beleg, IWorkSpace* workSpace, Statement statement)
+{
+    if (!beleg || !workSpace) return X_Int32();
+    const std::unique_ptr<Y_DynamicDataObjectSequence> rows =
+        Run(beleg, StatementFor(*beleg, workSpace, statement), *workSpace, 2);
+    return rows ? X_Int32(PiecesOf(*rows)) : X_Int32();
+}
+
+}  // namespace
+
+X_Int32 Y_FBelegStatusControler::GetAnzFPositionen(const Y_LStringW& sql, IWorkSpace* workSpace)
+{
+    if (!workSpace) return X_Int32();
+    const std::unique_ptr<Y_DynamicDataObjectSequence> rows = Run(nullptr, sql, *workSpace, 2);
+    return rows ? X_Int32(PiecesOf(*rows)) : X_Int32();
+}
+
+bool Y_FBelegStatusControler::Count(const Y_DorvFertigungsBeleg& beleg, const Y_LStringW& sql, IWorkSpace& workSpace,
+                                    int sizeHint, int& count)
+{
+    const std::unique_ptr<Y_DynamicDataObjectSequence> rows = Run(&beleg, sql, workSpace, sizeHint);
+    if (!rows) return false;
+    count = PiecesOf(*rows);
+    return true;
+}
+
+X_Int32 Y_FBelegStatusControler::GetFPositionenGesamt(const Y_DorvFertigungsBeleg* beleg, IWorkSpace* workSpace)
+{
+    return CountOf(beleg, workSpace, &Factory::GetFPositionenGesamt);
+}
+
+X_Int32 Y_FBelegStatusControler::GetFPositionenFertig(const Y_DorvFertigungsBeleg* beleg, IWorkSpace* workSpace)
+{
+    return CountOf(beleg, workSpace, &Factory::GetFPositionenFertig);
+}
+
+X_Int32 Y_FBelegStatusControler::GetFPositionenVerfuegbar(const Y_DorvFertigungsBeleg* beleg, IWorkSpace* workSpace)
+{
+    return CountOf(beleg, workSpace, &Factory::GetFPositionenVerfuegbar);
+}
+
+X_Int32 Y_FBelegStatusControler::GetFPositionenInProduktion(const Y_DorvFertigungsBeleg* beleg, IWorkSpace* workSpace)
+{
+    return CountOf(beleg, workSpace, &Factory::GetFPositionenInProduktion);
+}
+
+bool Y_FBelegStatusControler::CheckFBelegStatusChange(Y_DorvFertigungsBeleg* beleg, IWorkSpace* workSpace)
+{
+    if (!beleg || !workSpace) return false;
+    const bool warFertig = beleg->GetFBelegStatus().IstFertig();
+    int verfuegbar = 0, inProduktion = 0, fertig = 0;
+    // All three counts must be known before the status moves: a guess would turn the document
+    // available or finished and send a wrong notice to the sales module.
+    if (!Count(*beleg, StatementFor(*beleg, workSpace, &Factory::GetFPositionenVerfuegbar), *workSpace, 10, verfuegbar) ||
+        !Count(*beleg, StatementFor(*beleg, workSpace, &Factory::GetFPositionenInProduktion), *workSpace, 10,
+               inProduktion) ||
+        !Count(*beleg, StatementFor(*beleg, workSpace, &Factory::GetFPositionenFertig), *workSpace, 10, fertig))
+        return false;
+
+    // The available pieces include those in an order.
+    const bool nochVerfuegbar = verfuegbar + inProduktion > 0;
+    if (fertig > 0 && nochVerfuegbar) beleg->SetFBelegStatus_TeilFertig();
+    else if (fertig > 0) beleg->SetFBelegStatus_Fertig();
+    else if (inProduktion > 0) beleg->SetFBelegStatus_InProduktion();
+    else beleg->SetFBelegStatus_Verfuegbar();
+    return warFertig != beleg->GetFBelegStatus().IstFertig();
+}
+
+bool Y_FBelegStatusControler::IsFBelegFertig(const Y_DorvFertigungsBeleg* beleg, IWorkSpace* workSpace)
+{
+    if (!beleg || !workSpace) return false;
+    int verfuegbar = 0;
+    return Count(*beleg, StatementFor(*beleg, workSpace, &Factory::GetFPositionenVerfuegbar), *workSpace, 10, verfuegbar) &&
+           verfuegbar <= 0;
+}
+
+bool Y_FBelegStatusControler::IsFBelegInProduction(const Y_DorvFertigungsBeleg* beleg, IWorkSpace* workSpace)
+{
+    if (!beleg || !workSpace) return false;
+    int inProduktion = 0;
+    return Count(*beleg, StatementFor(*beleg, workSpace, &Factory::GetFPositionenInProduktion), *workSpace, 10,
+                 inProduktion) &&
+           inProduktion > 0;
+}
