@@ -31,5 +31,9 @@ public:
     void SetSortByVorname(bool ascending) { Sort(Y_DorvFertigungsBeleg::GetColNameGPVorname(), ascending); }
 
 private:
-    void Sort(const Y_LStringW& column, bool ascending) { DorvPattern::Sort(static_cast<Pattern&>(*this), column, ascending); }
+    void Sort(const Y_LStringW& column, bool ascending)
+    {
+        static_cast<Pattern&>(*this).SetSortedColumn(
+            column, ascending ? ISearchPattern::SORTSTATE_ASCENDING : ISearchPattern::SORTSTATE_DESCENDING);
+    }
 };

@@ -35,5 +35,9 @@ public:
     void SetSortByStatusDatum(bool ascending) { Sort(Y_DorvFertigungsAuftrag::GetColNameAuftragDatum(), ascending); }
 
 private:
-    void Sort(const Y_LStringW& column, bool ascending) { DorvPattern::Sort(static_cast<Pattern&>(*this), column, ascending); }
+    void Sort(const Y_LStringW& column, bool ascending)
+    {
+        static_cast<Pattern&>(*this).SetSortedColumn(
+            column, ascending ? ISearchPattern::SORTSTATE_ASCENDING : ISearchPattern::SORTSTATE_DESCENDING);
+    }
 };
