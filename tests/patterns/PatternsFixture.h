@@ -47,7 +47,7 @@ protected:
     {
         auto* r = new Record(Y_YidFactory::GetNewYid(), m_ws.get());
         fill(*r);
-        EXPECT_TRUE(m_ws->InsertObject(r));
+        EXPECT_TRUE(m_ws->InsertObject(r)) << (m_errors.sink.Errors().empty() ? std::string() : m_errors.sink.Errors().back().ToText().str());
         return r->GetYid().Get();
     }
 
