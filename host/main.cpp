@@ -9,6 +9,7 @@
 #include "HostUi.h"
 #include "InitCommand.h"
 #include "RangesCommand.h"
+#include "ReportCommand.h"
 #include "YAF32U.h"
 #include "YDI32U.h"
 #include "YRL32U.h"
@@ -31,7 +32,9 @@ void PrintHelp()
         "  demo        walk the main road on the database as far as it is built\n"
         "  info        open or create the database and list its tables\n"
         "  ranges      list the number ranges; ranges create KEY FORMAT [START] [DESCRIPTION] adds one\n"
-        "              (FORMAT: text with {N} or {N:width} for the counter, {V} process, {B} document number)\n");
+        "              (FORMAT: text with {N} or {N:width} for the counter, {V} process, {B} document number)\n"
+        "  report      report order|document NR [--out DIR] [--open]: writes the HTML report of a\n"
+        "              production order or document (default DIR: reports/ beside the database)\n");
 }
 
 // What every command gets: the database path given on the command line.
@@ -77,6 +80,7 @@ const HostCommand kCommands[] = {
     {"demo", [](const HostContext& c) { return RunDemoCommand(c.db); }},
     {"info", RunInfo},
     {"ranges", [](const HostContext& c) { return RunRangesCommand(c.db, c.args); }, true},
+    {"report", [](const HostContext& c) { return RunReportCommand(c.db, c.args); }, true},
 };
 
 int RunHost(int argc, char** argv)

@@ -1,6 +1,9 @@
 #include "support/TestSupport.h"
 
+#include <sys/wait.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -21,6 +24,19 @@ TempDir::~TempDir()
 }
 
 std::string BuiltProgram(const std::string& name) { return std::string(DORV_BIN_DIR) + "/" + name; }
+
+std::string RunBuiltProgram(const std::string& name, const std::string& args, int& exitCode)
+{
+    std::string out;
+    exitCode = -1;
+    FILE* p = popen((BuiltProgram(name) + " " + args + " 2>&1").c_str(), "r");
+    if (!p) return out;
+    char buf[512];
+    while (fgets(buf, sizeof buf, p)) out += buf;
+    const int status = pclose(p);
+    if (status != -1 && WIFEXITED(status)) exitCode = WEXITSTATUS(status);
+    return out;
+}
 
 std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& path)
 {

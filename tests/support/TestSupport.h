@@ -21,6 +21,9 @@ private:
 
 // Path of a program built next to the tests (the dorv host, helper processes).
 std::string BuiltProgram(const std::string& name);
+// Runs a program built next to the tests with the arguments (shell words, quoted by the caller) and
+// gives its stdout and stderr together; exitCode gets its exit code (-1 when it did not end normally).
+std::string RunBuiltProgram(const std::string& name, const std::string& args, int& exitCode);
 
 // Routes everything the active error handler receives into a recording sink for one scope.
 class ErrorSinkScope {

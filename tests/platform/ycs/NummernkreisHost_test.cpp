@@ -8,19 +8,7 @@
 
 namespace {
 
-std::string RunDorv(const std::string& args, int& rc)
-{
-    std::string out;
-    FILE* p = popen((BuiltProgram("dorv") + " " + args + " 2>&1").c_str(), "r");
-    if (!p) {
-        rc = -1;
-        return out;
-    }
-    char buf[512];
-    while (fgets(buf, sizeof buf, p)) out += buf;
-    rc = pclose(p);
-    return out;
-}
+std::string RunDorv(const std::string& args, int& rc) { return RunBuiltProgram("dorv", args, rc); }
 
 TEST(NummernkreisHostTest, ListsTheStandardRangesOfAFreshDatabaseAndCreatesRanges)
 {

@@ -1,0 +1,190 @@
+#include "ReportCommand.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+#include "Dorv/frame/YDorvReporter.h"
+#include "Dorv/model/YDorvFertigungsAuftrag.h"
+#include "Dorv/model/YDorvFertigungsBeleg.h"
+#include "Dorv/model/YDorvFertigungsPosition.h"
+#include "Workspace.h"
+#include "YCS32U.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Position = Y_DorvFertigungsPosition;
+
+int Usage()
+{
+    std::fprintf(stderr, "usage: dorv [--db PATH] report order|document NR [--out DIR] [--open]\n");
+    return 2;
+}
+
+struct ReportRequest {
+    std::string kind;     // "order" or "document"
+    std::string number;
+    fs::path out;
+    bool open = false;
+};
+
+bool ParseArguments(const std::string& dbPath, const std::vector<std::string>& args, ReportRequest& request)
+{
+    std::vector<std::string> plain;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--out") {
+            if (i + 1 >= args.size()) return false;
+            request.out = args[++i];
+        } else if (args[i] == "--open") {
+            request.open = true;
+        } else {
+            plain.push_back(args[i]);
+        }
+    }
+    if (plain.size() != 2 || (plain[0] != "order" && plain[0] != "document") || plain[1].empty()) return false;
+    request.kind = plain[0];
+    request.number = plain[1];
+    if (request.out.empty()) request.out = fs::absolute(fs::path(dbPath)).parent_path() / "reports";
+    return true;
+}
+
+// The system settings' report and picture folders point into the output folder for this run, so the
+// pictures lie beside the report and are referred to relatively; restored when the run ends.
+class OutputFolders {
+public:
+    explicit OutputFolders(const fs::path& out)
+        : m_settings(YGetSettings()->GetSystemSetting()),
+          m_reports(m_settings->GetReportDirectory()),
+          m_pictures(m_settings->GetPictureDirectory())
+    {
+        m_settings->SetValue(ISystemSettings::KeyReportDirectory, Y_LStringW(out.string()));
+        m_settings->SetValue(ISystemSettings::KeyPictureDirectory, Y_LStringW((out / "pictures").string()));
+    }
+    ~OutputFolders()
+    {
+        m_settings->SetValue(ISystemSettings::KeyReportDirectory, m_reports);
+        m_settings->SetValue(ISystemSettings::KeyPictureDirectory, m_pictures);
+    }
+    OutputFolders(const OutputFolders&) = delete;
+    OutputFolders& operator=(const OutputFolders&) = delete;
+
+private:
+    ISystemSettings* m_settings;
+    Y_LStringW m_reports, m_pictures;
+};
+
+// The positions whose column holds the id, in the order of the rank column.
+std::unique_ptr<Y_DorvFertigungsPositionListe> LoadPositionen(IWorkSpace& ws, const Y_LStringW& idColumn,
+                                                              const Y_ID& id, const Y_LStringW& rankColumn)
+{
+    const Y_SqlCommand sql(ws.GetDataBase());
+    const Position prototype(&ws);
+    std::unique_ptr<IStorableSequenz> found =
+        ws.MultiFindWhere(&prototype, sql.CreateWhere(idColumn, id) + " ORDER BY " + rankColumn + ", " +
+                                          Position::GetColNamePosNr(),
+                          Position::GetStdFetchSize(), false);
+    auto list = std::make_unique<Y_DorvFertigungsPositionListe>(&ws);
+    if (!found) return list;
+    for (int i = 0; i < found->GetAnzahl(); ++i)
+        if (auto* p = dynamic_cast<Position*>(found->GetElement(i))) list->AddElement(p);
+    return list;
+}
+
+// The column of the position's reference to an order of this kind.
+void OrderColumns(const Y_DorvFertigungsAuftrag& fAuftrag, Y_LStringW& idColumn, Y_LStringW& rankColumn)
+{
+    if (fAuftrag.IsGlasFAuftrag()) {
+        idColumn = Position::GetColNameGlasFAuftragID();
+        rankColumn = Position::GetColNameGlasFAuftragRang();
+    } else if (fAuftrag.IsSonstFAuftrag()) {
+        idColumn = Position::GetColNameSonstFAuftragID();
+        rankColumn = Position::GetColNameSonstFAuftragRang();
+    } else {
+        idColumn = Position::GetColNameFAuftragID();
+        rankColumn = Position::GetColNameFAuftragRang();
+    }
+}
+
+bool BuildOrderReport(IWorkSpace& ws, const ReportRequest& request, Y_DorvReporter& reporter, Y_Report& report,
+                      Y_LStringW& title)
+{
+    const Y_DorvFertigungsAuftrag prototype{Y_LStringW(request.number)};
+    const auto* fAuftrag = dynamic_cast<const Y_DorvFertigungsAuftrag*>(ws.Find(&prototype));
+    if (!fAuftrag) {
+        std::fprintf(stderr, "dorv: no production order with the number '%s'\n", request.number.c_str());
+        return false;
+    }
+    Y_LStringW idColumn, rankColumn;
+    OrderColumns(*fAuftrag, idColumn, rankColumn);
+    const auto positionen = LoadPositionen(ws, idColumn, fAuftrag->GetYid().Get(), rankColumn);
+    // An order without positions still shows its header and info lines; only a report that could
+    // not be started at all is a failure.
+    if (!reporter.BuildFAuftragReport(fAuftrag, positionen.get(), report) && report.IsEmpty()) return false;
+    title = report.GetTitle();
+    return true;
+}
+
+bool BuildDocumentReport(IWorkSpace& ws, const ReportRequest& request, Y_DorvReporter& reporter, Y_Report& report,
+                         Y_LStringW& title)
+{
+    const Y_SqlCommand sql(ws.GetDataBase());
+    const Y_DorvFertigungsBeleg prototype(&ws);
+    const std::unique_ptr<IStorableSequenz> found = ws.MultiFindWhere(
+        &prototype, sql.CreateWhere(Y_DorvFertigungsBeleg::GetColNameBelegNr(), Y_LStringW(request.number), true),
+        Y_DorvFertigungsBeleg::GetStdFetchSize(), false);
+    const int count = found ? found->GetAnzahl() : 0;
+    if (count != 1) {
+        std::fprintf(stderr, count == 0 ? "dorv: no production document with the number '%s'\n"
+                                        : "dorv: more than one production document has the number '%s'\n",
+                     request.number.c_str());
+        return false;
+    }
+    const auto* beleg = dynamic_cast<const Y_DorvFertigungsBeleg*>(found->GetElement(0));
+    if (!beleg) return false;
+    const auto positionen = LoadPositionen(ws, Position::GetColNameBelegId(), beleg->GetBelegId().Get(),
+                                           Position::GetColNamePosRang());
+    if (positionen->GetAnzahl() == 0) {
+        std::fprintf(stderr, "dorv: the production document '%s' has no positions\n", request.number.c_str());
+        return false;
+    }
+    if (!reporter.BuildBelegReport(beleg, positionen.get(), report)) return false;
+    title = report.GetTitle();
+    return true;
+}
+
+}  // namespace
+
+int RunReportCommand(const std::string& dbPath, const std::vector<std::string>& args)
+{
+    ReportRequest request;
+    if (!ParseArguments(dbPath, args, request)) return Usage();
+    HostWorkspace host;
+    if (!host.Open(dbPath)) return 1;
+    if (!host.StartComponent()) {
+        std::fprintf(stderr, "dorv: the component does not start on '%s'\n", dbPath.c_str());
+        return 1;
+    }
+    Y_WorkSpace& ws = host.WorkSpace();
+
+    const OutputFolders folders(request.out);
+    Y_DorvReporter reporter;
+    Y_Report report;
+    Y_LStringW title;
+    const bool built = request.kind == "order" ? BuildOrderReport(ws, request, reporter, report, title)
+                                               : BuildDocumentReport(ws, request, reporter, report, title);
+    if (!built) return 1;
+
+    const Y_LStringW prefix = request.kind == "order" ? "FAuftrag_" : "Beleg_";
+    Y_ReportViewerDefaults defaults;
+    defaults.SetDefaultFileName(
+        Y_LStringW((request.out / (YMakeSafeFileName(prefix + request.number, 200).str() + ".htm")).string()));
+    defaults.SetOfferSave(true);
+    Y_FileName written;
+    if (!Y_ReportViewer::ViewReport(report, title, &defaults, Y_ReportViewer::ModeModeless, nullptr, nullptr,
+                                    &written))
+        return 1;
+    if (request.open && !Y_ReportViewer::OpenInBrowser(written)) return 1;
+    return 0;
+}
