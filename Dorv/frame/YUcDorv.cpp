@@ -5,6 +5,7 @@
 #include "Dorv/model/YDorvFertigungsAuftrag.h"
 #include "Dorv/model/YDorvFertigungsBeleg.h"
 #include "Dorv/model/YDorvFertigungsPosition.h"
+#include "Dorv/model/YDorvStammdaten.h"
 
 Y_Uc_Dorv::Y_Uc_Dorv(IWorkSpace* workSpace) : Y_Uc_DorvBasis(workSpace)
 {
@@ -32,8 +33,7 @@ std::vector<const Y_DataContainerDef*> Y_Uc_Dorv::GetOwnedTableDefinitions()
         Y_DorvFertigungsAuftrag::GetStaticDataContainerDef(),
         Y_DorvFertigungsPosition::GetStaticDataContainerDef(),
         Y_DorvFertigungsBeleg::GetStaticDataContainerDef(),
-        // DorvEinstellungen: the settings rows (Y_DorvStammdaten::GetStaticDataContainerDef) come
-        // here, fourth, when the settings records are part of the component.
+        Y_DorvStammdaten::GetStaticDataContainerDef(),
     };
 }
 

@@ -9,6 +9,7 @@
 #include "Dorv/model/YDorvFertigungsAuftrag.h"
 #include "Dorv/model/YDorvFertigungsBeleg.h"
 #include "Dorv/model/YDorvFertigungsPosition.h"
+#include "Dorv/model/YDorvSqlCommandFactory.h"
 
 namespace {
 
@@ -201,6 +202,23 @@ Y_DorvFertigungsBeleg* Y_Uc_DorvBasis::GetFertigungsBeleg(IWorkSpace* workSpace,
 {
     const Y_DorvFertigungsBeleg prototype(belegNr, belegArt.Get());
     return dynamic_cast<Y_DorvFertigungsBeleg*>(Lookup(workSpace, prototype, lookup));
+}
+
+bool Y_Uc_DorvBasis::GetFAuftraegeForBelegBySql(const Y_ID& belegId, Y_String_Set& fAuftragNummern)
+{
+    fAuftragNummern.RemoveAll();
+    IWorkSpace* workSpace = GetWorkSpace();
+    if (!workSpace) return false;
+    const Y_LStringW sql = Y_DorvSqlCommandFactory(workSpace).GetFAuftraegeForBeleg(belegId);
+    if (sql.IsEmpty()) return false;
+    const std::unique_ptr<Y_DynamicDataObjectSequence> rows = workSpace->DynamicSQLFind(sql, 10);
+    if (!rows) return false;
+    for (int i = 0; i < rows->GetAnzahl(); ++i) {
+        X_String nummer;
+        if (rows->GetElement(i)->GetString(Y_DorvFertigungsPosition::GetColNameFAuftragNR(), nummer))
+            fAuftragNummern.Add(nummer.Get());
+    }
+    return true;
 }
 
 // ---- error log, activation ----

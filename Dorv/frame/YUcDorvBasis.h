@@ -96,6 +96,10 @@ protected:
     // Hands the definitions to the workspace's database in their order; false without a database.
     bool RegisterTables(const std::vector<const Y_DataContainerDef*>& definitions);
 
+    // The numbers of the orders that positions of the document (its sales document id) are in, each
+    // once; false when the query cannot be run.
+    bool GetFAuftraegeForBelegBySql(const Y_ID& belegId, Y_String_Set& fAuftragNummern);
+
     // Shows the log as a report under the title's resource text.
     void ReportErrorLog(const Y_LStringW& titleKey, const Y_ErrorLog& log) const;
 

@@ -7,6 +7,7 @@
 #include "Dorv/model/YDorvFertigungsAuftrag.h"
 #include "Dorv/model/YDorvFertigungsBeleg.h"
 #include "Dorv/model/YDorvFertigungsPosition.h"
+#include "Dorv/model/YDorvStammdaten.h"
 #include "support/ChildProcess.h"
 #include "support/TestSupport.h"
 
@@ -95,7 +96,7 @@ TEST(HostInit, CreatesTheTablesAsTheirDefinitionsSay)
     ASSERT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
     for (const Y_DataContainerDef* def :
          {Y_DorvFertigungsAuftrag::GetStaticDataContainerDef(), Y_DorvFertigungsPosition::GetStaticDataContainerDef(),
-          Y_DorvFertigungsBeleg::GetStaticDataContainerDef()}) {
+          Y_DorvFertigungsBeleg::GetStaticDataContainerDef(), Y_DorvStammdaten::GetStaticDataContainerDef()}) {
         ASSERT_NE(def, nullptr);
         ExpectAsDefined(db, *def);
     }
@@ -114,6 +115,7 @@ TEST(HostDemo, RunsTheMainRoadOnAFreshDataBase)
     ASSERT_EQ(run.exitCode, 0) << run.output;
     for (const char* expected : {"== start the component", "table FERTIGUNGSAUFTRAG    version 8",
                                  "table FERTIGUNGSPOSITION   version 7", "table FERTIGUNGSBELEG      version 6",
+                                 "table DorvEinstellungen    version 1",
                                  "component started", "== sales documents of the sales-document module",
                                  "sample documents added: 4", "A-2024-1001", "BA-2024-0007"})
         EXPECT_NE(run.output.find(expected), std::string::npos) << expected << "\n" << run.output;

@@ -1,5 +1,6 @@
 // Saving a unit of work through the base use case: one transaction, rolled back when the store fails.
 #include "Dorv/model/YDorvFertigungsBeleg.h"
+#include "Dorv/model/YDorvFertigungsPosition.h"
 #include "FrameFixture.h"
 
 namespace {
@@ -74,6 +75,47 @@ TEST_F(SaveDataObjects, WithoutWorkspaceNothingHappens)
     EXPECT_TRUE(error.IsEmpty());
     EXPECT_FALSE(m_ws.IsInTransaction());
     EXPECT_FALSE(IsStored("A-4"));
+}
+
+}  // namespace
+
+namespace {
+
+class OrdersOfDocument : public FrameFixture {};
+
+TEST_F(OrdersOfDocument, EachOrderNumberOnceAndOnlyOfTheDocument)
+{
+    const Y_ID beleg = Y_YidFactory::GetNewYid();
+    const Y_ID other = Y_YidFactory::GetNewYid();
+    int n = 0;
+    for (const Y_ID& id : {beleg, other}) {
+        auto* b = new Y_DorvFertigungsBeleg(Y_YidFactory::GetNewYid(), &m_ws);
+        b->SetBelegId(id);
+        b->SetBelegNr("A-" + Y_LStringW::FromInt(++n));
+        b->SetBelegArt(Y_AtVKBelegArt::KeyAuftrag);
+        ASSERT_TRUE(m_ws.InsertObject(b));
+    }
+    struct Row {
+        Y_ID belegId;
+        long long auftragId;   // 0: in no order
+        const char* nummer;
+    };
+    for (const Row& r : {Row{beleg, 1, "FA-1"}, Row{beleg, 1, "FA-1"}, Row{beleg, 2, "FA'2"}, Row{beleg, 0, nullptr},
+                         Row{other, 9, "FA-9"}}) {
+        auto* p = new Y_DorvFertigungsPosition(Y_YidFactory::GetNewYid(), &m_ws);
+        p->SetBelegId(r.belegId);
+        p->SetFPosStatus(Y_AtDorvPositionStatus::Verfuegbar());
+        if (r.auftragId) p->SetFAuftragId(Y_ID(r.auftragId));
+        if (r.nummer) p->SetFAuftragNr(r.nummer);
+        ASSERT_TRUE(m_ws.InsertObject(p));
+    }
+    TestUseCase uc(&m_ws);
+    Y_String_Set nummern;
+    nummern.Add("left over");
+    ASSERT_TRUE(uc.GetFAuftraegeForBelegBySql(beleg, nummern));
+    EXPECT_EQ(nummern.GetSize(), 2);
+    EXPECT_TRUE(nummern.Contains("FA-1"));
+    EXPECT_TRUE(nummern.Contains("FA'2"));
 }
 
 }  // namespace

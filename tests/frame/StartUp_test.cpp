@@ -8,7 +8,8 @@
 namespace {
 
 // The tables in the order the component registers them.
-const std::vector<std::string> kTables = {"FERTIGUNGSAUFTRAG", "FERTIGUNGSPOSITION", "FERTIGUNGSBELEG"};
+const std::vector<std::string> kTables = {"FERTIGUNGSAUFTRAG", "FERTIGUNGSPOSITION", "FERTIGUNGSBELEG",
+                                         "DorvEinstellungen"};
 
 // The use cases the root registers, in their fixed order, as far as they are part of the component.
 const std::vector<std::string> kUseCases = {};
