@@ -1,0 +1,143 @@
+// The position query restricted to 5,000 chosen documents, sorted by document number and rank,
+// beside raw SQLite running the same statement over the same file and reading every column of the
+// same rows. The last line is "RATIO position_query <ours/raw>".
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Dorv/patterns/YDorvFPositionQueryPattern.h"
+
+namespace {
+
+constexpr int kDocuments = 10000;    // half of them chosen
+constexpr int kPerDocument = 4;      // positions; one of them already in an order
+constexpr int kChosen = 5000;
+constexpr int kRounds = 5;
+
+double Seconds(const std::function<void()>& f)
+{
+    auto t0 = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+void Check(bool ok, const char* what)
+{
+    if (!ok) {
+        std::fprintf(stderr, "patterns_position_query_bench: %s failed\n", what);
+        std::exit(1);
+    }
+}
+
+// Reads every column of every row, as a caller that builds its records would.
+int RawQuery(sqlite3* db, const std::string& sql)
+{
+    sqlite3_stmt* st = nullptr;
+    Check(sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK, "raw prepare");
+    int rows = 0;
+    std::vector<std::string> texts;
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        const int n = sqlite3_column_count(st);
+        texts.assign(static_cast<std::size_t>(n), std::string());
+        for (int c = 0; c < n; ++c) {
+            switch (sqlite3_column_type(st, c)) {
+            case SQLITE_INTEGER: texts[static_cast<std::size_t>(c)] = std::to_string(sqlite3_column_int64(st, c)); break;
+            case SQLITE_NULL: break;
+            default: {
+                const auto* p = static_cast<const char*>(sqlite3_column_blob(st, c));
+                texts[static_cast<std::size_t>(c)].assign(p ? p : "", static_cast<std::size_t>(sqlite3_column_bytes(st, c)));
+            }
+            }
+        }
+        ++rows;
+    }
+    Check(rc == SQLITE_DONE, "raw step");
+    sqlite3_finalize(st);
+    return rows;
+}
+
+}  // namespace
+
+int main()
+{
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("patterns_bench_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / "dorv.db").string();
+    {
+        Y_CurrentUser u;
+        u.login = "bench";
+        u.kuerzel = "bench";
+        Y_CurrentUser::Set(u);
+    }
+
+    Y_DataBase db;
+    Check(db.Open(path), "open");
+    Check(db.RegisterDataContainerDef(Y_DorvFertigungsPosition::GetStaticDataContainerDef()), "register");
+    Y_Yid_Array chosen;
+    {
+        Y_WorkSpace ws(&db);
+        Y_DataStore store;
+        for (int d = 0; d < kDocuments; ++d) {
+            const Y_ID belegId(1000000 + d);
+            if (d % 2 == 0 && chosen.GetSize() < kChosen) chosen.Add(belegId);
+            for (int p = 0; p < kPerDocument; ++p) {
+                auto* pos = new Y_DorvFertigungsPosition(Y_YidFactory::GetNewYid(), &ws);
+                pos->SetBelegId(belegId);
+                pos->SetBelegNr("BA-" + Y_LStringW::FromInt(100000 + d));
+                pos->SetBelegArt(Y_AtVKBelegArt::KeyBetriebsAuftrag);
+                pos->SetPosNr(Y_LStringW::FromInt(10 * (p + 1)));
+                pos->SetPosRang(kPerDocument - p);
+                pos->SetStueck(p + 1);
+                pos->SetArtikelNr("IV68-" + Y_LStringW::FromInt(p));
+                pos->SetLangText("Fenster zweiflügelig mit Oberlicht");
+                pos->SetWarenGruppe(p == 0 ? "GLAS" : "FE");
+                pos->SetFPosStatus(Y_AtDorvPositionStatus::Verfuegbar());
+                if (p == 3) pos->SetFAuftragId(Y_ID(42));
+                store.Insert(pos);
+            }
+        }
+        Check(ws.BeginTransaction(Y_LockList()) && ws.Store(store) && ws.CommitTransaction(), "fill");
+    }
+
+    Y_DorvFPositionQueryPattern pattern(&db);
+    pattern.SetBelegIdListe(chosen);
+    pattern.SetSortByBelegNr(true);
+    const std::string sql = pattern.GetSQLStatement().str();
+    Check(!sql.empty(), "statement");
+
+    sqlite3* raw = nullptr;
+    Check(sqlite3_open(path.c_str(), &raw) == SQLITE_OK, "raw open");
+    sqlite3_exec(raw, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    sqlite3_exec(raw, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+
+    const int expected = kChosen * (kPerDocument - 1);
+    double bestOurs = 1e9, bestRaw = 1e9;
+    for (int round = 0; round < kRounds; ++round) {
+        int ours = 0, rawRows = 0;
+        bestOurs = std::min(bestOurs, Seconds([&] {
+            Y_WorkSpace ws(&db);   // fresh: every record is built from its row
+            auto found = pattern.FindObjects(&ws);
+            Check(found != nullptr, "query");
+            ours = found->GetAnzahl();
+        }));
+        bestRaw = std::min(bestRaw, Seconds([&] { rawRows = RawQuery(raw, sql); }));
+        Check(ours == expected && rawRows == expected, "row count");
+    }
+    sqlite3_close(raw);
+    std::filesystem::remove_all(dir);
+
+    std::printf("position query: %d free positions of %d chosen documents (of %d), sorted by number and rank, best of %d\n",
+                expected, kChosen, kDocuments, kRounds);
+    std::printf("  ours %.3f s   raw %.3f s\n", bestOurs, bestRaw);
+    std::printf("RATIO position_query %.2f\n", bestOurs / bestRaw);
+    return 0;
+}
