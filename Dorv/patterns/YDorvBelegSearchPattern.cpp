@@ -115,7 +115,7 @@ bool Y_DorvBelegSearchPattern::CreateWhereForColumn(Y_LStringW& condition, Y_LSt
     }
     if (column == Beleg::GetColNameBezeichnung()) return TextCondition(*this, condition, column, m_bezeichnung);
     if (column == Beleg::GetColNameFBelegStatus()) {
-        if (!DorvPattern::HasStatus(m_belegStatus)) return false;
+        if (!DorvPattern::IsChosen(m_belegStatus)) return false;
         return DorvPattern::NumberCondition(*this, condition, column, m_belegStatus.GetDBKey());
     }
     if (column == Beleg::GetColNameGPIdentNr()) return TextCondition(*this, condition, column, m_gpIdentNr);

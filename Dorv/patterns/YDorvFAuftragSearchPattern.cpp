@@ -112,11 +112,11 @@ bool Y_DorvFAuftragSearchPattern::CreateWhereForColumn(Y_LStringW& condition, Y_
     if (column == Auftrag::GetColNameFAuftragNr()) return TextCondition(*this, condition, column, m_fAuftragNr);
     if (column == Auftrag::GetColNameBezeichnung()) return TextCondition(*this, condition, column, m_bezeichnung);
     if (column == Auftrag::GetColNameAuftragStatus()) {
-        if (!DorvPattern::HasStatus(m_fAuftragStatus)) return false;
+        if (!DorvPattern::IsChosen(m_fAuftragStatus)) return false;
         return DorvPattern::NumberCondition(*this, condition, column, m_fAuftragStatus.GetDBKey());
     }
     if (column == Auftrag::GetColNameDruckStatus()) {
-        if (!DorvPattern::HasStatus(m_druckStatus)) return false;
+        if (!DorvPattern::IsChosen(m_druckStatus)) return false;
         return DorvPattern::NumberCondition(*this, condition, column, m_druckStatus.GetDBKey());
     }
     if (column == Auftrag::GetColNameGPIdentNr()) return TextCondition(*this, condition, column, m_belegGPIdentNr);

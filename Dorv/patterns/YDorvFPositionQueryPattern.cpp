@@ -62,7 +62,7 @@ void Y_DorvFPositionQueryPattern::SetKind(bool main, bool glas, bool sonst)
 
 Y_LStringW Y_DorvFPositionQueryPattern::GetBelegArt()
 {
-    if (!DorvPattern::HasStatus(m_belegArt)) m_belegArt.Set(Y_AtQueryDorvBelegArt::GetAlleBelegeKey());
+    if (!DorvPattern::IsChosen(m_belegArt)) m_belegArt.Set(Y_AtQueryDorvBelegArt::GetAlleBelegeKey());
     return m_belegArt.GetT();
 }
 
@@ -199,7 +199,7 @@ bool Y_DorvFPositionQueryPattern::CreateWhereForColumn(Y_LStringW& condition, Y_
     if (column == Position::GetColNamePosNrArch()) return TextCondition(*this, condition, column, m_positionLvNr);
     if (column == Position::GetColNameBelegNr()) return TextCondition(*this, condition, column, m_belegNr);
     if (column == Position::GetColNameBelegArt()) {
-        if (m_belegArt.IsAlleBelege() || !DorvPattern::HasStatus(m_belegArt)) return false;
+        if (m_belegArt.IsAlleBelege() || !DorvPattern::IsChosen(m_belegArt)) return false;
         return DorvPattern::NumberCondition(*this, condition, column, m_belegArt.GetDBKey());
     }
     if (column == Position::GetColNameArtNr()) return TextCondition(*this, condition, column, m_artikelNr);

@@ -64,9 +64,9 @@ void SetStatusByText(IEnum& status, const Y_LStringW& text)
     else status.SetT(text);
 }
 
-bool HasStatus(const IEnum& status) { return status.HasValue() && status.Get().Compare(IEnum::UnknownKey) != 0; }
+bool IsChosen(const IEnum& status) { return status.HasValue() && status.Get().Compare(IEnum::UnknownKey) != 0; }
 
-Y_LStringW GetStatusText(const IEnum& status) { return HasStatus(status) ? status.GetT() : Text(AlleStatiKey); }
+Y_LStringW GetStatusText(const IEnum& status) { return IsChosen(status) ? status.GetT() : Text(AlleStatiKey); }
 
 bool LoadKey(Y_Archive& ar, IEnum& value)
 {

@@ -48,8 +48,8 @@ Y_Date DateOrToday(const X_Date& date);
 void SetStatusByText(IEnum& status, const Y_LStringW& text);
 // The all-statuses text for any status, else the value's display text.
 Y_LStringW GetStatusText(const IEnum& status);
-// True when the status filter names one status.
-bool HasStatus(const IEnum& status);
+// True when a status or kind filter names one value (neither cleared nor "UNKNOWN").
+bool IsChosen(const IEnum& status);
 
 // Reads a key text and sets the value by it; a key the table does not hold is kept as the
 // enumeration keeps it. False when the archive ends early.
