@@ -61,12 +61,7 @@ protected:
 TEST_F(BelegSearchPatternTest, CriteriaFindTheirDocuments)
 {
     const Rows all = {"BA-100", "BA-101", "BA_102", "X-1", "ba-100"};
-    struct Case {
-        const char* what;
-        std::function<void(Pattern&)> set;
-        Rows rows;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<Case<Pattern>> cases = {
         {"reset pattern", [](Pattern&) {}, all},
         {"exact number, case counts", [](Pattern& p) { p.SetBelegNr("BA-100"); }, {"BA-100"}},
         {"number with star", [](Pattern& p) { p.SetBelegNr("BA*"); }, {"BA-100", "BA-101", "BA_102"}},
@@ -119,14 +114,7 @@ TEST_F(BelegSearchPatternTest, CriteriaFindTheirDocuments)
          },
          all},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        Pattern p(&m_db);
-        c.set(p);
-        EXPECT_EQ(FindIn(p), c.rows);
-    }
-    EXPECT_EQ(Count("FERTIGUNGSBELEG"), 5);
-    EXPECT_TRUE(m_errors.sink.Errors().empty());
+    ExpectCases<Beleg>(cases, &BelegNrOf, "FERTIGUNGSBELEG");
 }
 
 TEST_F(BelegSearchPatternTest, AKindOrStatusThatIsNoValueRefusesTheStatement)

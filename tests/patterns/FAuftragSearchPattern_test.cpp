@@ -68,12 +68,7 @@ std::function<void(Pattern&)> Range(const char* kind, Y_Date from, Y_Date to)
 TEST_F(FAuftragSearchPatternTest, CriteriaFindTheirOrders)
 {
     const Rows all = {"FA-1", "FA-2", "FA_3", "fa-1"};
-    struct Case {
-        const char* what;
-        std::function<void(Pattern&)> set;
-        Rows rows;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<Case<Pattern>> cases = {
         {"reset pattern", [](Pattern&) {}, all},
         {"emptied number is any", [](Pattern& p) { p.SetFAuftragNr(""); }, all},
         {"number with star", [](Pattern& p) { p.SetFAuftragNr("FA*"); }, {"FA-1", "FA-2", "FA_3"}},
@@ -107,14 +102,7 @@ TEST_F(FAuftragSearchPatternTest, CriteriaFindTheirOrders)
         {"delivery day", Range(TerminArt::KeyLieferDatum, Y_Date(2027, 1, 4), Y_Date(2027, 1, 4)), {"FA-1"}},
         {"no date kind", [](Pattern& p) { p.SetDateFromTo(Y_Date(2020, 1, 1), Y_Date(2020, 1, 1)); }, all},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        Pattern p(&m_db);
-        c.set(p);
-        EXPECT_EQ(FindIn(p), c.rows);
-    }
-    EXPECT_EQ(Count("FERTIGUNGSAUFTRAG"), 4);
-    EXPECT_TRUE(m_errors.sink.Errors().empty());
+    ExpectCases<Auftrag>(cases, &AuftragNrOf, "FERTIGUNGSAUFTRAG");
 }
 
 TEST_F(FAuftragSearchPatternTest, OwnDateKindsAreNotWidenedWeekKindsAre)

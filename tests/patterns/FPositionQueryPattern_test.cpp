@@ -59,12 +59,7 @@ protected:
 
 TEST_F(FPositionQueryPatternTest, FreePositionsOfTheChosenKindAndFilters)
 {
-    struct Case {
-        const char* what;
-        std::function<void(Pattern&)> set;
-        Rows rows;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<Case<Pattern>> cases = {
         {"main order: available, not in a main order", [](Pattern&) {}, {"10", "30", "50", "55", "60"}},
         {"glass order", [](Pattern& p) { p.SetGlasFAuftragActive(); }, {"10", "20", "50", "55", "60"}},
         {"other-goods order", [](Pattern& p) { p.SetSonstFAuftragActive(); }, {"10", "20", "30", "55", "60"}},
@@ -91,14 +86,7 @@ TEST_F(FPositionQueryPatternTest, FreePositionsOfTheChosenKindAndFilters)
          },
          {"10", "30", "50", "55", "60"}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        Pattern p(&m_db);
-        c.set(p);
-        EXPECT_EQ(FindIn(p), c.rows);
-    }
-    EXPECT_EQ(Count("FERTIGUNGSPOSITION"), 7);
-    EXPECT_TRUE(m_errors.sink.Errors().empty());
+    ExpectCases<Position>(cases, &PosNrOf, "FERTIGUNGSPOSITION");
 }
 
 TEST_F(FPositionQueryPatternTest, ThousandsOfChosenDocumentsMakeOneCondition)

@@ -65,6 +65,28 @@ protected:
         return keys;
     }
 
+    // One criterion set of a table of cases and the rows it must find.
+    template <class Pattern>
+    struct Case {
+        const char* what;
+        std::function<void(Pattern&)> set;
+        Rows rows;
+    };
+    // Runs each case on a fresh pattern against the file; the table's rows stay as they were.
+    template <class Record, class Pattern>
+    void ExpectCases(const std::vector<Case<Pattern>>& cases, Y_LStringW (*key)(const Record&), const char* table)
+    {
+        const long long before = Count(table);
+        for (const Case<Pattern>& c : cases) {
+            SCOPED_TRACE(c.what);
+            Pattern p(&m_db);
+            c.set(p);
+            EXPECT_EQ(Find<Record>(p, key), c.rows);
+        }
+        EXPECT_EQ(Count(table), before);
+        EXPECT_TRUE(m_errors.sink.Errors().empty());
+    }
+
     long long Count(const char* table)
     {
         auto rows = m_ws->DynamicSQLFind(Y_LStringW("SELECT COUNT(*) AS N FROM ") + table, 1);
