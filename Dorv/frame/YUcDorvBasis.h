@@ -21,7 +21,7 @@ class Y_DorvServiceCallProcessor;
 class DORV_EXPORT Y_Uc_DorvBasis : public Y_Uc_Basis {
 public:
     // What happens when a lock is refused. Any value other than these behaves like RetryAsk.
-    enum At_Retry {
+    enum At_Retry : int {
         RetryReport = 0,   // tell the user who holds the lock, then fail
         RetrySilent = 1,   // up to 6 further attempts after pauses of 50 to 1049 ms, then fail quietly
         RetryAsk = 2,      // ask the user whether to retry, as often as the user wants to
