@@ -59,6 +59,7 @@ public:
     using Y_Uc_DorvBasis::GetServiceDataFromYPM;
     using Y_Uc_DorvBasis::GetAnschriftFromXClass;
     using Y_Uc_DorvBasis::GetFAuftraegeForBelegBySql;
+    using Y_Uc_DorvBasis::InitLokalWorkSpace;
     using Y_Uc_DorvBasis::CreateResultDataForAbbruch;
     using Y_Uc_DorvBasis::CreateResultDataForFail;
     using Y_Uc_DorvBasis::CreateResultDataForOK;

@@ -1,7 +1,9 @@
 // Saving a unit of work through the base use case: one transaction, rolled back when the store fails.
+#include "Dorv/model/YDorvFertigungsAuftrag.h"
 #include "Dorv/model/YDorvFertigungsBeleg.h"
 #include "Dorv/model/YDorvFertigungsPosition.h"
 #include "FrameFixture.h"
+#include "model/AuftragSample.h"
 
 namespace {
 
@@ -116,6 +118,54 @@ TEST_F(OrdersOfDocument, EachOrderNumberOnceAndOnlyOfTheDocument)
     EXPECT_EQ(nummern.GetSize(), 2);
     EXPECT_TRUE(nummern.Contains("FA-1"));
     EXPECT_TRUE(nummern.Contains("FA'2"));
+}
+
+}  // namespace
+
+namespace {
+
+class Loaders : public FrameFixture {};
+
+TEST_F(Loaders, OrdersByIdAndNumberAndDocumentsByNumberAndKind)
+{
+    const Y_ID id = Y_YidFactory::GetNewYid();
+    auto* auftrag = new Y_DorvFertigungsAuftrag(id, &m_ws);
+    Fill(*auftrag);
+    auftrag->SetFAuftragNr("FA'100");
+    auftrag->SetFAuftragArt(Y_AtFAuftragArt::AVFertigung());
+    auftrag->SetFAuftragStatus(Y_AtDorvAuftragStatus::Erfasst());
+    auftrag->SetDruckStatus(Y_AtDorvAuftragDruckStatus::Ohne());
+    ASSERT_TRUE(m_ws.InsertObject(auftrag));
+    auto* glas = new Y_DorvFertigungsAuftrag(Y_YidFactory::GetNewYid(), &m_ws);
+    Fill(*glas);   // an order of the glass kind, which the loaders do not look for
+    glas->SetFAuftragNr("FA-G");
+    ASSERT_TRUE(m_ws.InsertObject(glas));
+    auto* beleg = new Y_DorvFertigungsBeleg(Y_YidFactory::GetNewYid(), &m_ws);
+    beleg->SetBelegId(Y_YidFactory::GetNewYid());
+    beleg->SetBelegNr("A'7");
+    beleg->SetBelegArt(Y_AtVKBelegArt::KeyBetriebsAuftrag);
+    ASSERT_TRUE(m_ws.InsertObject(beleg));
+
+    TestUseCase uc(&m_ws);
+    for (bool lookup : {true, false}) {
+        EXPECT_EQ(uc.GetFertigungsAuftragByID(id, lookup), auftrag) << lookup;
+        EXPECT_EQ(uc.GetFertigungsAuftragByKey("FA'100", lookup), auftrag) << lookup;
+        EXPECT_EQ(uc.GetFertigungsBeleg("A'7", Y_AtVKBelegArt::BetriebsAuftrag(), lookup), beleg) << lookup;
+    }
+    EXPECT_EQ(uc.GetFertigungsAuftragByKey("FA-404", true), nullptr);
+    EXPECT_EQ(uc.GetFertigungsAuftragByKey("FA-G", false), nullptr);
+    EXPECT_EQ(uc.GetFertigungsAuftragByID(glas->GetYid().Get(), false), nullptr);
+    EXPECT_EQ(uc.GetFertigungsBeleg("A'7", Y_AtVKBelegArt::Auftrag(), true), nullptr);
+    EXPECT_EQ(uc.GetFertigungsBeleg(nullptr, "A'7", Y_AtVKBelegArt::BetriebsAuftrag(), true), nullptr);
+
+    // Another workspace on the same database finds its own copy.
+    Y_WorkSpace local;
+    uc.InitLokalWorkSpace(local);
+    EXPECT_EQ(local.GetDataBase(), &m_db);
+    Y_DorvFertigungsBeleg* copy = uc.GetFertigungsBeleg(&local, "A'7", Y_AtVKBelegArt::BetriebsAuftrag(), true);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, beleg);
+    EXPECT_EQ(copy->GetYid(), beleg->GetYid());
 }
 
 }  // namespace
