@@ -27,9 +27,21 @@ IDorvModulAktivierung* FindModulAktivierung()
 
 Y_Uc_DorvBasis::Y_Uc_DorvBasis(IWorkSpace* workSpace) : Y_Uc_Basis(workSpace), m_modulKey("Dorv") {}
 
-Y_Uc_DorvBasis::Y_Uc_DorvBasis(const Y_Uc_DorvBasis& other) = default;
+// Locks belong to the one operation of the instance that took them: a copy starts without any, so
+// that neither of the two releases what the other still relies on.
+Y_Uc_DorvBasis::Y_Uc_DorvBasis(const Y_Uc_DorvBasis& other)
+    : Y_Uc_Basis(other), m_modulKey(other.m_modulKey), m_notifyEnabled(other.m_notifyEnabled)
+{
+}
 
-Y_Uc_DorvBasis& Y_Uc_DorvBasis::operator=(const Y_Uc_DorvBasis& other) = default;
+Y_Uc_DorvBasis& Y_Uc_DorvBasis::operator=(const Y_Uc_DorvBasis& other)
+{
+    if (this == &other) return *this;
+    Y_Uc_Basis::operator=(other);
+    m_modulKey = other.m_modulKey;
+    m_notifyEnabled = other.m_notifyEnabled;
+    return *this;
+}
 
 Y_Uc_DorvBasis::~Y_Uc_DorvBasis()
 {
