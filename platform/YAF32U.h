@@ -7,6 +7,7 @@
 #include "yaf/YDynamicForeignServiceRegistry.h"
 #include "yaf/YEnum.h"
 #include "yaf/YFieldContainer.h"
+#include "yaf/YFieldContainerDefServer.h"
 #include "yaf/YListItem.h"
 #include "yaf/YModelBasis.h"
 #include "yaf/YQueryObject.h"

@@ -1,6 +1,7 @@
 #include "Dorv/frame/YPacModelDorvBasis.h"
 
 #include "Dorv/frame/YUcDorvBasis.h"
+#include "Dorv/model/YDorvFertigungsPosition.h"
 
 Y_Pac_Model_DorvBasis::Y_Pac_Model_DorvBasis(Y_Uc_DorvBasis* useCase) : Y_Model_Basis(useCase), m_useCase(useCase) {}
 
@@ -28,4 +29,22 @@ bool Y_Pac_Model_DorvBasis::GetLaenderListe(Y_ListItemList& list) const
     all->SetData(Y_YidFactory::GetYidAlleEintraege());
     list.AddHead(std::move(all));
     return true;
+}
+
+const Y_FieldContainerDef* Y_Pac_Model_DorvBasis::GetFieldContainerDefFertPos() const
+{
+    Y_FieldContainerDefServer* server = YGetFieldContainerDefServer();
+    if (const Y_FieldContainerDef* def = server->GetFieldContainerDef(FertPosDefName)) return def;
+    std::unique_ptr<Y_FieldContainerDef> def = CreateFieldContainerDefFertPos();
+    if (!def) return nullptr;
+    // Two models may build it at once; the server keeps the first and both use that one.
+    server->RegisterFieldContainerDef(FertPosDefName, std::move(def));
+    return server->GetFieldContainerDef(FertPosDefName);
+}
+
+std::unique_ptr<Y_FieldContainerDef> Y_Pac_Model_DorvBasis::CreateFieldContainerDefFertPos() const
+{
+    auto def = std::make_unique<Y_FieldContainerDef>("FERTIGUNGSPOSITION");
+    if (!Y_DorvFertigungsPosition::CreateFieldContainerDef(def.get(), nullptr)) return nullptr;
+    return def;
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include <memory>
+
 #include "Dorv/DorvExport.h"
 #include "YCS32U.h"
 
@@ -21,11 +23,20 @@ public:
     bool ActivateModul();
     bool HasToActivateModule();
 
+    // The printable fields of production positions, built on first use and shared under
+    // "Fertigungspositionen" in the field-container server; null when they cannot be built.
+    const Y_FieldContainerDef* GetFieldContainerDefFertPos() const;
+
     // The document kinds offered for queries (all documents first); the list is emptied first.
     bool GetBelegArtListe(Y_ListItemList& list) const;
     // The countries with the code in column 0 and the name in column 1, headed by the entry for all
     // countries (the all-entries id); false when there are no countries.
     bool GetLaenderListe(Y_ListItemList& list) const;
+
+    static constexpr const char* FertPosDefName = "Fertigungspositionen";
+
+protected:
+    std::unique_ptr<Y_FieldContainerDef> CreateFieldContainerDefFertPos() const;
 
 private:
     Y_Uc_DorvBasis* m_useCase;   // not owned

@@ -41,6 +41,19 @@ TEST_F(BaseModel, ActivationGoesToTheModuleSettings)
     EXPECT_FALSE(model.HasToActivateModule());
 }
 
+TEST_F(BaseModel, ThePositionFieldsAreBuiltOnceAndShared)
+{
+    Y_Pac_Model_DorvBasis first(nullptr);
+    const Y_FieldContainerDef* def = first.GetFieldContainerDefFertPos();
+    ASSERT_NE(def, nullptr);
+    EXPECT_EQ(def->GetKey().str(), "FERTIGUNGSPOSITION");
+    EXPECT_GT(def->GetFieldCount() + def->GetContainerCount(), 0);
+    TestUseCase uc(&m_ws);
+    Y_Pac_Model_DorvBasis second(&uc);
+    EXPECT_EQ(second.GetFieldContainerDefFertPos(), def);
+    EXPECT_EQ(YGetFieldContainerDefServer()->GetFieldContainerDef("fertigungspositionen"), def);
+}
+
 TEST_F(BaseModel, ChoiceListsOfCountriesAndDocumentKinds)
 {
     TestUseCase uc(&m_ws);
