@@ -6,6 +6,9 @@
 #include "Dorv/model/YDorvFertigungsBeleg.h"
 #include "Dorv/model/YDorvFertigungsPosition.h"
 #include "Dorv/model/YDorvStammdaten.h"
+#include "Dorv/orders/YUcDorvFAuftragValidieren.h"
+#include "Dorv/orders/YUcDorvNummernkreis.h"
+#include "Dorv/orders/YUcDorvNummernkreisFAufteilung.h"
 
 Y_Uc_Dorv::Y_Uc_Dorv(IWorkSpace* workSpace) : Y_Uc_DorvBasis(workSpace)
 {
@@ -54,7 +57,7 @@ const std::vector<Y_Uc_Dorv::UseCaseEntry>& Y_Uc_Dorv::GetUseCaseEntries()
         {"Y_Uc_DorvFAuftragAuswaehlen", nullptr},
         {"Y_Uc_DorvFAuftragNeuAnlegen", nullptr},
         {"Y_Uc_DorvFAuftragBearbeiten", nullptr},
-        {"Y_Uc_DorvFAuftragValidieren", nullptr},
+        {"Y_Uc_DorvFAuftragValidieren", &Y_Uc_DorvFAuftragValidieren::Create},
         {"Y_Uc_DorvFAuftragFieldServices", nullptr},
         {"Y_Uc_DorvBelegAuswaehlen", nullptr},
         {"Y_Uc_DorvBelegBearbeiten", nullptr},
@@ -62,8 +65,8 @@ const std::vector<Y_Uc_Dorv::UseCaseEntry>& Y_Uc_Dorv::GetUseCaseEntries()
         {"Y_Uc_DorvFPositionBearbeiten", nullptr},
         {"Y_Uc_DorvExportieren", nullptr},
         {"Y_Uc_DorvUpgrade", nullptr},
-        {"Y_Uc_DorvNummernkreis", nullptr},
-        {"Y_Uc_DorvNummernkreis_FAufteilung", nullptr},
+        {"Y_Uc_DorvNummernkreis", &Y_Uc_DorvNummernkreis::Create},
+        {"Y_Uc_DorvNummernkreis_FAufteilung", &Y_Uc_DorvNummernkreis_FAufteilung::Create},
         {"Y_Uc_DorvEinstellungen", nullptr},
         {"Y_Uc_BaAufteilEinstellungen", nullptr},
         {"Y_Uc_FAufteilEinstellungen", nullptr},

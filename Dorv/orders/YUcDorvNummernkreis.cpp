@@ -1,0 +1,156 @@
+#include "Dorv/orders/YUcDorvNummernkreis.h"
+
+#include "Dorv/orders/YUcDorvFAuftragValidieren.h"
+#include "YUI32U.h"
+
+INummernkreis* Y_DorvNummernkreisZugriff::Find(const Y_ID& id)
+{
+    Y_UC_Nummernkreise* server = YGetNummernkreisServer();
+    INummernkreis* nk = nullptr;
+    if (server && id != Y_ID(0)) {
+        server->ReloadData();
+        nk = server->GetNummernkreis(id);
+    }
+    if (!nk) YGetActiveErrorHandler()->ReportText(TextNotFound);
+    return nk;
+}
+
+Y_LStringW Y_DorvNummernkreisZugriff::Generate(const INummernkreis* nk, int offset, bool& fest,
+                                               const Y_LStringW& vorgangNr, const Y_LStringW& belegNr)
+{
+    if (!nk) return {};
+    std::unique_ptr<Y_Nummernkreis> object = nk->CreateNKObject();
+    if (!object || !nk->IsNummernGenerieren()) return {};
+    Y_NKreisGenerator generator;
+    generator.SetAktWert(object->GetAktZaehler() + offset);
+    generator.SetVorgangNr(vorgangNr);
+    generator.SetBelegNr(belegNr);
+    return generator.GenerateNKNummer(*object, fest);
+}
+
+Y_LStringW Y_DorvNummernkreisZugriff::SearchFree(const INummernkreis* nk, const Y_LStringW& vorgangNr,
+                                                 const Y_LStringW& belegNr)
+{
+    if (!nk || !nk->IsNummernGenerieren()) return {};
+    if (!nk->IsNummernHochzaehlen()) {
+        bool fest = false;
+        return Generate(nk, 0, fest, vorgangNr, belegNr);   // one fixed number: nothing to search
+    }
+    Y_WaitIndicator wait(0);
+    Y_Uc_Basis* validieren = YGetUcServer()->GetUseCase(Y_Uc_DorvFAuftragValidieren::StaticClassName());
+    IWorkSpace* workSpace = validieren ? validieren->GetWorkSpace() : nullptr;
+    // The checks of the candidates are gathered and dropped: only the outcome counts. A candidate
+    // that could not be searched for is never taken for free, the search fails instead.
+    auto test = [workSpace](const Y_LStringW& candidate) {
+        Y_Error silent;
+        silent.SetSammelModus(true);
+        if (!Y_Uc_DorvFAuftragValidieren::IsValidFAuftragNr(candidate, &silent)) return Y_NKreisBelegung::Belegt;
+        return Y_Uc_DorvFAuftragValidieren::SearchFAuftragNr(workSpace, candidate, Y_ID(0), silent);
+    };
+    Y_LStringW number;
+    if (!YGetNummernkreisServer()->SearchFreeNumber(nk->GetId(), test, false, number, vorgangNr, belegNr))
+        number.Empty();
+    return number;
+}
+
+bool Y_DorvNummernkreisZugriff::IsValid(const INummernkreis* nk, const Y_LStringW& number,
+                                        const Y_LStringW& checkNumber, bool checkRange)
+{
+    if (!nk) return false;
+    std::unique_ptr<Y_Nummernkreis> object = nk->CreateNKObject();
+    if (!object) return true;
+    std::unique_ptr<Y_NKreisValidator> validator = object->CreateNKreisValidator(checkRange);
+    if (!validator) return true;
+    validator->SetCheckNumber(checkNumber);
+    Y_LStringW detail;
+    if (validator->Check(number, detail) == Y_Validator::Valid) return true;
+    validator->Report(number, detail);
+    return false;
+}
+
+std::unique_ptr<Y_Validator> Y_DorvNummernkreisZugriff::CreateValidator(const INummernkreis* nk, bool checkRange)
+{
+    if (!nk) return nullptr;
+    std::unique_ptr<Y_Nummernkreis> object = nk->CreateNKObject();
+    if (!object) return nullptr;
+    return object->CreateNKreisValidator(checkRange);
+}
+
+bool Y_DorvNummernkreisZugriff::Update(const Y_ID& id, const Y_LStringW& number)
+{
+    Y_UC_Nummernkreise* server = YGetNummernkreisServer();
+    bool changed = false;
+    return server && server->UpdateNummernKreisData(id, number, changed);
+}
+
+Y_Uc_DorvNummernkreis::Y_Uc_DorvNummernkreis(IWorkSpace* workSpace) : Y_Uc_Basis(workSpace) { Init(); }
+
+std::unique_ptr<Y_Uc_Basis> Y_Uc_DorvNummernkreis::Clone() const
+{
+    return std::make_unique<Y_Uc_DorvNummernkreis>(GetWorkSpace());
+}
+
+bool Y_Uc_DorvNummernkreis::Init()
+{
+    m_nkIds.RemoveAll();
+    if (std::unique_ptr<Y_NKreisUserSettings> user = Y_NKreisUserSettings::Get()) {
+        for (int i = 0; i < 3; ++i) m_nkIds.Add(user->GetNKreisYidFertigungsAuftrag());
+        return true;
+    }
+    // Each kind has a standard range of its own, so two kinds never share a number.
+    m_nkIds.Add(Y_StdNummernkreis::GetNKreisYidFertigungsAuftrag(Y_AtFAuftragArt::KeyAVFertigung));
+    m_nkIds.Add(Y_StdNummernkreis::GetNKreisYidFertigungsAuftrag(Y_AtFAuftragArt::KeyGlasFertigung));
+    m_nkIds.Add(Y_StdNummernkreis::GetNKreisYidFertigungsAuftrag(Y_AtFAuftragArt::KeySonstigeFertigung));
+    return true;
+}
+
+Y_ID Y_Uc_DorvNummernkreis::GetNummernkreisIdByFAuftragArt(const Y_AtFAuftragArt& art) const
+{
+    if (art.IstAVFertigung()) return m_nkIds.GetAt(0);
+    if (art.IstGlasFertigung()) return m_nkIds.GetAt(1);
+    if (art.IstSonstigeFertigung()) return m_nkIds.GetAt(2);
+    return Y_ID(0);
+}
+
+INummernkreis* Y_Uc_DorvNummernkreis::GetNummernkreisByFAuftragArt(const Y_AtFAuftragArt& art)
+{
+    return Y_DorvNummernkreisZugriff::Find(GetNummernkreisIdByFAuftragArt(art));
+}
+
+Y_LStringW Y_Uc_DorvNummernkreis::GenerateNKNummer(const Y_AtFAuftragArt& art, int offset, bool& fest)
+{
+    m_lastNumber.Empty();
+    m_lastNumber = Y_DorvNummernkreisZugriff::Generate(GetNummernkreisByFAuftragArt(art), offset, fest);
+    return m_lastNumber;
+}
+
+Y_LStringW Y_Uc_DorvNummernkreis::ReturnOrGenerateNextNr(const Y_AtFAuftragArt& art)
+{
+    m_lastNumber = Y_DorvNummernkreisZugriff::SearchFree(GetNummernkreisByFAuftragArt(art));
+    return m_lastNumber;
+}
+
+bool Y_Uc_DorvNummernkreis::IsValidFAuftragNr(const Y_LStringW& number, const Y_AtFAuftragArt& art, bool checkRange)
+{
+    return Y_DorvNummernkreisZugriff::IsValid(GetNummernkreisByFAuftragArt(art), number, m_lastNumber, checkRange);
+}
+
+std::unique_ptr<Y_Validator> Y_Uc_DorvNummernkreis::CreateNkValidator(const Y_AtFAuftragArt& art, bool checkRange)
+{
+    return Y_DorvNummernkreisZugriff::CreateValidator(GetNummernkreisByFAuftragArt(art), checkRange);
+}
+
+bool Y_Uc_DorvNummernkreis::SollNKNummerGenerieren(const Y_AtFAuftragArt& art)
+{
+    return Y_DorvNummernkreisZugriff::SollGenerieren(GetNummernkreisByFAuftragArt(art));
+}
+
+bool Y_Uc_DorvNummernkreis::SollNKNummerHochzaehlen(const Y_AtFAuftragArt& art)
+{
+    return Y_DorvNummernkreisZugriff::SollHochzaehlen(GetNummernkreisByFAuftragArt(art));
+}
+
+bool Y_Uc_DorvNummernkreis::UpdateNummernKreis(const Y_AtFAuftragArt& art, Y_LStringW& number)
+{
+    return Y_DorvNummernkreisZugriff::Update(GetNummernkreisIdByFAuftragArt(art), number);
+}
