@@ -1,0 +1,335 @@
+#include "Dorv/orders/YUcDorvFPositionBearbeiten.h"
+
+#include "Dorv/frame/YDorvServiceCallProcessor.h"
+#include "Dorv/model/YDorvFertigungsAuftrag.h"
+#include "Dorv/model/YDorvFertigungsPosition.h"
+
+Y_Uc_DorvFPositionBearbeiten::Y_Uc_DorvFPositionBearbeiten(IWorkSpace* workSpace) : Y_Uc_DorvBasis(workSpace)
+{
+    Init();
+}
+
+Y_Uc_Basis* Y_Uc_DorvFPositionBearbeiten::Create(IWorkSpace* workSpace)
+{
+    return new Y_Uc_DorvFPositionBearbeiten(workSpace);
+}
+
+std::unique_ptr<Y_Uc_Basis> Y_Uc_DorvFPositionBearbeiten::Clone() const
+{
+    return std::make_unique<Y_Uc_DorvFPositionBearbeiten>(GetWorkSpace());
+}
+
+bool Y_Uc_DorvFPositionBearbeiten::Init()
+{
+    RegisterTables({Y_DorvFertigungsPosition::GetStaticDataContainerDef()});
+    return true;
+}
+
+// ---- loading and searching ----
+
+Y_DorvFertigungsPosition* Y_Uc_DorvFPositionBearbeiten::LoadFPosition(const Y_ID& id) const
+{
+    if (!GetWorkSpace()) return nullptr;
+    const Y_DorvFertigungsPosition prototype(id);
+    return dynamic_cast<Y_DorvFertigungsPosition*>(GetWorkSpace()->FindAndReload(&prototype));
+}
+
+Y_DorvFertigungsPosition* Y_Uc_DorvFPositionBearbeiten::LoadFPositionByLovPosId(const Y_ID& lovPosId) const
+{
+    if (!GetWorkSpace()) return nullptr;
+    Y_DorvFertigungsPosition prototype;
+    prototype.SetLovPosId(lovPosId);
+    return dynamic_cast<Y_DorvFertigungsPosition*>(GetWorkSpace()->FindAndReload(&prototype));
+}
+
+namespace {
+
+std::unique_ptr<Y_DorvFertigungsPositionListe> Search(IWorkSpace* workSpace, const Y_DorvFertigungsPosition& prototype)
+{
+    if (!workSpace) return nullptr;
+    std::unique_ptr<IStorableSequenz> found =
+        workSpace->MultiFind(&prototype, Y_DorvFertigungsPosition::GetStdFetchSize(), true);
+    auto* liste = dynamic_cast<Y_DorvFertigungsPositionListe*>(found.get());
+    if (!liste) return nullptr;
+    found.release();
+    return std::unique_ptr<Y_DorvFertigungsPositionListe>(liste);
+}
+
+}  // namespace
+
+std::unique_ptr<Y_DorvFertigungsPositionListe> Y_Uc_DorvFPositionBearbeiten::SearchFPositionenOfBeleg(
+    IWorkSpace* workSpace, const Y_LStringW& belegArt, const Y_LStringW& belegNr) const
+{
+    Y_DorvFertigungsPosition prototype;
+    prototype.SetBelegNr(belegNr);
+    prototype.SetBelegArt(belegArt);
+    return Search(workSpace, prototype);
+}
+
+std::unique_ptr<Y_DorvFertigungsPositionListe> Y_Uc_DorvFPositionBearbeiten::SearchFPositionenOfFAuftrag(
+    const Y_ID& fAuftragId) const
+{
+    Y_DorvFertigungsPosition prototype;
+    prototype.SetFAuftragId(fAuftragId);
+    return Search(GetWorkSpace(), prototype);
+}
+
+// ---- the edit pattern ----
+
+bool Y_Uc_DorvFPositionBearbeiten::SaveFPositionen(Y_DataStore& store, Y_ErrorLog& log)
+{
+    Y_Error collected;
+    collected.MitSammelModus();
+    if (SaveDataObjects(store, collected)) return true;
+    Y_Error error;
+    error.AddTailErrKey(KeyStoring);
+    error.AddTailError(collected);
+    log.AddError(error);
+    return false;
+}
+
+template <class Change>
+bool Y_Uc_DorvFPositionBearbeiten::EditFPositionen(const Y_Yid_Array& candidates, Y_Yid_Set& belegIds,
+                                                   Y_ErrorLog& log, Change change)
+{
+    if (candidates.GetSize() == 0) return true;
+    if (!StartDataAccess(candidates, LockKey, true, RetryAsk)) return false;
+    bool ok = true;
+    Y_DataStore store;
+    for (int i = 0; i < candidates.GetSize(); ++i) {
+        const Y_ID id = candidates.GetAt(i);
+        Y_DorvFertigungsPosition* position = LoadFPosition(id);
+        if (!position) {
+            log.AddError(KeyPositionNotFound, {id.ToString()});
+            ok = false;
+            continue;
+        }
+        // Loaded again under the lock: what changed since the candidates were chosen counts.
+        if (!change(*position)) continue;
+        store.Update(position);
+        belegIds.Add(position->GetBelegId().Get());
+    }
+    if (!store.IsEmpty() && !SaveFPositionen(store, log)) ok = false;
+    EndDataAccess();
+    return ok;
+}
+
+// ---- order references ----
+
+namespace {
+
+// Whether the position's main reference names the order.
+bool IsIn(const Y_DorvFertigungsPosition& position, const Y_ID& orderId)
+{
+    return position.HasFertAuftragRef() && position.GetFAuftragId().Get() == orderId;
+}
+
+}  // namespace
+
+bool Y_Uc_DorvFPositionBearbeiten::UpdateFPositionenInFAuftrag(Y_DorvFertigungsAuftrag* fAuftrag, Y_Yid_Set& belegIds,
+                                                               Y_ErrorLog& log)
+{
+    const bool removed = RemoveFPosListFromFAuftrag(fAuftrag, belegIds, log);
+    const bool updated = UpdateFPosListInFAuftrag(fAuftrag, belegIds, log);
+    const bool added = AddFPosListToFAuftrag(fAuftrag, belegIds, log);
+    return removed && updated && added;
+}
+
+template <class Test>
+Y_Yid_Array Y_Uc_DorvFPositionBearbeiten::SelectedCandidates(const Y_DorvFertigungsAuftrag& fAuftrag, Y_ErrorLog& log,
+                                                             Test test) const
+{
+    const Y_Yid_Array& selection = fAuftrag.GetPositionsSelectionList();
+    Y_Yid_Array candidates;
+    for (int i = 0; i < selection.GetSize(); ++i) {
+        const Y_ID id = selection.GetAt(i);
+        const Y_DorvFertigungsPosition* position = LoadFPosition(id);
+        if (!position) {
+            // Reported, yet the others are still changed.
+            log.AddError(KeyPositionNotFound, {id.ToString()});
+            continue;
+        }
+        if (test(*position)) candidates.Add(id);
+    }
+    return candidates;
+}
+
+bool Y_Uc_DorvFPositionBearbeiten::AddFPosListToFAuftrag(Y_DorvFertigungsAuftrag* fAuftrag, Y_Yid_Set& belegIds,
+                                                         Y_ErrorLog& log)
+{
+    if (!fAuftrag) return false;
+    const Y_Yid_Array candidates =
+        SelectedCandidates(*fAuftrag, log, [](const Y_DorvFertigungsPosition& p) { return !p.HasFertAuftragRef(); });
+    return EditFPositionen(candidates, belegIds, log, [fAuftrag](Y_DorvFertigungsPosition& p) {
+        // Taken by another order since it was chosen: that reference is not overwritten.
+        return !p.HasFertAuftragRef() && p.AddRefToFertigungsAuftrag(fAuftrag);
+    });
+}
+
+bool Y_Uc_DorvFPositionBearbeiten::UpdateFPosListInFAuftrag(Y_DorvFertigungsAuftrag* fAuftrag, Y_Yid_Set& belegIds,
+                                                            Y_ErrorLog& log)
+{
+    if (!fAuftrag) return false;
+    const Y_ID orderId = fAuftrag->GetYid().Get();
+    const Y_Yid_Array candidates =
+        SelectedCandidates(*fAuftrag, log, [orderId](const Y_DorvFertigungsPosition& p) { return IsIn(p, orderId); });
+    return EditFPositionen(candidates, belegIds, log, [fAuftrag, orderId](Y_DorvFertigungsPosition& p) {
+        return IsIn(p, orderId) && p.UpdateRefToFertigungsAuftrag(fAuftrag);
+    });
+}
+
+bool Y_Uc_DorvFPositionBearbeiten::RemoveFPosListFromFAuftrag(Y_DorvFertigungsAuftrag* fAuftrag, Y_Yid_Set& belegIds,
+                                                              Y_ErrorLog& log)
+{
+    if (!fAuftrag) return false;
+    const std::unique_ptr<Y_DorvFertigungsPositionListe> liste = SearchFPositionenOfFAuftrag(fAuftrag->GetYid().Get());
+    if (!liste) {
+        log.AddError(KeyNoPositionen);
+        return false;
+    }
+    const Y_Yid_Array& selection = fAuftrag->GetPositionsSelectionList();
+    Y_Yid_Array candidates;
+    for (int i = 0; i < liste->GetAnzahl(); ++i) {
+        const Y_DorvFertigungsPosition* position = liste->GetElement(i);
+        if (position && !selection.Contains(position->GetYid().Get())) candidates.Add(position->GetYid().Get());
+    }
+    const Y_ID orderId = fAuftrag->GetYid().Get();
+    return EditFPositionen(candidates, belegIds, log, [fAuftrag, orderId, &selection](Y_DorvFertigungsPosition& p) {
+        // Selected again or moved to another order since the search: left as it is.
+        return IsIn(p, orderId) && !selection.Contains(p.GetYid().Get()) && p.RemoveRefToFertigungsAuftrag(fAuftrag);
+    });
+}
+
+
+// ---- status ----
+
+bool Y_Uc_DorvFPositionBearbeiten::UpdateFStatusListForFAuftrag(Y_DorvFertigungsAuftrag* fAuftrag,
+                                                                const Y_AtDorvPositionStatus& status,
+                                                                Y_Yid_Set& belegIds, Y_ErrorLog& log)
+{
+    if (!fAuftrag) return false;
+    const std::unique_ptr<Y_DorvFertigungsPositionListe> liste = SearchFPositionenOfFAuftrag(fAuftrag->GetYid().Get());
+    if (!liste) {
+        log.AddError(KeyNoPositionen);
+        return false;
+    }
+    if (liste->GetAnzahl() == 0) return true;
+    Y_Yid_Array ids;
+    Y_Yid_Array lovPosIds;
+    for (int i = 0; i < liste->GetAnzahl(); ++i) {
+        if (const Y_DorvFertigungsPosition* position = liste->GetElement(i)) {
+            ids.Add(position->GetYid().Get());
+            lovPosIds.Add(position->GetLovPosId().Get());
+        }
+    }
+    if (!StartDataAccess(ids, LockKey, true, RetryAsk)) return false;
+    Y_DataStore store;
+    Y_Yid_Set touched;
+    for (int i = 0; i < ids.GetSize(); ++i) {
+        // Read again under the lock, so that a change made since the search is not overwritten.
+        Y_DorvFertigungsPosition* position = LoadFPosition(ids.GetAt(i));
+        if (!position || position->GetFPosStatusKey().Get() == status.Get()) continue;
+        position->SetFPosStatus(status);
+        store.Update(position);
+        touched.Add(position->GetBelegId().Get());
+    }
+    const bool saved = store.IsEmpty() || SaveFPositionen(store, log);
+    EndDataAccess();
+    if (!saved) return false;
+    // Only what is stored is told, and only once it is stored.
+    for (const Y_ID& id : touched) belegIds.Add(id);
+    const Y_LStringW service = status.IstFertig() ? ServiceFinishPositionen : ServiceReactivatePositionen;
+    Y_DorvServiceCallProcessor processor(GetWorkSpace());
+    if (!GetPositionsInfoFromYPM(processor, service, fAuftrag->GetFAuftragNr(), lovPosIds)) {
+        Y_Error error;
+        error.AddTailErrKey(KeyStoring);
+        log.AddError(error);
+    }
+    return true;
+}
+
+// ---- checks and modules ----
+
+void Y_Uc_DorvFPositionBearbeiten::ClassifyModul(const Y_DorvFertigungsPosition& position, Y_String_Set& modules)
+{
+    const Y_LStringW& name = position.GetTechnicKey().GetModulName();
+    if (name == ModulVeltoMirl || name == ModulVeltoro3d) {
+        modules.Add(name);
+        return;
+    }
+    modules.Add(ModulVeltoro);
+}
+
+bool Y_Uc_DorvFPositionBearbeiten::CheckFPositionenFromFAuftrag(Y_DorvFertigungsAuftrag* fAuftrag,
+                                                                Y_Yid_Array& accepted, Y_String_Set& modules,
+                                                                Y_ErrorLog& log)
+{
+    if (!fAuftrag) return false;
+    const Y_Yid_Array ids = fAuftrag->GetPositionsSelectionList();
+    if (!StartDataAccess(ids, LockKey, false, RetryAsk)) return false;
+    bool ok = true;
+    for (int i = 0; i < ids.GetSize(); ++i) {
+        const Y_ID id = ids.GetAt(i);
+        const Y_DorvFertigungsPosition* position = LoadFPosition(id);
+        if (!position) {
+            log.AddError(KeyPositionNotFound, {id.ToString()});
+            ok = false;
+        } else if (position->HasFertAuftragRef()) {
+            log.AddError(KeyNotAvailable, {position->GetPosNr().Get(), position->GetFAuftragNr().Get()});
+            ok = false;
+        } else if (position->GetFPosStatus().IstInFremdProduktion()) {
+            log.AddError(KeyState, {position->GetPosNr().Get(), position->GetFPosStatus().GetT()});
+            ok = false;
+        } else {
+            accepted.Add(id);
+            ClassifyModul(*position, modules);
+        }
+    }
+    EndDataAccess();
+    return ok;
+}
+
+bool Y_Uc_DorvFPositionBearbeiten::GetModulNamesForFAuftrag(Y_DorvFertigungsAuftrag* fAuftrag, Y_String_Set& modules)
+{
+    if (!fAuftrag) return false;
+    const Y_Yid_Array& ids = fAuftrag->GetPositionsSelectionList();
+    for (int i = 0; i < ids.GetSize(); ++i) {
+        if (const Y_DorvFertigungsPosition* position = LoadFPosition(ids.GetAt(i))) ClassifyModul(*position, modules);
+    }
+    return true;
+}
+
+// ---- positions of a document ----
+
+bool Y_Uc_DorvFPositionBearbeiten::FPositionenLoeschenOfBeleg(IWorkSpace* workSpace, const Y_LStringW& belegArt,
+                                                              const Y_LStringW& belegNr, Y_DataStore& store,
+                                                              Y_ErrorLog& log)
+{
+    if (!workSpace) return false;
+    const std::unique_ptr<Y_DorvFertigungsPositionListe> liste = SearchFPositionenOfBeleg(workSpace, belegArt, belegNr);
+    if (!liste) {
+        log.AddError(KeyListeIsNull);
+        return false;
+    }
+    for (int i = 0; i < liste->GetAnzahl(); ++i) {
+        if (Y_DorvFertigungsPosition* position = liste->GetElement(i)) store.Delete(position);
+    }
+    return true;
+}
+
+bool Y_Uc_DorvFPositionBearbeiten::GetIncludedFAuftraegeInBeleg(const Y_LStringW& belegArt, const Y_LStringW& belegNr,
+                                                                Y_String_Set& fAuftragNummern, Y_ErrorLog& log)
+{
+    fAuftragNummern.RemoveAll();
+    const std::unique_ptr<Y_DorvFertigungsPositionListe> liste =
+        SearchFPositionenOfBeleg(GetWorkSpace(), belegArt, belegNr);
+    if (!liste) {
+        log.AddError(KeyListeIsNull);
+        return false;
+    }
+    for (int i = 0; i < liste->GetAnzahl(); ++i) {
+        const Y_DorvFertigungsPosition* position = liste->GetElement(i);
+        if (position && position->HasFertAuftragRef()) fAuftragNummern.Add(position->GetFAuftragNr().Get());
+    }
+    return true;
+}

@@ -1,0 +1,102 @@
+#pragma once
+#include <memory>
+
+#include "Dorv/DorvExport.h"
+#include "Dorv/frame/YUcDorvBasis.h"
+#include "Dorv/model/YAtDorvPositionStatus.h"
+
+class Y_DorvFertigungsAuftrag;
+class Y_DorvFertigungsPosition;
+class Y_DorvFertigungsPositionListe;
+
+// The use case that changes production positions. Positions are checked before they go into a new
+// order, get and lose their order references and ranks, change status together with the notice to
+// the sales-document module, and are deleted with their document.
+//
+// Every change locks the positions, loads them again under the lock (so a change somebody made in
+// between is not overwritten), registers the changes in one data store, saves it in one
+// transaction and releases the locks whatever the outcome.
+class DORV_EXPORT Y_Uc_DorvFPositionBearbeiten : public Y_Uc_DorvBasis {
+    Y_DECLARE_USECASE(Y_Uc_DorvFPositionBearbeiten)
+public:
+    static constexpr const char* LockKey = "FERTIGUNGSPOSITION";
+    static constexpr const char* ModulVeltoro = "veltoro";
+    static constexpr const char* ModulVeltoMirl = "veltomirl";
+    static constexpr const char* ModulVeltoro3d = "veltoro3d";
+    static constexpr const char* ServiceFinishPositionen = "$fert_finish_positionen";
+    static constexpr const char* ServiceReactivatePositionen = "$fert_reactivate_positionen";
+
+    static constexpr const char* KeyNotAvailable = "UXE_ERR_LOV_POSENTRY_NOT_AVAILABLE_KEY";
+    static constexpr const char* KeyState = "UXE_ERR_LOV_POSENTRY_STATE";
+    static constexpr const char* KeyStoring = "UXE_ERR_STORING_LOVPOS_KEY";
+    static constexpr const char* KeyNoPositionen = "QTEL_ERR_REF_POSDATEN_NULL_KEY";
+    static constexpr const char* KeyListeIsNull = "DORV_ERR_FPOSITIONLISTE_IS_NULL";
+
+    explicit Y_Uc_DorvFPositionBearbeiten(IWorkSpace* workSpace);
+    Y_Uc_DorvFPositionBearbeiten(const Y_Uc_DorvFPositionBearbeiten& other) = default;
+    Y_Uc_DorvFPositionBearbeiten& operator=(const Y_Uc_DorvFPositionBearbeiten& other) = default;
+    ~Y_Uc_DorvFPositionBearbeiten() override = default;
+
+    static Y_Uc_Basis* Create(IWorkSpace* workSpace);
+
+    Y_LStringW GetUseCaseName() const override { return StaticClassName(); }
+    bool ReloadData() override { return true; }
+    bool RefreshData() override { return true; }
+    void Update(Y_Uc_Basis* /*sender*/, const Y_UcMsg& /*message*/) override {}
+    std::unique_ptr<Y_Uc_Basis> Clone() const override;
+    void Destroy() {}
+
+    // Registers the position table with the workspace's database; always true.
+    bool Init();
+
+    // Checks the positions selected for a new order: appends those that may go into it to accepted
+    // (in list order, accepted is not cleared) and their modules to modules, the problems to the
+    // log. True when all may. Writes nothing.
+    bool CheckFPositionenFromFAuftrag(Y_DorvFertigungsAuftrag* fAuftrag, Y_Yid_Array& accepted,
+                                      Y_String_Set& modules, Y_ErrorLog& log);
+    // Brings the order references of the positions in line with the order's selection: removes,
+    // renews the ranks, adds; always all three. The documents of changed positions go to belegIds.
+    bool UpdateFPositionenInFAuftrag(Y_DorvFertigungsAuftrag* fAuftrag, Y_Yid_Set& belegIds, Y_ErrorLog& log);
+    // Sets the status of all positions of the order, then tells the sales-document module. A failed
+    // notice is logged; the statuses stay stored.
+    bool UpdateFStatusListForFAuftrag(Y_DorvFertigungsAuftrag* fAuftrag, const Y_AtDorvPositionStatus& status,
+                                      Y_Yid_Set& belegIds, Y_ErrorLog& log);
+    // The modules of the order's selected positions; false only for a null order.
+    bool GetModulNamesForFAuftrag(Y_DorvFertigungsAuftrag* fAuftrag, Y_String_Set& modules);
+
+    // Registers every position of the document for deletion in the caller's store (searched in the
+    // given workspace); locks and saves nothing.
+    bool FPositionenLoeschenOfBeleg(IWorkSpace* workSpace, const Y_LStringW& belegArt, const Y_LStringW& belegNr,
+                                    Y_DataStore& store, Y_ErrorLog& log);
+    // The distinct main-order numbers of the document's positions.
+    bool GetIncludedFAuftraegeInBeleg(const Y_LStringW& belegArt, const Y_LStringW& belegNr,
+                                      Y_String_Set& fAuftragNummern, Y_ErrorLog& log);
+
+protected:
+    bool AddFPosListToFAuftrag(Y_DorvFertigungsAuftrag* fAuftrag, Y_Yid_Set& belegIds, Y_ErrorLog& log);
+    bool RemoveFPosListFromFAuftrag(Y_DorvFertigungsAuftrag* fAuftrag, Y_Yid_Set& belegIds, Y_ErrorLog& log);
+    bool UpdateFPosListInFAuftrag(Y_DorvFertigungsAuftrag* fAuftrag, Y_Yid_Set& belegIds, Y_ErrorLog& log);
+
+    // Loaders: by own id (read anew), by sales position id, all of a document or of an order
+    // (null when the search fails; the caller owns the list).
+    Y_DorvFertigungsPosition* LoadFPosition(const Y_ID& id) const;
+    Y_DorvFertigungsPosition* LoadFPositionByLovPosId(const Y_ID& lovPosId) const;
+    std::unique_ptr<Y_DorvFertigungsPositionListe> SearchFPositionenOfBeleg(IWorkSpace* workSpace,
+                                                                           const Y_LStringW& belegArt,
+                                                                           const Y_LStringW& belegNr) const;
+    std::unique_ptr<Y_DorvFertigungsPositionListe> SearchFPositionenOfFAuftrag(const Y_ID& fAuftragId) const;
+
+private:
+    // Adds the module of the position to the set.
+    static void ClassifyModul(const Y_DorvFertigungsPosition& position, Y_String_Set& modules);
+    // The ids of the order's selection whose position passes the test; one not found is logged.
+    template <class Test>
+    Y_Yid_Array SelectedCandidates(const Y_DorvFertigungsAuftrag& fAuftrag, Y_ErrorLog& log, Test test) const;
+    // Locks the candidates, loads each again under the lock and applies change to it (false:
+    // nothing to change); saves the
+    // changed ones in one transaction and releases the locks. True when all went well.
+    template <class Change>
+    bool EditFPositionen(const Y_Yid_Array& candidates, Y_Yid_Set& belegIds, Y_ErrorLog& log, Change change);
+    // Saves the store; a failure goes into the log under "UXE_ERR_STORING_LOVPOS_KEY".
+    bool SaveFPositionen(Y_DataStore& store, Y_ErrorLog& log);
+};
