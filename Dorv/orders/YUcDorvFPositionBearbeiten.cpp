@@ -76,15 +76,29 @@ std::unique_ptr<Y_DorvFertigungsPositionListe> Y_Uc_DorvFPositionBearbeiten::Sea
 
 // ---- the edit pattern ----
 
-bool Y_Uc_DorvFPositionBearbeiten::SaveFPositionen(Y_DataStore& store, Y_ErrorLog& log)
+bool Y_Uc_DorvFPositionBearbeiten::SaveFPositionen(Y_DataStore& store, Y_Error& error)
 {
     Y_Error collected;
     collected.MitSammelModus();
     if (SaveDataObjects(store, collected)) return true;
-    Y_Error error;
     error.AddTailErrKey(KeyStoring);
     error.AddTailError(collected);
+    return false;
+}
+
+bool Y_Uc_DorvFPositionBearbeiten::SaveFPositionen(Y_DataStore& store, Y_ErrorLog& log)
+{
+    Y_Error error;
+    if (SaveFPositionen(store, error)) return true;
     log.AddError(error);
+    return false;
+}
+
+bool Y_Uc_DorvFPositionBearbeiten::SaveAndReport(Y_DataStore& store)
+{
+    Y_Error error;
+    if (SaveFPositionen(store, error)) return true;
+    YGetActiveErrorHandler()->ReportError(error);
     return false;
 }
 
@@ -331,5 +345,180 @@ bool Y_Uc_DorvFPositionBearbeiten::GetIncludedFAuftraegeInBeleg(const Y_LStringW
         const Y_DorvFertigungsPosition* position = liste->GetElement(i);
         if (position && position->HasFertAuftragRef()) fAuftragNummern.Add(position->GetFAuftragNr().Get());
     }
+    return true;
+}
+
+// ---- a document's positions from the sales-document module ----
+
+namespace {
+
+constexpr const char* KeyMissingXItem = "YAF_ERR_MISSING_XITEM";
+constexpr const char* KeyFPositionIsNull = "DORV_ERR_FPOSITION_IS_NULL";
+constexpr const char* KeyUpdateFPosition = "DORV_ERR_UPDATE_FPOSITION";
+constexpr const char* ListName = "positionsliste";
+
+void Report(const char* key, std::vector<Y_LStringW> params = {})
+{
+    Y_Error error;
+    error.AddTailErrKey(key, std::move(params));
+    YGetActiveErrorHandler()->ReportError(error);
+}
+
+// The item's position list; reported when it is missing.
+const Y_ExchangeItemSequence* PositionList(const Y_ExchangeItemClass* item)
+{
+    const Y_ExchangeItemSequence* list = item ? item->GetItemSequence(ListName) : nullptr;
+    if (!list) Report(KeyMissingXItem, {ListName});
+    return list;
+}
+
+// The sales position id of an element of the list; null for an element that names none.
+X_Id LovPosIdOf(const Y_ExchangeItem* element)
+{
+    X_Id id;
+    const Y_ExchangeItemClass* data = element ? element->GetExchangeItemClass() : nullptr;
+    const Y_ExchangeValue* value = data ? data->GetItemValueNotNull("lovposid") : nullptr;
+    if (value) value->GetYidValue(id);
+    return id;
+}
+
+}  // namespace
+
+bool Y_Uc_DorvFPositionBearbeiten::BearbeiteFPositionenFromYPM(const Y_ExchangeItemClass* item,
+                                                               const Y_LStringW& belegArt, const Y_LStringW& belegNr,
+                                                               Y_ID& belegId)
+{
+    Y_Yid_Set lovPosIds;
+    return GetFPositionsListeFromXClass(item, lovPosIds, belegId) &&
+           DeleteFertigungsPositionen(belegArt, belegNr, lovPosIds) &&
+           UpdateFertigungsPositionen(belegArt, belegNr, lovPosIds, item) &&
+           InsertFertigungsPositionen(belegArt, belegNr, item);
+}
+
+bool Y_Uc_DorvFPositionBearbeiten::GetFPositionsListeFromXClass(const Y_ExchangeItemClass* item, Y_Yid_Set& lovPosIds,
+                                                                Y_ID& belegId) const
+{
+    if (item) {
+        X_Id id;
+        const Y_ExchangeValue* value = item->GetItemValueNotNull("belegid");
+        if (value && value->GetYidValue(id) && !id.IsNull()) belegId = id.Get();
+    }
+    const Y_ExchangeItemSequence* list = PositionList(item);
+    if (!list) return false;
+    for (int i = 0; i < list->GetCount(); ++i) {
+        const X_Id id = LovPosIdOf(list->GetItemByIdx(i));
+        if (!id.IsNull()) lovPosIds.Add(id.Get());
+    }
+    return true;
+}
+
+bool Y_Uc_DorvFPositionBearbeiten::LovPosCandidates(const Y_LStringW& belegArt, const Y_LStringW& belegNr,
+                                                    const Y_Yid_Set& set, bool inSet, Y_Yid_Array& candidates) const
+{
+    const std::unique_ptr<Y_DorvFertigungsPositionListe> liste =
+        SearchFPositionenOfBeleg(GetWorkSpace(), belegArt, belegNr);
+    if (!liste) {
+        Report(KeyListeIsNull);
+        return false;
+    }
+    for (int i = 0; i < liste->GetAnzahl(); ++i) {
+        const Y_DorvFertigungsPosition* position = liste->GetElement(i);
+        if (position && set.Contains(position->GetLovPosId().Get()) == inSet)
+            candidates.Add(position->GetLovPosId().Get());
+    }
+    return true;
+}
+
+bool Y_Uc_DorvFPositionBearbeiten::DeleteFertigungsPositionen(const Y_LStringW& belegArt, const Y_LStringW& belegNr,
+                                                              const Y_Yid_Set& keep)
+{
+    Y_Yid_Array candidates;
+    if (!LovPosCandidates(belegArt, belegNr, keep, false, candidates)) return false;
+    if (candidates.GetSize() == 0) return true;
+    if (!StartDataAccess(candidates, LockKey, true, RetryAsk)) return false;
+    Y_DataStore store;
+    for (int i = 0; i < candidates.GetSize(); ++i) {
+        Y_DorvFertigungsPosition* position = LoadFPositionByLovPosId(candidates.GetAt(i));
+        if (!position) {
+            Report(KeyFPositionIsNull, {candidates.GetAt(i).ToString()});
+            EndDataAccess();
+            return false;
+        }
+        store.Delete(position);
+    }
+    const bool ok = SaveAndReport(store);
+    EndDataAccess();
+    return ok;
+}
+
+bool Y_Uc_DorvFPositionBearbeiten::UpdateFertigungsPositionen(const Y_LStringW& belegArt, const Y_LStringW& belegNr,
+                                                              const Y_Yid_Set& lovPosIds,
+                                                              const Y_ExchangeItemClass* item)
+{
+    Y_Yid_Array candidates;
+    if (!LovPosCandidates(belegArt, belegNr, lovPosIds, true, candidates)) return false;
+    if (candidates.GetSize() == 0) return true;
+    const Y_ExchangeItemSequence* list = PositionList(item);
+    if (!list) return false;
+    if (!StartDataAccess(candidates, LockKey, true, RetryAsk)) return false;
+    Y_DataStore store;
+    for (int i = 0; i < list->GetCount(); ++i) {
+        const Y_ExchangeItem* element = list->GetItemByIdx(i);
+        const X_Id lovPosId = LovPosIdOf(element);
+        if (lovPosId.IsNull() || !candidates.Contains(lovPosId.Get())) continue;
+        Y_DorvFertigungsPosition* position = LoadFPositionByLovPosId(lovPosId.Get());
+        if (!position) {
+            Report(KeyFPositionIsNull, {lovPosId.Get().ToString()});
+            EndDataAccess();
+            return false;
+        }
+        Y_Error collected;
+        collected.MitSammelModus();
+        if (!position->UpdateFromExchangeData(element, i, collected)) {
+            // The loaded copy holds part of the refresh: read it again so nothing half-done stays.
+            bool changed = false;
+            GetWorkSpace()->ReloadObject(position, changed);
+            Y_Error error;
+            error.AddTailErrKey(KeyUpdateFPosition);
+            error.AddTailError(collected);
+            YGetActiveErrorHandler()->ReportError(error);
+            EndDataAccess();
+            return false;
+        }
+        store.Update(position);
+    }
+    const bool ok = SaveAndReport(store);
+    EndDataAccess();
+    return ok;
+}
+
+bool Y_Uc_DorvFPositionBearbeiten::InsertFertigungsPositionen(const Y_LStringW& /*belegArt*/,
+                                                              const Y_LStringW& /*belegNr*/,
+                                                              const Y_ExchangeItemClass* item)
+{
+    const Y_ExchangeItemSequence* list = PositionList(item);
+    if (!list) return false;
+    Y_DataStore store;
+    std::vector<std::unique_ptr<Y_DorvFertigungsPosition>> created;
+    for (int i = 0; i < list->GetCount(); ++i) {
+        const Y_ExchangeItem* element = list->GetItemByIdx(i);
+        const X_Id lovPosId = LovPosIdOf(element);
+        if (lovPosId.IsNull() || LoadFPositionByLovPosId(lovPosId.Get())) continue;
+        auto position = std::make_unique<Y_DorvFertigungsPosition>(Y_YidFactory::GetNewYid(), GetWorkSpace());
+        Y_Error collected;
+        collected.MitSammelModus();
+        if (!position->InitFromExchangeData(element, i, collected)) {
+            Y_Error error;
+            error.AddTailErrKey(KeyUpdateFPosition);
+            error.AddTailError(collected);
+            YGetActiveErrorHandler()->ReportError(error);
+            return false;
+        }
+        store.Insert(position.get());
+        created.push_back(std::move(position));
+    }
+    if (store.IsEmpty()) return true;
+    if (!SaveAndReport(store)) return false;
+    for (auto& position : created) position.release();   // the workspace owns what it stored
     return true;
 }

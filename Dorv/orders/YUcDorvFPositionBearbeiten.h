@@ -64,6 +64,12 @@ public:
     // The modules of the order's selected positions; false only for a null order.
     bool GetModulNamesForFAuftrag(Y_DorvFertigungsAuftrag* fAuftrag, Y_String_Set& modules);
 
+    // Brings the stored positions of one document in line with the sales-document item: deletes those
+    // it no longer lists, refreshes the listed ones and creates the new ones. The document id of the
+    // item goes to belegId. Errors go to the active error handler.
+    bool BearbeiteFPositionenFromYPM(const Y_ExchangeItemClass* item, const Y_LStringW& belegArt,
+                                     const Y_LStringW& belegNr, Y_ID& belegId);
+
     // Registers every position of the document for deletion in the caller's store (searched in the
     // given workspace); locks and saves nothing.
     bool FPositionenLoeschenOfBeleg(IWorkSpace* workSpace, const Y_LStringW& belegArt, const Y_LStringW& belegNr,
@@ -76,6 +82,13 @@ protected:
     bool AddFPosListToFAuftrag(Y_DorvFertigungsAuftrag* fAuftrag, Y_Yid_Set& belegIds, Y_ErrorLog& log);
     bool RemoveFPosListFromFAuftrag(Y_DorvFertigungsAuftrag* fAuftrag, Y_Yid_Set& belegIds, Y_ErrorLog& log);
     bool UpdateFPosListInFAuftrag(Y_DorvFertigungsAuftrag* fAuftrag, Y_Yid_Set& belegIds, Y_ErrorLog& log);
+
+    bool GetFPositionsListeFromXClass(const Y_ExchangeItemClass* item, Y_Yid_Set& lovPosIds, Y_ID& belegId) const;
+    bool DeleteFertigungsPositionen(const Y_LStringW& belegArt, const Y_LStringW& belegNr, const Y_Yid_Set& keep);
+    bool UpdateFertigungsPositionen(const Y_LStringW& belegArt, const Y_LStringW& belegNr, const Y_Yid_Set& lovPosIds,
+                                    const Y_ExchangeItemClass* item);
+    bool InsertFertigungsPositionen(const Y_LStringW& belegArt, const Y_LStringW& belegNr,
+                                    const Y_ExchangeItemClass* item);
 
     // Loaders: by own id (read anew), by sales position id, all of a document or of an order
     // (null when the search fails; the caller owns the list).
@@ -97,6 +110,13 @@ private:
     // changed ones in one transaction and releases the locks. True when all went well.
     template <class Change>
     bool EditFPositionen(const Y_Yid_Array& candidates, Y_Yid_Set& belegIds, Y_ErrorLog& log, Change change);
-    // Saves the store; a failure goes into the log under "UXE_ERR_STORING_LOVPOS_KEY".
+    // Saves the store; a failure goes into the log, or to the handler, under
+    // "UXE_ERR_STORING_LOVPOS_KEY" with the reasons behind it.
     bool SaveFPositionen(Y_DataStore& store, Y_ErrorLog& log);
+    bool SaveFPositionen(Y_DataStore& store, Y_Error& error);
+    bool SaveAndReport(Y_DataStore& store);
+    // The sales position ids of the document's positions that are (or are not) in the set; false
+    // with the error reported when the search fails.
+    bool LovPosCandidates(const Y_LStringW& belegArt, const Y_LStringW& belegNr, const Y_Yid_Set& set, bool inSet,
+                          Y_Yid_Array& candidates) const;
 };
