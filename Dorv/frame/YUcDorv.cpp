@@ -9,6 +9,7 @@
 #include "Dorv/orders/YUcDorvFAuftragValidieren.h"
 #include "Dorv/orders/YUcDorvNummernkreis.h"
 #include "Dorv/orders/YUcDorvNummernkreisFAufteilung.h"
+#include "Dorv/orders/YUcDorvBelegBearbeiten.h"
 #include "Dorv/orders/YUcDorvFPositionBearbeiten.h"
 
 Y_Uc_Dorv::Y_Uc_Dorv(IWorkSpace* workSpace) : Y_Uc_DorvBasis(workSpace)
@@ -61,7 +62,7 @@ const std::vector<Y_Uc_Dorv::UseCaseEntry>& Y_Uc_Dorv::GetUseCaseEntries()
         {"Y_Uc_DorvFAuftragValidieren", &Y_Uc_DorvFAuftragValidieren::Create},
         {"Y_Uc_DorvFAuftragFieldServices", nullptr},
         {"Y_Uc_DorvBelegAuswaehlen", nullptr},
-        {"Y_Uc_DorvBelegBearbeiten", nullptr},
+        {"Y_Uc_DorvBelegBearbeiten", &Y_Uc_DorvBelegBearbeiten::Create},
         {"Y_Uc_DorvFPositionAuswaehlen", nullptr},
         {"Y_Uc_DorvFPositionBearbeiten", &Y_Uc_DorvFPositionBearbeiten::Create},
         {"Y_Uc_DorvExportieren", nullptr},

@@ -1,0 +1,314 @@
+#include "Dorv/orders/YUcDorvBelegBearbeiten.h"
+
+#include "Dorv/frame/YDorvServiceCallProcessor.h"
+#include "Dorv/model/YDorvFertigungsBeleg.h"
+#include "Dorv/model/YDorvFertigungsPosition.h"
+#include "Dorv/model/YFBelegStatusControler.h"
+#include "Dorv/orders/YUcDorvFPositionBearbeiten.h"
+#include "YUI32U.h"
+
+Y_Uc_DorvBelegBearbeiten::Y_Uc_DorvBelegBearbeiten(IWorkSpace* workSpace) : Y_Uc_DorvBasis(workSpace)
+{
+    Init();
+}
+
+Y_Uc_Basis* Y_Uc_DorvBelegBearbeiten::Create(IWorkSpace* workSpace)
+{
+    return new Y_Uc_DorvBelegBearbeiten(workSpace);
+}
+
+std::unique_ptr<Y_Uc_Basis> Y_Uc_DorvBelegBearbeiten::Clone() const
+{
+    return std::make_unique<Y_Uc_DorvBelegBearbeiten>(GetWorkSpace());
+}
+
+bool Y_Uc_DorvBelegBearbeiten::Init()
+{
+    RegisterTables({Y_DorvFertigungsBeleg::GetStaticDataContainerDef()});
+    return true;
+}
+
+// ---- helpers ----
+
+Y_DorvFertigungsBeleg* Y_Uc_DorvBelegBearbeiten::LoadByBelegId(const Y_ID& belegId) const
+{
+    if (!GetWorkSpace()) return nullptr;
+    const Y_DorvFertigungsBeleg prototype(belegId, true);
+    return dynamic_cast<Y_DorvFertigungsBeleg*>(GetWorkSpace()->FindAndReload(&prototype));
+}
+
+bool Y_Uc_DorvBelegBearbeiten::SendToYpm(const Y_LStringW& service, const Y_LStringW& belegNr,
+                                         const Y_LStringW& belegArt)
+{
+    Y_DorvServiceCallProcessor processor(GetWorkSpace());
+    return GetServiceDataFromYPM(processor, service, belegNr, belegArt);
+}
+
+void Y_Uc_DorvBelegBearbeiten::Discard(Y_DataStore& store) const
+{
+    if (!GetWorkSpace()) return;
+    for (int i = 0; i < store.GetCount(); ++i) {
+        bool changed = false;
+        GetWorkSpace()->ReloadObject(store.GetAt(i).object, changed);
+    }
+}
+
+// ---- status ----
+
+bool Y_Uc_DorvBelegBearbeiten::RateInto(const Y_ID& belegId, Y_DataStore& store, Y_ErrorLog& log, bool notify,
+                                        std::vector<Notice>& sent)
+{
+    Y_DorvFertigungsBeleg* beleg = LoadByBelegId(belegId);
+    if (!beleg) {
+        log.AddError(KeyBelegIsNull);
+        return false;
+    }
+    const bool changed = Y_FBelegStatusControler::CheckFBelegStatusChange(beleg, GetWorkSpace());
+    store.Update(beleg);
+    if (!notify || !changed) return true;
+    const Y_AtDorvBelegStatus status = beleg->GetFBelegStatus();
+    Y_LStringW service;
+    if (status.IstFertig())
+        service = ServiceFinishBeleg;
+    else if (status.IstVerfuegbar())
+        service = ServiceReactivateBeleg;
+    else
+        return true;   // partly finished or in production: the module is not told
+    if (!SendToYpm(service, beleg->GetBelegNr().Get(), beleg->GetBelegArt().Get())) {
+        log.AddError(KeyYpmStatus);
+        return false;
+    }
+    sent.push_back({service, beleg->GetBelegNr().Get(), beleg->GetBelegArt().Get()});
+    return true;
+}
+
+bool Y_Uc_DorvBelegBearbeiten::UpdateFertigungsBelegStatus(const Y_ID& belegId, Y_DataStore& store, Y_ErrorLog& log,
+                                                           bool notify)
+{
+    std::vector<Notice> sent;
+    return RateInto(belegId, store, log, notify, sent);
+}
+
+bool Y_Uc_DorvBelegBearbeiten::UpdateFBelegStatusListe(const Y_Yid_Set& belegIds, Y_ErrorLog& log, bool notify)
+{
+    Y_DataStore store;
+    std::vector<Notice> sent;
+    bool ok = true;
+    for (const Y_ID& id : belegIds) {
+        if (!RateInto(id, store, log, notify, sent)) {
+            ok = false;
+            break;
+        }
+    }
+    if (ok) {
+        Y_Error collected;
+        collected.MitSammelModus();
+        if (!SaveDataObjects(store, collected)) {
+            Y_Error error;
+            error.AddTailErrKey(KeyStoringStatus);
+            error.AddTailError(collected);
+            log.AddError(error);
+            ok = false;
+        }
+    }
+    if (ok) return true;
+    // Nothing is stored: the loaded documents drop their new status, and the module is told the
+    // old state of every document it already heard of.
+    Discard(store);
+    for (auto it = sent.rbegin(); it != sent.rend(); ++it) {
+        const Y_LStringW undo = it->service == ServiceFinishBeleg ? ServiceReactivateBeleg : ServiceFinishBeleg;
+        if (!SendToYpm(undo, it->belegNr, it->belegArt)) log.AddError(KeyYpmStatus);
+    }
+    return false;
+}
+
+bool Y_Uc_DorvBelegBearbeiten::UpdateFBelegStatusOfRemovedFAuftrag(const Y_ID& belegId, Y_ErrorLog& log)
+{
+    Y_DorvFertigungsBeleg* beleg = LoadByBelegId(belegId);
+    if (!beleg) {
+        log.AddError(KeyBelegIsNull);
+        return false;
+    }
+    Y_FBelegStatusControler::CheckFBelegStatusChange(beleg, GetWorkSpace());
+    Y_DataStore store;
+    store.Update(beleg);
+    Y_Error collected;
+    collected.MitSammelModus();
+    if (SaveDataObjects(store, collected)) return true;
+    Discard(store);
+    Y_Error error;
+    error.AddTailErrKey(KeyStoringStatus);
+    error.AddTailError(collected);
+    log.AddError(error);
+    return false;
+}
+
+// ---- the document from the sales-document module ----
+
+bool Y_Uc_DorvBelegBearbeiten::ExistsFertigungsBeleg(const Y_LStringW& belegArt, const Y_LStringW& belegNr) const
+{
+    if (!GetWorkSpace()) return false;
+    const Y_DorvFertigungsBeleg prototype(belegNr, belegArt);
+    return GetWorkSpace()->Find(&prototype) != nullptr;
+}
+
+bool Y_Uc_DorvBelegBearbeiten::UpdateFertigungsBeleg(const Y_LStringW& belegArt, const Y_LStringW& belegNr,
+                                                     const Y_ExchangeItemClass* item)
+{
+    if (!GetWorkSpace()) return false;
+    auto reportWith = [&belegNr](const char* key, const Y_Error& collected) {
+        Y_Error error;
+        error.AddTailErrKey(key, {belegNr});
+        error.AddTailError(collected);
+        YGetActiveErrorHandler()->ReportError(error);
+    };
+    const Y_DorvFertigungsBeleg prototype(belegNr, belegArt);
+    auto* beleg = dynamic_cast<Y_DorvFertigungsBeleg*>(GetWorkSpace()->FindAndReload(&prototype));
+    std::unique_ptr<Y_DorvFertigungsBeleg> created;
+    Y_DataStore store;
+    Y_Error collected;
+    collected.MitSammelModus();
+    if (!beleg) {
+        created = std::make_unique<Y_DorvFertigungsBeleg>(Y_YidFactory::GetNewYid(), GetWorkSpace());
+        if (!created->InitFromExchangeData(item, collected)) {
+            reportWith(KeyUpdateBeleg, collected);
+            return false;
+        }
+        store.Insert(created.get());
+    } else {
+        if (!beleg->UpdateFromExchangeData(item, collected)) {
+            bool changed = false;
+            GetWorkSpace()->ReloadObject(beleg, changed);   // stays as it is stored
+            reportWith(KeyUpdateBeleg, collected);
+            return false;
+        }
+        Y_FBelegStatusControler::CheckFBelegStatusChange(beleg, GetWorkSpace());
+        store.Update(beleg);
+    }
+    Y_Error saveErrors;
+    saveErrors.MitSammelModus();
+    if (!SaveDataObjects(store, saveErrors)) {
+        if (beleg) Discard(store);
+        reportWith(KeyStoringBeleg, saveErrors);
+        return false;
+    }
+    created.release();   // the workspace owns what it stored
+    return true;
+}
+
+// ---- positions of a document ----
+
+bool Y_Uc_DorvBelegBearbeiten::UpdateFStatusListForFBeleg(Y_DorvFertigungsBeleg* beleg,
+                                                          const Y_AtDorvPositionStatus& status, Y_ErrorLog& log)
+{
+    if (!beleg || !GetWorkSpace()) return false;
+    Y_DorvFertigungsPosition prototype;
+    prototype.SetBelegNr(beleg->GetBelegNr().Get());
+    prototype.SetBelegArt(beleg->GetBelegArt().Get());
+    const std::unique_ptr<IStorableSequenz> found =
+        GetWorkSpace()->MultiFind(&prototype, Y_DorvFertigungsPosition::GetStdFetchSize(), true);
+    const auto* liste = dynamic_cast<const Y_DorvFertigungsPositionListe*>(found.get());
+    if (!liste) {
+        log.AddError(Y_Uc_DorvFPositionBearbeiten::KeyNoPositionen);
+        return false;
+    }
+    if (liste->GetAnzahl() == 0) return true;
+    Y_Yid_Array ids;
+    for (int i = 0; i < liste->GetAnzahl(); ++i) {
+        if (const Y_DorvFertigungsPosition* position = liste->GetElement(i)) ids.Add(position->GetYid().Get());
+    }
+    if (!StartDataAccess(ids, Y_Uc_DorvFPositionBearbeiten::LockKey, true, RetryAsk)) return false;
+    Y_DataStore store;
+    for (int i = 0; i < ids.GetSize(); ++i) {
+        // Read again under the lock: a position put into an order meanwhile is left alone.
+        const Y_DorvFertigungsPosition lookup(ids.GetAt(i));
+        auto* position = dynamic_cast<Y_DorvFertigungsPosition*>(GetWorkSpace()->FindAndReload(&lookup));
+        if (!position || position->HasFertAuftragRef()) continue;
+        position->SetFPosStatus(status);
+        store.Update(position);
+    }
+    bool ok = true;
+    if (!store.IsEmpty()) {
+        Y_Error collected;
+        collected.MitSammelModus();
+        if (!SaveDataObjects(store, collected)) {
+            Discard(store);
+            Y_Error error;
+            error.AddTailErrKey(Y_Uc_DorvFPositionBearbeiten::KeyStoring);
+            error.AddTailError(collected);
+            log.AddError(error);
+            ok = false;
+        }
+    }
+    EndDataAccess();
+    return ok;
+}
+
+// ---- deleting ----
+
+bool Y_Uc_DorvBelegBearbeiten::IsBelegLoeschbar(Y_DorvFertigungsBeleg* beleg)
+{
+    if (!beleg) return false;
+    if (!Y_FBelegStatusControler::IsFBelegInProduction(beleg, GetWorkSpace())) return true;
+    const std::vector<Y_LStringW> params = {beleg->GetBelegArtT(), beleg->GetBelegNr().Get()};
+    Y_Error detail;
+    detail.AddTailErrKey(KeyInProduktion, params);
+    Y_Error error;
+    error.AddTailErrKey(KeyNichtLoeschbar, params);
+    error.AddTailError(detail);
+    YGetActiveErrorHandler()->ReportError(error);
+    return false;
+}
+
+bool Y_Uc_DorvBelegBearbeiten::LoescheFBeleg(IWorkSpace* workSpace, Y_DorvFertigungsBeleg* beleg, Y_ErrorLog& log)
+{
+    if (!workSpace || !beleg) return false;
+    auto* positionen =
+        dynamic_cast<Y_Uc_DorvFPositionBearbeiten*>(YGetUcServer()->GetUseCase("Y_Uc_DorvFPositionBearbeiten"));
+    if (!positionen) return false;
+    const Y_ID ownId = beleg->GetYid().Get();
+    if (!StartDataAccess(ownId, LockKey, true, RetryReport)) return false;
+    Y_WaitIndicator wait(0);
+    // Read again under the lock; a document deleted meanwhile is gone already.
+    const Y_DorvFertigungsBeleg lookup(ownId, false);
+    auto* current = dynamic_cast<Y_DorvFertigungsBeleg*>(workSpace->FindAndReload(&lookup));
+    if (!current) {
+        log.AddError(KeyBelegIsNull);
+        EndDataAccess();
+        return false;
+    }
+    Y_DataStore store;
+    if (!positionen->FPositionenLoeschenOfBeleg(workSpace, current->GetBelegArt().Get(), current->GetBelegNr().Get(),
+                                                store, log)) {
+        EndDataAccess();
+        return false;
+    }
+    store.Delete(current);
+    bool ok = workSpace->BeginTransaction(Y_LockList());
+    if (ok && !workSpace->Store(store)) {
+        workSpace->RollbackTransaction();
+        ok = false;
+    } else if (ok) {
+        ok = workSpace->CommitTransaction();
+    }
+    EndDataAccess();
+    return ok;
+}
+
+bool Y_Uc_DorvBelegBearbeiten::BelegLoeschen(Y_DorvFertigungsBeleg* beleg, Y_Yid_Array& deleted, Y_ErrorLog& log)
+{
+    if (!beleg) return false;
+    const Y_LStringW belegNr = beleg->GetBelegNr().Get();
+    const Y_LStringW belegArt = beleg->GetBelegArt().Get();
+    const Y_LStringW belegArtT = beleg->GetBelegArtT();
+    const Y_ID ownId = beleg->GetYid().Get();
+    if (!LoescheFBeleg(GetWorkSpace(), beleg, log)) return false;
+    bool ok = true;
+    if (!SendToYpm(ServiceResetBeleg, belegNr, belegArt)) {
+        log.AddError(KeyYpmStatus);
+        ok = false;
+    }
+    deleted.Add(ownId);   // gone here, whatever the module answered
+    if (!ok) log.AddError(KeyNichtLoeschbar, {belegArtT, belegNr});
+    return ok;
+}

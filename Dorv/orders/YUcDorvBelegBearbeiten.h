@@ -1,0 +1,86 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "Dorv/DorvExport.h"
+#include "Dorv/frame/YUcDorvBasis.h"
+#include "Dorv/model/YAtDorvPositionStatus.h"
+
+class Y_DorvFertigungsBeleg;
+
+// The use case that keeps the production documents right: it rates their status from their
+// positions and tells the sales-document module when a document's finished state flips, creates and
+// refreshes documents from that module's data, sets a status on the free positions of a document
+// and deletes documents with their positions.
+class DORV_EXPORT Y_Uc_DorvBelegBearbeiten : public Y_Uc_DorvBasis {
+    Y_DECLARE_USECASE(Y_Uc_DorvBelegBearbeiten)
+public:
+    static constexpr const char* LockKey = "FERTIGUNGSBELEG";
+    static constexpr const char* ServiceFinishBeleg = "$fert_finish_complete_beleg";
+    static constexpr const char* ServiceReactivateBeleg = "$fert_reactivate_complete_beleg";
+    static constexpr const char* ServiceResetBeleg = "$fert_reset_complete_beleg";
+
+    static constexpr const char* KeyBelegIsNull = "DORV_ERR_FBELEG_IS_NULL";
+    static constexpr const char* KeyStoringStatus = "UXE_DORV_UPDATE_FBELEGSTATUS";
+    static constexpr const char* KeyYpmStatus = "ERR_DORV_UPDATE_YPM_STATUS";
+    static constexpr const char* KeyUpdateBeleg = "DORV_ERR_UPDATE_FBELEG";
+    static constexpr const char* KeyStoringBeleg = "DORV_ERR_STORING_FBELEG";
+    static constexpr const char* KeyNichtLoeschbar = "DORV_BELEG_NICHT_LOESCHBAR";
+    static constexpr const char* KeyInProduktion = "DORV_BELEG_IN_PRODUKTION";
+
+    explicit Y_Uc_DorvBelegBearbeiten(IWorkSpace* workSpace);
+    Y_Uc_DorvBelegBearbeiten(const Y_Uc_DorvBelegBearbeiten& other) = default;
+    Y_Uc_DorvBelegBearbeiten& operator=(const Y_Uc_DorvBelegBearbeiten& other) = default;
+    ~Y_Uc_DorvBelegBearbeiten() override = default;
+
+    static Y_Uc_Basis* Create(IWorkSpace* workSpace);
+
+    Y_LStringW GetUseCaseName() const override { return StaticClassName(); }
+    bool ReloadData() override { return true; }
+    bool RefreshData() override { return true; }
+    void Update(Y_Uc_Basis* /*sender*/, const Y_UcMsg& /*message*/) override {}
+    std::unique_ptr<Y_Uc_Basis> Clone() const override;
+    void Destroy() {}
+
+    // Registers the document table with the workspace's database; always true.
+    bool Init();
+
+    // Rates every document of the set (by document id) from its positions and stores all in one
+    // transaction. With notify, the sales-document module hears of every document whose finished
+    // state flipped. After a failure nothing of the set is stored, and a document already told of
+    // is told of its old state again, so the module and the stored status agree.
+    bool UpdateFBelegStatusListe(const Y_Yid_Set& belegIds, Y_ErrorLog& log, bool notify);
+    // Rates one document into the caller's store and, with notify, tells of a flipped finished
+    // state; saves nothing.
+    bool UpdateFertigungsBelegStatus(const Y_ID& belegId, Y_DataStore& store, Y_ErrorLog& log, bool notify);
+    // Rates and stores one document; nothing is sent.
+    bool UpdateFBelegStatusOfRemovedFAuftrag(const Y_ID& belegId, Y_ErrorLog& log);
+    // Creates the document from the sales-document item or refreshes and rates the stored one.
+    bool UpdateFertigungsBeleg(const Y_LStringW& belegArt, const Y_LStringW& belegNr, const Y_ExchangeItemClass* item);
+    // Sets the status on every position of the document that is in no production order.
+    bool UpdateFStatusListForFBeleg(Y_DorvFertigungsBeleg* beleg, const Y_AtDorvPositionStatus& status,
+                                    Y_ErrorLog& log);
+    // False, with the reason shown, while a piece of the document is in production.
+    bool IsBelegLoeschbar(Y_DorvFertigungsBeleg* beleg);
+    // Deletes the document with its positions, then tells the sales-document module; the own id
+    // goes to deleted once the document is gone.
+    bool BelegLoeschen(Y_DorvFertigungsBeleg* beleg, Y_Yid_Array& deleted, Y_ErrorLog& log);
+
+protected:
+    // Locks the document, reads it again and deletes it with its positions in one transaction.
+    bool LoescheFBeleg(IWorkSpace* workSpace, Y_DorvFertigungsBeleg* beleg, Y_ErrorLog& log);
+    bool ExistsFertigungsBeleg(const Y_LStringW& belegArt, const Y_LStringW& belegNr) const;
+
+private:
+    // A notice of a flipped finished state.
+    struct Notice {
+        Y_LStringW service;
+        Y_LStringW belegNr;
+        Y_LStringW belegArt;
+    };
+    Y_DorvFertigungsBeleg* LoadByBelegId(const Y_ID& belegId) const;
+    bool RateInto(const Y_ID& belegId, Y_DataStore& store, Y_ErrorLog& log, bool notify, std::vector<Notice>& sent);
+    bool SendToYpm(const Y_LStringW& service, const Y_LStringW& belegNr, const Y_LStringW& belegArt);
+    // Reads the documents of the store again, dropping changes that were not stored.
+    void Discard(Y_DataStore& store) const;
+};
