@@ -1,7 +1,11 @@
 // Order numbers drawn from the ranges of the order kinds and of split rule sets, and the checks of
 // an order number, on the component as the host brings it up.
+#include <atomic>
+#include <cstdio>
 #include <set>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "Dorv/orders/YUcDorvFAuftragValidieren.h"
 #include "Dorv/orders/YUcDorvNummernkreis.h"
@@ -266,6 +270,63 @@ TEST_F(OrderNumbers, CheckInsideTheStoringTransactionSeesTheNumberJustStored)
     EXPECT_TRUE(Validieren::IsUniqueFAuftragNr(&m_ws, "FA000300", first, &error));
     ASSERT_TRUE(m_ws.RollbackTransaction());
     EXPECT_TRUE(Validieren::IsUniqueFAuftragNr(&m_ws, "FA000300", Y_ID(0), nullptr));
+}
+
+}  // namespace
+
+namespace {
+
+// Two workstations (own connections to the same database) store orders whose numbers they pick
+// from the same sequence. Checking each number inside the storing transaction keeps every number
+// to one order, although both try every number.
+TEST_F(OrderNumbers, TwoWorkstationsCheckingInsideTheStoringTransactionNeverShareANumber)
+{
+    constexpr int kNumbers = 40;
+    const Y_LStringW path = m_dir.File("dorv.db");
+    std::atomic<int> stored{0};
+    // Both connections are opened and the ids drawn beforehand: in one process the id source is
+    // the connection opened last, which a thread must not wait for while it holds the write lock.
+    Y_DataBase dbs[2];
+    std::vector<Y_ID> ids[2];
+    for (int w = 0; w < 2; ++w) {
+        ASSERT_TRUE(dbs[w].Open(path));
+        for (const Y_DataContainerDef* def : Y_Uc_Dorv::GetOwnedTableDefinitions())
+            dbs[w].RegisterDataContainerDef(def);
+    }
+    for (auto& list : ids)
+        for (int n = 0; n < kNumbers; ++n) list.push_back(Y_YidFactory::GetNewYid());
+    auto workstation = [&](int w) {
+        Y_DataBase& db = dbs[w];
+        Y_WorkSpace ws(&db);
+        for (int n = 1; n <= kNumbers; ++n) {
+            char number[16];
+            std::snprintf(number, sizeof number, "FA%06d", n);
+            if (!ws.BeginTransaction({})) continue;
+            Y_Error error;
+            if (Validieren::SearchFAuftragNr(&ws, number, Y_ID(0), error) != Y_NKreisBelegung::Frei) {
+                ws.RollbackTransaction();
+                continue;
+            }
+            auto* auftrag = new Y_DorvFertigungsAuftrag(ids[w][static_cast<std::size_t>(n - 1)], &ws);
+            Fill(*auftrag);
+            auftrag->SetFAuftragNr(number);
+            if (!ws.InsertObject(auftrag)) {
+                ws.RollbackTransaction();
+                delete auftrag;
+                continue;
+            }
+            if (ws.CommitTransaction()) ++stored;
+        }
+    };
+    std::thread first(workstation, 0), second(workstation, 1);
+    first.join();
+    second.join();
+
+    EXPECT_EQ(stored.load(), kNumbers);
+    auto rows = m_ws.DynamicSQLFind("SELECT FAX_AUFTRAGNR, COUNT(*) AS N FROM FERTIGUNGSAUFTRAG "
+                                    "GROUP BY FAX_AUFTRAGNR HAVING COUNT(*) > 1", 10);
+    ASSERT_NE(rows, nullptr);
+    EXPECT_EQ(rows->GetAnzahl(), 0);
 }
 
 }  // namespace
