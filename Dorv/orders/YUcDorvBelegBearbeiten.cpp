@@ -244,6 +244,105 @@ bool Y_Uc_DorvBelegBearbeiten::UpdateFStatusListForFBeleg(Y_DorvFertigungsBeleg*
     return ok;
 }
 
+// ---- dates and tour ----
+
+Y_DorvFertigungsBeleg* Y_Uc_DorvBelegBearbeiten::LoadByOwnId(const Y_ID& ownId) const
+{
+    const Y_DorvFertigungsBeleg prototype(ownId, false);
+    auto* beleg = GetWorkSpace() ? dynamic_cast<Y_DorvFertigungsBeleg*>(GetWorkSpace()->FindAndReload(&prototype))
+                                 : nullptr;
+    if (!beleg) {
+        Y_Error error;
+        error.AddTailErrKey(KeyBelegIsNull);
+        YGetActiveErrorHandler()->ReportError(error);
+    }
+    return beleg;
+}
+
+bool Y_Uc_DorvBelegBearbeiten::StoreAndTell(Y_DorvFertigungsBeleg& beleg, const char* storeFailKey,
+                                            const Y_LStringW& service, Y_ExchangeItemClass& request,
+                                            const char* tellFailKey, Y_ErrorLog& log)
+{
+    IWorkSpace* workSpace = GetWorkSpace();
+    const Y_LStringW belegNr = beleg.GetBelegNr().Get();
+    Y_DataStore store;
+    store.Update(&beleg);
+    bool stored = workSpace->BeginTransaction(Y_LockList());
+    if (stored && !workSpace->Store(store)) {
+        workSpace->RollbackTransaction();
+        stored = false;
+    } else if (stored) {
+        stored = workSpace->CommitTransaction();
+    }
+    if (!stored) {
+        Discard(store);
+        log.AddError(storeFailKey, {belegNr});
+        return false;
+    }
+    request.AddStringValue("belegnr", belegNr);
+    request.AddStringValue("belegart", beleg.GetBelegArt().Get());
+    Y_DorvServiceCallProcessor processor(workSpace);
+    Y_ExchangeContainerInfo info(true);
+    if (processor.ProcessYpmServiceCall(service, request, &info)) return true;
+    Y_Error error;
+    error.AddTailErrKey(tellFailKey);
+    error.AddTailDetailError(processor.m_Error.ToText());
+    log.AddError(error);
+    return false;
+}
+
+bool Y_Uc_DorvBelegBearbeiten::UpdateFBelegTermin(const Y_ID& ownId, const Y_LStringW& terminClass,
+                                                  const Y_Termin& termin, Y_LStringW& belegNr, Y_ErrorLog& log)
+{
+    Y_DorvFertigungsBeleg* beleg = LoadByOwnId(ownId);
+    if (!beleg) return false;
+    belegNr = beleg->GetBelegNr().Get();
+    Y_BelegTerminListe termine;
+    const Y_Date& datum = termin.GetDatum();
+    const Y_LStringW& text = termin.GetBemerkung();
+    if (terminClass.EqualsNoCase("Y_LieferTermin")) {
+        beleg->SetLieferDatum(datum);
+        beleg->SetLieferText(text);
+        termine.SetNupaLieferTermin(termin);
+    } else if (terminClass.EqualsNoCase("Y_GlasLieferTermin")) {
+        beleg->SetGlasLieferDatum(datum);
+        beleg->SetGlasLieferText(text);
+        termine.SetTarxGlasLieferTermin(termin);
+    } else if (terminClass.EqualsNoCase("Y_RolladenLieferTermin")) {
+        beleg->SetRolladenLieferDatum(datum);
+        beleg->SetRolladenLieferText(text);
+        termine.SetTarxRolladenLieferTermin(termin);
+    } else if (terminClass.EqualsNoCase("Y_FertigungsBeginn")) {
+        beleg->SetFertigungsBeginn(datum);
+        beleg->SetFertigungsText(text);
+        termine.SetNupaFertigungsBeginn(termin);
+    } else if (terminClass.EqualsNoCase("Y_MontageTermin")) {
+        beleg->SetMontageBeginn(datum);
+        beleg->SetMontageText(text);
+        termine.SetZerpaMontageTermin(termin);
+    }
+    auto request = std::make_unique<Y_ExchangeItemClass>("service_data");
+    Y_ExchangeItemSequence* list = request->AddSequence("techniktermine");
+    termine.ToExchangeItem(list);
+    return StoreAndTell(*beleg, "DORV_ERR_BELEGTERMIN_UPDATE", ServiceTerminChanged, *request,
+                        "ERR_DORV_UPDATE_YPM_TERMIN", log);
+}
+
+bool Y_Uc_DorvBelegBearbeiten::UpdateFBelegTour(const Y_ID& ownId, const Y_LStringW& tourName, Y_LStringW& belegNr,
+                                                Y_ErrorLog& log)
+{
+    Y_DorvFertigungsBeleg* beleg = LoadByOwnId(ownId);
+    if (!beleg) return false;
+    belegNr = beleg->GetBelegNr().Get();
+    beleg->SetTour(tourName);
+    Y_Tour tour;
+    tour.SetTourName(tourName);
+    auto request = std::make_unique<Y_ExchangeItemClass>("service_data");
+    tour.ToExchangeItem(request->AddClass("tour"));
+    return StoreAndTell(*beleg, "DORV_ERR_BELEGTOUR_UPDATE", ServiceTourChanged, *request, "ERR_DORV_UPDATE_YPM_TOUR",
+                        log);
+}
+
 // ---- deleting ----
 
 bool Y_Uc_DorvBelegBearbeiten::IsBelegLoeschbar(Y_DorvFertigungsBeleg* beleg)

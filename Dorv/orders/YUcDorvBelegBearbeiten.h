@@ -19,6 +19,8 @@ public:
     static constexpr const char* ServiceFinishBeleg = "$fert_finish_complete_beleg";
     static constexpr const char* ServiceReactivateBeleg = "$fert_reactivate_complete_beleg";
     static constexpr const char* ServiceResetBeleg = "$fert_reset_complete_beleg";
+    static constexpr const char* ServiceTerminChanged = "$fert_termin_changed";
+    static constexpr const char* ServiceTourChanged = "$fert_tour_changed";
 
     static constexpr const char* KeyBelegIsNull = "DORV_ERR_FBELEG_IS_NULL";
     static constexpr const char* KeyStoringStatus = "UXE_DORV_UPDATE_FBELEGSTATUS";
@@ -60,6 +62,13 @@ public:
     // Sets the status on every position of the document that is in no production order.
     bool UpdateFStatusListForFBeleg(Y_DorvFertigungsBeleg* beleg, const Y_AtDorvPositionStatus& status,
                                     Y_ErrorLog& log);
+    // Sets one planning date (named by its date class, letter case ignored) or the tour of the
+    // document (by own id), stores it in its own transaction and tells the sales-document module.
+    // belegNr receives the document number. A failed notice leaves the new value stored.
+    bool UpdateFBelegTermin(const Y_ID& ownId, const Y_LStringW& terminClass, const Y_Termin& termin,
+                            Y_LStringW& belegNr, Y_ErrorLog& log);
+    bool UpdateFBelegTour(const Y_ID& ownId, const Y_LStringW& tourName, Y_LStringW& belegNr, Y_ErrorLog& log);
+
     // False, with the reason shown, while a piece of the document is in production.
     bool IsBelegLoeschbar(Y_DorvFertigungsBeleg* beleg);
     // Deletes the document with its positions, then tells the sales-document module; the own id
@@ -81,6 +90,12 @@ private:
     Y_DorvFertigungsBeleg* LoadByBelegId(const Y_ID& belegId) const;
     bool RateInto(const Y_ID& belegId, Y_DataStore& store, Y_ErrorLog& log, bool notify, std::vector<Notice>& sent);
     bool SendToYpm(const Y_LStringW& service, const Y_LStringW& belegNr, const Y_LStringW& belegArt);
+    // The document of an own id read anew; null (reported to the handler) when it is gone.
+    Y_DorvFertigungsBeleg* LoadByOwnId(const Y_ID& ownId) const;
+    // Stores the one document in its own transaction, then sends the request (number and kind are
+    // added) under the service; the failures go into the log under their keys.
+    bool StoreAndTell(Y_DorvFertigungsBeleg& beleg, const char* storeFailKey, const Y_LStringW& service,
+                      Y_ExchangeItemClass& request, const char* tellFailKey, Y_ErrorLog& log);
     // Reads the documents of the store again, dropping changes that were not stored.
     void Discard(Y_DataStore& store) const;
 };

@@ -236,4 +236,88 @@ TEST_F(BelegBearbeiten, ADocumentInProductionIsNotDeletable)
     EXPECT_TRUE(sink.sink.Errors().back().ContainsKey(Uc::KeyInProduktion));
 }
 
+TEST_F(BelegBearbeiten, DatesAndToursAreStoredThenTold)
+{
+    const Y_ID id = AddBeleg("AU-10", BStatus::KeyVerfuegbar, {});
+    Y_DorvFertigungsBeleg prototype(id, true);
+    const auto* beleg = dynamic_cast<const Y_DorvFertigungsBeleg*>(m_ws.Find(&prototype));
+    ASSERT_NE(beleg, nullptr);
+    const Y_ID ownId = beleg->GetYid().Get();
+
+    Y_Termin termin(Y_Date(2027, 5, 3));
+    termin.SetBemerkung("vormittags");
+    Y_LStringW belegNr;
+    Y_ErrorLog log;
+    ASSERT_TRUE(m_uc->UpdateFBelegTermin(ownId, "y_montagetermin", termin, belegNr, log)) << log.ToText().c_str();
+    EXPECT_EQ(belegNr, Y_LStringW("AU-10"));
+    ASSERT_TRUE(m_uc->UpdateFBelegTour(ownId, "Nord", belegNr, log)) << log.ToText().c_str();
+    {
+        Y_WorkSpace fresh(&m_db);
+        const auto* stored = dynamic_cast<const Y_DorvFertigungsBeleg*>(fresh.Find(&prototype));
+        ASSERT_NE(stored, nullptr);
+        EXPECT_EQ(stored->GetMontageBeginn().Get(), Y_Date(2027, 5, 3));
+        EXPECT_EQ(stored->GetMontageText().Get(), Y_LStringW("vormittags"));
+        EXPECT_EQ(stored->GetTour().Get(), Y_LStringW("Nord"));
+    }
+    ASSERT_EQ(m_sales->CountCalls(Uc::ServiceTerminChanged), 1);
+    EXPECT_NE(m_sales->GetLastRequest(Uc::ServiceTerminChanged)->GetItemSequence("techniktermine"), nullptr);
+    ASSERT_EQ(m_sales->CountCalls(Uc::ServiceTourChanged), 1);
+    EXPECT_NE(m_sales->GetLastRequest(Uc::ServiceTourChanged)->GetItemClass("tour"), nullptr);
+
+    // A refused notice leaves the new tour stored.
+    m_sales->ScriptFailure(Uc::ServiceTourChanged);
+    Y_ErrorLog log2;
+    {
+        ErrorSinkScope sink;
+        EXPECT_FALSE(m_uc->UpdateFBelegTour(ownId, "Süd", belegNr, log2));
+    }
+    Y_Error all;
+    log2.ToError(all);
+    EXPECT_TRUE(all.ContainsKey("ERR_DORV_UPDATE_YPM_TOUR"));
+    Y_WorkSpace fresh(&m_db);
+    const auto* stored = dynamic_cast<const Y_DorvFertigungsBeleg*>(fresh.Find(&prototype));
+    EXPECT_EQ(stored->GetTour().Get(), Y_LStringW("Süd"));
+}
+
+TEST_F(BelegBearbeiten, TakingOverAndRefreshingADocumentOfTheSalesModule)
+{
+    Ypm_Beleg ypm;
+    ypm.belegNr = "AU-20";
+    ypm.belegArt = Y_AtVKBelegArt::KeyAuftrag;
+    ypm.bezeichnung = "Neubau";
+    Ypm_Position p;
+    p.posNummer = p.posNrArchitekt = "1";
+    p.posType = "DORV_POSTYPE_ARTIKEL";
+    p.menge = "1";
+    p.nummer = "ART-1";
+    std::vector<Ypm_Position> positionen = {p, p};
+    positionen[0].id = Y_YidFactory::GetNewYid();
+    positionen[1].id = Y_YidFactory::GetNewYid();
+    Y_Error error;
+    ASSERT_TRUE(m_sales->AddBeleg(ypm, positionen, error)) << error.ToText().c_str();
+
+    auto* fpos = dynamic_cast<Y_Uc_DorvFPositionBearbeiten*>(YGetUcServer()->GetUseCase("Y_Uc_DorvFPositionBearbeiten"));
+    ASSERT_NE(fpos, nullptr);
+    auto takeOver = [&] {
+        auto item = m_sales->CreateBelegData(ypm, true);
+        Y_ID belegId;
+        return m_uc->UpdateFertigungsBeleg(ypm.belegArt, ypm.belegNr, item.get()) &&
+               fpos->BearbeiteFPositionenFromYPM(item.get(), ypm.belegArt, ypm.belegNr, belegId);
+    };
+    ASSERT_TRUE(takeOver());
+    EXPECT_EQ(StoredStatus(ypm.id), Y_LStringW(BStatus::KeyVerfuegbar));
+    ASSERT_TRUE(takeOver());   // again: refreshed, not doubled
+
+    Y_WorkSpace fresh(&m_db);
+    const Y_DorvFertigungsBeleg byNumber(ypm.belegNr, ypm.belegArt);
+    auto belege = fresh.MultiFind(&byNumber, 10, true);
+    ASSERT_NE(belege, nullptr);
+    EXPECT_EQ(belege->GetAnzahl(), 1);
+    Y_DorvFertigungsPosition pp;
+    pp.SetBelegNr(ypm.belegNr);
+    auto list = fresh.MultiFind(&pp, 100, true);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->GetAnzahl(), 2);
+}
+
 }  // namespace
