@@ -268,7 +268,9 @@ TEST_F(OrderNumbers, CheckInsideTheStoringTransactionSeesTheNumberJustStored)
     Y_Error error;
     EXPECT_FALSE(Validieren::IsUniqueFAuftragNr(&m_ws, "FA000300", Y_YidFactory::GetNewYid(), &error));
     EXPECT_TRUE(Validieren::IsUniqueFAuftragNr(&m_ws, "FA000300", first, &error));
+    auto* inserted = m_ws.Find(std::make_unique<Y_DorvFertigungsAuftrag>(first).get());
     ASSERT_TRUE(m_ws.RollbackTransaction());
+    delete inserted;   // given back by the roll-back
     EXPECT_TRUE(Validieren::IsUniqueFAuftragNr(&m_ws, "FA000300", Y_ID(0), nullptr));
 }
 
