@@ -1,8 +1,10 @@
 #include "Dorv/orders/YUcDorvBelegBearbeiten.h"
 
 #include "Dorv/frame/YDorvServiceCallProcessor.h"
+#include "Dorv/model/YDorvFertigungsAuftrag.h"
 #include "Dorv/model/YDorvFertigungsBeleg.h"
 #include "Dorv/model/YDorvFertigungsPosition.h"
+#include "Dorv/model/YDorvSqlCommandFactory.h"
 #include "Dorv/model/YFBelegStatusControler.h"
 #include "Dorv/orders/YUcDorvFPositionBearbeiten.h"
 #include "YUI32U.h"
@@ -193,6 +195,33 @@ bool Y_Uc_DorvBelegBearbeiten::UpdateFertigungsBeleg(const Y_LStringW& belegArt,
         return false;
     }
     created.release();   // the workspace owns what it stored
+    return true;
+}
+
+bool Y_Uc_DorvBelegBearbeiten::BelegFertigungsStatusUpdate(Y_DorvFertigungsAuftrag* fAuftrag,
+                                                           Y_ErrorLogList* /*logs*/)
+{
+    if (!fAuftrag || !GetWorkSpace()) return true;
+    const Y_DorvSqlCommandFactory factory(GetWorkSpace());
+    const std::unique_ptr<Y_DynamicDataObjectSequence> rows =
+        GetWorkSpace()->DynamicSQLFind(factory.GetFAuftragsBelege(fAuftrag->GetYid().Get()), 10);
+    for (int i = 0; rows && i < rows->GetAnzahl(); ++i) {
+        X_String belegNr;
+        X_Int32 artKey;
+        const auto* row = rows->GetElement(i);
+        if (!row || !row->GetString(Y_DorvFertigungsPosition::GetColNameBelegNr(), belegNr) || belegNr.IsNull())
+            continue;
+        row->GetInt32(Y_DorvFertigungsPosition::GetColNameBelegArt(), artKey);
+        const Y_LStringW belegArt = Y_AtVKBelegArt::DBKeyToEnumValue(artKey).Get();
+        Y_DorvServiceCallProcessor processor(GetWorkSpace());
+        if (!GetServiceDataFromYPM(processor, "$fert_get_beleg_info", belegNr.Get(), belegArt)) continue;
+        const std::unique_ptr<Y_ExchangeItemClass> reply = processor.TakeReply();
+        if (UpdateFertigungsBeleg(belegArt, belegNr.Get(), reply.get())) {
+            Y_Error line;
+            line.AddTailDetailError(belegNr.Get());
+            YGetActiveErrorHandler()->ReportError(line);
+        }
+    }
     return true;
 }
 

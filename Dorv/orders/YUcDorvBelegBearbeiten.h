@@ -6,6 +6,7 @@
 #include "Dorv/frame/YUcDorvBasis.h"
 #include "Dorv/model/YAtDorvPositionStatus.h"
 
+class Y_DorvFertigungsAuftrag;
 class Y_DorvFertigungsBeleg;
 
 // The use case that keeps the production documents right: it rates their status from their
@@ -68,6 +69,11 @@ public:
     bool UpdateFBelegTermin(const Y_ID& ownId, const Y_LStringW& terminClass, const Y_Termin& termin,
                             Y_LStringW& belegNr, Y_ErrorLog& log);
     bool UpdateFBelegTour(const Y_ID& ownId, const Y_LStringW& tourName, Y_LStringW& belegNr, Y_ErrorLog& log);
+
+    // Refreshes every document that has positions in the order from the sales-document module;
+    // each refreshed document number is shown as a detail line. Failures of one document do not
+    // stop the others; always true.
+    bool BelegFertigungsStatusUpdate(Y_DorvFertigungsAuftrag* fAuftrag, Y_ErrorLogList* logs);
 
     // False, with the reason shown, while a piece of the document is in production.
     bool IsBelegLoeschbar(Y_DorvFertigungsBeleg* beleg);

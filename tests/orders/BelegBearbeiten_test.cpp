@@ -1,6 +1,7 @@
 // The document edit use case on a real database, with the sales-document stand-in answering.
 #include <map>
 
+#include "Dorv/model/YDorvFertigungsAuftrag.h"
 #include "Dorv/model/YDorvFertigungsBeleg.h"
 #include "Dorv/model/YDorvFertigungsPosition.h"
 #include "Dorv/orders/YUcDorvBelegBearbeiten.h"
@@ -318,6 +319,32 @@ TEST_F(BelegBearbeiten, TakingOverAndRefreshingADocumentOfTheSalesModule)
     auto list = fresh.MultiFind(&pp, 100, true);
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->GetAnzahl(), 2);
+}
+
+TEST_F(BelegBearbeiten, TheDocumentsOfAnOrderAreRefreshedFromTheSalesModule)
+{
+    // A production document whose positions are in order 7001; the sales module knows it with a
+    // newer customer number.
+    const Y_ID id = AddBeleg("AU-30", BStatus::KeyInProduktion, {{V, true}});
+    Ypm_Beleg ypm;
+    ypm.id = id;
+    ypm.belegNr = "AU-30";
+    ypm.belegArt = Y_AtVKBelegArt::KeyAuftrag;
+    ypm.gpNummer = "K-77";
+    std::vector<Ypm_Position> none;
+    Y_Error error;
+    ASSERT_TRUE(m_sales->AddBeleg(ypm, none, error)) << error.ToText().c_str();
+
+    Y_DorvFertigungsAuftrag order(Y_ID(7001), nullptr);
+    ErrorSinkScope sink;
+    EXPECT_TRUE(m_uc->BelegFertigungsStatusUpdate(&order, nullptr));
+    EXPECT_EQ(m_sales->CountCalls("$fert_get_beleg_info"), 1);
+    Y_WorkSpace fresh(&m_db);
+    const Y_DorvFertigungsBeleg prototype(id, true);
+    const auto* stored = dynamic_cast<const Y_DorvFertigungsBeleg*>(fresh.Find(&prototype));
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->GetGPIdentNr().Get(), Y_LStringW("K-77"));
+    EXPECT_EQ(stored->GetFBelegStatusKey().Get(), Y_LStringW(BStatus::KeyInProduktion));
 }
 
 }  // namespace
