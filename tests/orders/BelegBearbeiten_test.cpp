@@ -347,4 +347,30 @@ TEST_F(BelegBearbeiten, TheDocumentsOfAnOrderAreRefreshedFromTheSalesModule)
     EXPECT_EQ(stored->GetFBelegStatusKey().Get(), Y_LStringW(BStatus::KeyInProduktion));
 }
 
+TEST_F(BelegBearbeiten, ADocumentLockedElsewhereIsNotDeleted)
+{
+    const Y_ID id = AddBeleg("AU-40", BStatus::KeyVerfuegbar, {{V, false}});
+    Y_DorvFertigungsBeleg prototype(id, true);
+    auto* beleg = dynamic_cast<Y_DorvFertigungsBeleg*>(m_ws.Find(&prototype));
+    ASSERT_NE(beleg, nullptr);
+    // A workstation elsewhere holds the document.
+    ASSERT_TRUE(m_db.Execute("INSERT INTO YDI_LOCKS (RESOURCE, OBJECT, LOCKKEY, KIND, OWNER, HOST, PID, PSTART,"
+                             " HOLDCOUNT, LOCKTIME) VALUES ('FERTIGUNGSBELEG', '" +
+                             beleg->GetYid().Get().ToString().ToUpper().str() +
+                             "', '', 'O', 'anna@elsewhere:1', 'elsewhere', 1, 1, 1, '2027-01-01T00:00:00')"));
+    Y_Yid_Array deleted;
+    Y_ErrorLog log;
+    Y_ScriptedResponder responder;
+    Y_ResponderScope scope(&responder);
+    EXPECT_FALSE(m_uc->BelegLoeschen(beleg, deleted, log));
+    EXPECT_EQ(deleted.GetSize(), 0);
+    EXPECT_EQ(m_sales->CountCalls(Uc::ServiceResetBeleg), 0);
+    EXPECT_EQ(StoredStatus(id), Y_LStringW(BStatus::KeyVerfuegbar));
+    // The holder is named once, without a question to retry.
+    const auto questions = responder.Questions();
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_EQ(questions[0].question.buttons, Y_MessageBox::ButtonsOk);
+    EXPECT_NE(questions[0].question.message.str().find("anna@elsewhere"), std::string::npos);
+}
+
 }  // namespace

@@ -229,4 +229,24 @@ TEST_F(FPositionBearbeiten, PositionsOfADocument)
     EXPECT_FALSE(m_uc->FPositionenLoeschenOfBeleg(nullptr, Y_AtVKBelegArt::KeyAuftrag, "B-7", store, log));
 }
 
+TEST_F(FPositionBearbeiten, APositionLockedElsewhereIsNotChangedWhenTheUserGivesUp)
+{
+    auto order = Order(Y_AtFAuftragArt::AVFertigung(), "FA-7", {});
+    const Y_ID a = AddPos("B-1", "1", Y_AtDorvPositionStatus::KeyVerfuegbar, "", order.get());
+    const Y_ID b = AddPos("B-1", "2", Y_AtDorvPositionStatus::KeyVerfuegbar, "", order.get());
+    ASSERT_TRUE(m_db.Execute("INSERT INTO YDI_LOCKS (RESOURCE, OBJECT, LOCKKEY, KIND, OWNER, HOST, PID, PSTART,"
+                             " HOLDCOUNT, LOCKTIME) VALUES ('FERTIGUNGSPOSITION', '" + b.ToString().ToUpper().str() +
+                             "', '', 'O', 'anna@elsewhere:1', 'elsewhere', 1, 1, 1, '2027-01-01T00:00:00')"));
+    Y_ScriptedResponder responder;   // asked to retry, the user says no
+    Y_ResponderScope scope(&responder);
+    Y_Yid_Set belege;
+    Y_ErrorLog log;
+    EXPECT_FALSE(m_uc->UpdateFStatusListForFAuftrag(order.get(), Y_AtDorvPositionStatus::Fertig(), belege, log));
+    EXPECT_EQ(responder.Questions().size(), 1u);
+    EXPECT_TRUE(log.IsEmpty());
+    EXPECT_TRUE(belege.IsEmpty());
+    EXPECT_TRUE(Stored(a)->GetFPosStatus().IstVerfuegbar());   // all or nothing
+    EXPECT_EQ(m_sales->CountCalls(Uc::ServiceFinishPositionen), 0);
+}
+
 }  // namespace
