@@ -12,7 +12,11 @@ const std::vector<std::string> kTables = {"FERTIGUNGSAUFTRAG", "FERTIGUNGSPOSITI
                                          "DorvEinstellungen"};
 
 // The use cases the root registers, in their fixed order, as far as they are part of the component.
-const std::vector<std::string> kUseCases = {};
+// The use cases the component has so far, in the order the root use case registers them.
+const std::vector<std::string> kUseCases = {
+    "Y_Uc_DorvFAuftragValidieren", "Y_Uc_DorvBelegBearbeiten",          "Y_Uc_DorvFPositionBearbeiten",
+    "Y_Uc_DorvNummernkreis",       "Y_Uc_DorvNummernkreis_FAufteilung",
+};
 
 // A database that only notes which definitions it is given.
 class RecordingDataBase : public IDataBase {
