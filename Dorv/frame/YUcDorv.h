@@ -32,8 +32,6 @@ public:
     bool Init();
 
     Y_LStringW GetUseCaseName() const override { return StaticClassName(); }
-    bool ReloadData() override { return true; }
-    bool RefreshData() override { return true; }
     void Update(Y_Uc_Basis* sender, const Y_UcMsg& message) override;
     bool Start() override;
     bool Stop() override { return true; }

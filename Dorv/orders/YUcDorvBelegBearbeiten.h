@@ -39,9 +39,6 @@ public:
     static Y_Uc_Basis* Create(IWorkSpace* workSpace);
 
     Y_LStringW GetUseCaseName() const override { return StaticClassName(); }
-    bool ReloadData() override { return true; }
-    bool RefreshData() override { return true; }
-    void Update(Y_Uc_Basis* /*sender*/, const Y_UcMsg& /*message*/) override {}
     std::unique_ptr<Y_Uc_Basis> Clone() const override;
     void Destroy() {}
 

@@ -46,10 +46,7 @@ public:
     bool Init();
 
     Y_LStringW GetUseCaseName() const override { return StaticClassName(); }
-    bool ReloadData() override { return true; }
-    bool RefreshData() override { return true; }
     bool Stop() override { return true; }
-    void Update(Y_Uc_Basis* /*sender*/, const Y_UcMsg& /*message*/) override {}
     std::unique_ptr<Y_Uc_Basis> Clone() const override;
 
     Y_LStringW GenerateNKNummer(const Y_AtFAuftragArt& art, int offset, bool& fest);

@@ -14,10 +14,7 @@ public:
     bool Init() { return true; }
 
     Y_LStringW GetUseCaseName() const override { return StaticClassName(); }
-    bool ReloadData() override { return true; }
-    bool RefreshData() override { return true; }
     bool Stop() override { return true; }
-    void Update(Y_Uc_Basis* /*sender*/, const Y_UcMsg& /*message*/) override {}
     std::unique_ptr<Y_Uc_Basis> Clone() const override;
 
     Y_LStringW GenerateNKNummer(const Y_ID& nkId, Y_LStringW& aufteilKey, Y_LStringW& aufteilIdent, int offset,
