@@ -141,6 +141,9 @@ bool Y_Uc_DorvBasis::SaveDataObjects(IWorkSpace* workSpace, Y_DataStore& store, 
 {
     if (!workSpace) return false;
     Y_ErrorHandlerCookie cookie(error);
+    // Inside a transaction the caller opened the store joins it: the caller commits or rolls back
+    // everything together (the store itself is undone at once when it fails).
+    if (workSpace->IsInTransaction()) return workSpace->Store(store);
     // The locks of StartDataAccess are held apart from the transaction.
     if (!workSpace->BeginTransaction(Y_LockList())) return false;
     if (!workSpace->Store(store)) {

@@ -85,7 +85,8 @@ protected:
     virtual void PauseBeforeRetry(int milliseconds) const;
 
     // Stores the data store in one transaction of the workspace; a failing store is rolled back, a
-    // failing commit rolls itself back. What the workspace reports goes into the error.
+    // failing commit rolls itself back. What the workspace reports goes into the error. When the
+    // workspace is already in a transaction, the store joins it and the opener commits.
     bool SaveDataObjects(Y_DataStore& store, Y_Error& error);
     bool SaveDataObjects(IWorkSpace* workSpace, Y_DataStore& store, Y_Error& error);
 

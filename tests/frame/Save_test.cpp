@@ -169,3 +169,18 @@ TEST_F(Loaders, OrdersByIdAndNumberAndDocumentsByNumberAndKind)
 }
 
 }  // namespace
+
+TEST_F(SaveDataObjects, InsideAnOpenTransactionTheStoreJoinsItAndFallsWithIt)
+{
+    TestUseCase uc(&m_ws);
+    auto beleg = NewBeleg("A-5");
+    Y_DataStore store;
+    store.Insert(beleg.get());
+    Y_Error error;
+    error.MitSammelModus();
+    ASSERT_TRUE(m_ws.BeginTransaction(Y_LockList()));
+    ASSERT_TRUE(uc.SaveDataObjects(store, error)) << error.ToText().c_str();
+    EXPECT_TRUE(m_ws.IsInTransaction());   // the opener decides
+    ASSERT_TRUE(m_ws.RollbackTransaction());
+    EXPECT_FALSE(IsStored("A-5"));
+}
