@@ -1,6 +1,7 @@
 #include "DemoCommand.h"
 
 #include "Dorv/frame/YDorvServiceCallProcessor.h"
+#include "DocumentsCommand.h"
 #include "Workspace.h"
 
 namespace {
@@ -51,5 +52,13 @@ int RunDemoCommand(const std::string& dbPath)
     }
     std::printf("  sample documents added: %d\n", added);
     if (!ListSalesDocuments(host)) return 1;
+
+    Step("take the sales documents over as production documents");
+    for (const Ypm_Beleg& beleg : host.Sales().GetBelege())
+        if (!TakeOverSalesDocument(host.WorkSpace(), beleg.belegArt, beleg.belegNr)) {
+            std::fprintf(stderr, "dorv: the document %s was not taken over\n", beleg.belegNr.c_str());
+            return 1;
+        }
+    PrintDocuments(host.WorkSpace(), stdout);
     return 0;
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "HostText.h"
 #include "YCS32U.h"
 #include "ycs/YNummernkreisServer.h"
 
@@ -12,14 +13,6 @@ int Usage()
 {
     std::fprintf(stderr, "usage: dorv [--db PATH] ranges [create KEY FORMAT [START] [DESCRIPTION]]\n");
     return 2;
-}
-
-// The text padded to a width in characters (printf would count bytes and shift the columns).
-std::string Column(const Y_LStringW& text, int width)
-{
-    std::string s = text.str();
-    if (text.GetLength() < width) s.append(static_cast<std::size_t>(width - text.GetLength()), ' ');
-    return s;
 }
 
 int List(Y_UC_Nummernkreise& server)

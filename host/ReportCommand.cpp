@@ -8,6 +8,7 @@
 #include "Dorv/model/YDorvFertigungsAuftrag.h"
 #include "Dorv/model/YDorvFertigungsBeleg.h"
 #include "Dorv/model/YDorvFertigungsPosition.h"
+#include "HostQueries.h"
 #include "Workspace.h"
 #include "YCS32U.h"
 
@@ -75,50 +76,23 @@ private:
     Y_LStringW m_reports, m_pictures;
 };
 
-// The positions whose column holds the id, in the order of the rank column.
-std::unique_ptr<Y_DorvFertigungsPositionListe> LoadPositionen(IWorkSpace& ws, const Y_LStringW& idColumn,
-                                                              const Y_ID& id, const Y_LStringW& rankColumn)
+// The records as the list the reporter takes; the workspace keeps owning them.
+std::unique_ptr<Y_DorvFertigungsPositionListe> AsListe(IWorkSpace& ws, const std::vector<Position*>& positionen)
 {
-    const Y_SqlCommand sql(ws.GetDataBase());
-    const Position prototype(&ws);
-    std::unique_ptr<IStorableSequenz> found =
-        ws.MultiFindWhere(&prototype, sql.CreateWhere(idColumn, id) + " ORDER BY " + rankColumn + ", " +
-                                          Position::GetColNamePosNr(),
-                          Position::GetStdFetchSize(), false);
     auto list = std::make_unique<Y_DorvFertigungsPositionListe>(&ws);
-    if (!found) return list;
-    for (int i = 0; i < found->GetAnzahl(); ++i)
-        if (auto* p = dynamic_cast<Position*>(found->GetElement(i))) list->AddElement(p);
+    for (Position* p : positionen) list->AddElement(p);
     return list;
-}
-
-// The column of the position's reference to an order of this kind.
-void OrderColumns(const Y_DorvFertigungsAuftrag& fAuftrag, Y_LStringW& idColumn, Y_LStringW& rankColumn)
-{
-    if (fAuftrag.IsGlasFAuftrag()) {
-        idColumn = Position::GetColNameGlasFAuftragID();
-        rankColumn = Position::GetColNameGlasFAuftragRang();
-    } else if (fAuftrag.IsSonstFAuftrag()) {
-        idColumn = Position::GetColNameSonstFAuftragID();
-        rankColumn = Position::GetColNameSonstFAuftragRang();
-    } else {
-        idColumn = Position::GetColNameFAuftragID();
-        rankColumn = Position::GetColNameFAuftragRang();
-    }
 }
 
 bool BuildOrderReport(IWorkSpace& ws, const ReportRequest& request, Y_DorvReporter& reporter, Y_Report& report,
                       Y_LStringW& title)
 {
-    const Y_DorvFertigungsAuftrag prototype{Y_LStringW(request.number)};
-    const auto* fAuftrag = dynamic_cast<const Y_DorvFertigungsAuftrag*>(ws.Find(&prototype));
+    const Y_DorvFertigungsAuftrag* fAuftrag = FindFAuftragByNr(ws, Y_LStringW(request.number));
     if (!fAuftrag) {
         std::fprintf(stderr, "dorv: no production order with the number '%s'\n", request.number.c_str());
         return false;
     }
-    Y_LStringW idColumn, rankColumn;
-    OrderColumns(*fAuftrag, idColumn, rankColumn);
-    const auto positionen = LoadPositionen(ws, idColumn, fAuftrag->GetYid().Get(), rankColumn);
+    const auto positionen = AsListe(ws, LoadPositionenOfFAuftrag(ws, *fAuftrag));
     // An order without positions still shows its header and info lines; only a report that could
     // not be started at all is a failure.
     if (!reporter.BuildFAuftragReport(fAuftrag, positionen.get(), report) && report.IsEmpty()) return false;
@@ -129,22 +103,9 @@ bool BuildOrderReport(IWorkSpace& ws, const ReportRequest& request, Y_DorvReport
 bool BuildDocumentReport(IWorkSpace& ws, const ReportRequest& request, Y_DorvReporter& reporter, Y_Report& report,
                          Y_LStringW& title)
 {
-    const Y_SqlCommand sql(ws.GetDataBase());
-    const Y_DorvFertigungsBeleg prototype(&ws);
-    const std::unique_ptr<IStorableSequenz> found = ws.MultiFindWhere(
-        &prototype, sql.CreateWhere(Y_DorvFertigungsBeleg::GetColNameBelegNr(), Y_LStringW(request.number), true),
-        Y_DorvFertigungsBeleg::GetStdFetchSize(), false);
-    const int count = found ? found->GetAnzahl() : 0;
-    if (count != 1) {
-        std::fprintf(stderr, count == 0 ? "dorv: no production document with the number '%s'\n"
-                                        : "dorv: more than one production document has the number '%s'\n",
-                     request.number.c_str());
-        return false;
-    }
-    const auto* beleg = dynamic_cast<const Y_DorvFertigungsBeleg*>(found->GetElement(0));
+    const Y_DorvFertigungsBeleg* beleg = FindBelegByNr(ws, Y_LStringW(request.number));
     if (!beleg) return false;
-    const auto positionen = LoadPositionen(ws, Position::GetColNameBelegId(), beleg->GetBelegId().Get(),
-                                           Position::GetColNamePosRang());
+    const auto positionen = AsListe(ws, LoadPositionenOfBeleg(ws, beleg->GetBelegId().Get()));
     if (positionen->GetAnzahl() == 0) {
         std::fprintf(stderr, "dorv: the production document '%s' has no positions\n", request.number.c_str());
         return false;
@@ -161,11 +122,7 @@ int RunReportCommand(const std::string& dbPath, const std::vector<std::string>& 
     ReportRequest request;
     if (!ParseArguments(dbPath, args, request)) return Usage();
     HostWorkspace host;
-    if (!host.Open(dbPath)) return 1;
-    if (!host.StartComponent()) {
-        std::fprintf(stderr, "dorv: the component does not start on '%s'\n", dbPath.c_str());
-        return 1;
-    }
+    if (!host.OpenAndStart(dbPath)) return 1;
     Y_WorkSpace& ws = host.WorkSpace();
 
     const OutputFolders folders(request.out);

@@ -72,3 +72,11 @@ bool HostWorkspace::StartAndReport(const std::string& dbPath, std::FILE* out)
     if (!started) std::fprintf(stderr, "dorv: the component did not start\n");
     return started;
 }
+
+bool HostWorkspace::OpenAndStart(const std::string& dbPath)
+{
+    if (!Open(dbPath)) return false;
+    if (StartComponent()) return true;
+    std::fprintf(stderr, "dorv: the component does not start on '%s'\n", dbPath.c_str());
+    return false;
+}

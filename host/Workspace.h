@@ -28,6 +28,8 @@ public:
     // Starts the component and writes the outcome under the database's name; a failed start is
     // also told on stderr.
     bool StartAndReport(const std::string& dbPath, std::FILE* out);
+    // Opens the database and starts the component on it, quietly; false with the reason on stderr.
+    bool OpenAndStart(const std::string& dbPath);
 
     Y_DataBase& DataBase() { return m_db; }
     Y_WorkSpace& WorkSpace() { return m_workSpace; }

@@ -5,9 +5,11 @@
 #include <vector>
 
 #include "DemoCommand.h"
+#include "DocumentsCommand.h"
 #include "Dorv/DorvModul.h"
 #include "HostUi.h"
 #include "InitCommand.h"
+#include "OrdersCommand.h"
 #include "RangesCommand.h"
 #include "ReportCommand.h"
 #include "YAF32U.h"
@@ -31,6 +33,10 @@ void PrintHelp()
         "  init        create or open the database and start the component on it\n"
         "  demo        walk the main road on the database as far as it is built\n"
         "  info        open or create the database and list its tables\n"
+        "  documents   list the production documents; documents NR lists the positions of one (with\n"
+        "              the ids that create --positions takes)\n"
+        "  orders      list the production orders with kind, number, description, status, print\n"
+        "              status and production start\n"
         "  ranges      list the number ranges; ranges create KEY FORMAT [START] [DESCRIPTION] adds one\n"
         "              (FORMAT: text with {N} or {N:width} for the counter, {V} process, {B} document number)\n"
         "  report      report order|document NR [--out DIR] [--open]: writes the HTML report of a\n"
@@ -79,6 +85,8 @@ const HostCommand kCommands[] = {
     {"init", [](const HostContext& c) { return RunInitCommand(c.db); }},
     {"demo", [](const HostContext& c) { return RunDemoCommand(c.db); }},
     {"info", RunInfo},
+    {"documents", [](const HostContext& c) { return RunDocumentsCommand(c.db, c.args); }, true},
+    {"orders", [](const HostContext& c) { return RunOrdersCommand(c.db); }},
     {"ranges", [](const HostContext& c) { return RunRangesCommand(c.db, c.args); }, true},
     {"report", [](const HostContext& c) { return RunReportCommand(c.db, c.args); }, true},
 };

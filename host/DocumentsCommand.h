@@ -1,0 +1,24 @@
+#pragma once
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "YRL32U.h"
+
+class IWorkSpace;
+
+// Takes one document of the sales-document module over as a production document, as the module's
+// notice of a changed document does: its complete data are asked for, its positions brought in line
+// (created, refreshed, removed), then the document created or refreshed and rated on them. False
+// when a step fails; the reasons went to the active error handler.
+bool TakeOverSalesDocument(IWorkSpace& ws, const Y_LStringW& belegArt, const Y_LStringW& belegNr);
+
+// Writes the production documents as a table: number, kind, status, positions, production start,
+// description.
+void PrintDocuments(IWorkSpace& ws, std::FILE* out);
+// Writes the positions of the production document with the number (id, number, status, order);
+// false (reason on stderr) when there is no such document.
+bool PrintDocumentPositions(IWorkSpace& ws, const Y_LStringW& belegNr, std::FILE* out);
+
+// dorv documents [NR]: the production documents, or the positions of one. Returns the exit code.
+int RunDocumentsCommand(const std::string& dbPath, const std::vector<std::string>& args);

@@ -1,0 +1,12 @@
+#pragma once
+#include <cstdio>
+#include <string>
+
+class IWorkSpace;
+
+// Writes the production orders as a table: kind, number, description, status, print status,
+// production start.
+void PrintOrders(IWorkSpace& ws, std::FILE* out);
+
+// dorv orders: the production orders of the database. Returns the exit code.
+int RunOrdersCommand(const std::string& dbPath);
