@@ -1,0 +1,174 @@
+#pragma once
+#include <memory>
+
+#include "Dorv/DorvExport.h"
+#include "Dorv/frame/YUcDorvBasis.h"
+#include "Dorv/model/YAtDorvDatumsAuswahl.h"
+#include "Dorv/model/YAtFAuftragArt.h"
+
+class Y_DorvFertigungsAuftrag;
+class Y_DorvFertigungsPosition;
+class Y_Pac_Model_DorvFAuftragNeuAnlegen;
+
+// The use case that creates production orders. Every way of creating one fills the creation inputs
+// (number, description, production start and text, the selected positions, the current document)
+// and then calls ErzeugeFertigungsAuftrag, which builds the order, lets the position use case check
+// its positions and stores it with InsertFertigungsAuftrag.
+//
+// Storing is one transaction: the number is checked again under the database's write lock, the
+// order is inserted, the number range advanced, the positions get the order reference and the
+// documents are re-rated. Any failure there rolls all of it back, so no order is stored without its
+// positions and no position points at an order that is not stored.
+class DORV_EXPORT Y_Uc_DorvFAuftragNeuAnlegen : public Y_Uc_DorvBasis {
+    Y_DECLARE_USECASE(Y_Uc_DorvFAuftragNeuAnlegen)
+public:
+    static constexpr const char* LockKey = "FERTIGUNGSAUFTRAG";
+    static constexpr const char* SaveLockName = "aSaveFAuftrag";
+    static constexpr const char* ServiceBelegInfo = "$fert_get_beleg_info";
+    static constexpr const char* ServiceInsertFertigung = "$insert_fertigung";
+
+    static constexpr const char* KeyNotCreateable = "DORV_FAUFTRAG_NOT_CREATEABLE";
+    static constexpr const char* KeyCheckPositionen = "DORV_FAUFTRAG_CHECK_POSITIONEN";
+    static constexpr const char* KeySaveLocked = "DORV_FAUFTRAG_SAVE_LOCKED";
+    static constexpr const char* KeySaveFailed = "DORV_FAUFTRAG_SAVE_FAILED";
+    static constexpr const char* KeySpeichern = "DORV_FAUFTRAG_SPEICHERN";
+    static constexpr const char* KeyNichtVollstaendig = "DORV_FAUFTRAG_AKTION_NICHT_VOLLSTAENDIG";
+    static constexpr const char* KeyNupaInsertFailed = "USER_HINT_PPS_INSERT_BELEG_FAILED";
+    static constexpr const char* KeyBelegNotFound = "UXE_ERR_LOV_BELEGENTRY_NOT_FOUND_KEY";
+    static constexpr const char* KeyPositionenInvalid = "UXE_DORVLOVPOSITIONEN_INVALID";
+    static constexpr const char* KeyDoppelteSelektion = "DORV_DOPPELTE_POSITIONSSELECTION";
+    static constexpr const char* KeyNoPositionSelected = "DORV_NO_POSITION_SELECTED";
+    static constexpr const char* KeyPosReportHeadline = "DORV_POSREPORT_HEADLINE";
+    static constexpr const char* KeyNrNotUniqueAsk = "ERR_NKREIS_FAUFTRAGNR_NOT_UNIQUE_ASK";
+    static constexpr const char* KeyNrNotUnique = "ERR_NKREIS_FAUFTRAGNR_NOT_UNIQUE";
+    static constexpr const char* KeyMessageCaption = "TAMV_DATEINEU";
+
+    explicit Y_Uc_DorvFAuftragNeuAnlegen(IWorkSpace* workSpace);
+    Y_Uc_DorvFAuftragNeuAnlegen(const Y_Uc_DorvFAuftragNeuAnlegen& other);
+    Y_Uc_DorvFAuftragNeuAnlegen& operator=(const Y_Uc_DorvFAuftragNeuAnlegen& other);
+    ~Y_Uc_DorvFAuftragNeuAnlegen() override;
+
+    static Y_Uc_Basis* Create(IWorkSpace* workSpace);
+
+    Y_LStringW GetUseCaseName() const override { return StaticClassName(); }
+    bool ReloadData() override { return true; }
+    bool RefreshData() override { return true; }
+    void Update(Y_Uc_Basis* sender, const Y_UcMsg& message) override;
+    bool Start() override { return !IsInValid(); }
+    bool IsInValid() const override;
+    std::unique_ptr<Y_Uc_Basis> Clone() const override;
+
+    // Empties the creation inputs unless a document selection is set; always true.
+    bool Init();
+    // The reset before each document of a batch; number, description and document selection stay.
+    bool InitFertigungsAuftragAusBeleg();
+    void Destroy();
+
+    Y_Pac_Model_DorvFAuftragNeuAnlegen* GetModel() const { return m_model; }
+
+    // ---- building and storing ----
+
+    // Builds one order from the creation inputs, checks its positions and stores it. The split range
+    // id names the range of a split rule set to advance; Y_ID(0) advances the order kind's range.
+    bool ErzeugeFertigungsAuftrag(const Y_ID& splitRangeId);
+    // The sales-document module's data of the current document (partner, addresses, dates); with the
+    // automatic date choice also the production start of the production document.
+    bool GetInitialFertigungsAuftragsData();
+    // Checks FAuftragNr against the key rules and the range of the order kind; when it is taken the
+    // user is asked whether a new number shall be drawn (it is then in FAuftragNr). False whenever
+    // the number as it was cannot be used.
+    bool CheckFAuftragNummer();
+    // "A|number" (or "B|number" for works orders) of every document of the order stored last.
+    bool GetIncludedBelegInFAuftrag(Y_String_Array& belege);
+    // The id of the order stored last; null before any.
+    const X_Id& GetLastFAuftragId() const { return m_lastFAuftragId; }
+
+    // ---- creation from documents and positions ----
+
+    void SetBelegForAuftragAusBeleg(const Y_LStringW& belegArt, const Y_LStringW& belegNr);
+    // One order from the free positions of the current document (also without any).
+    bool ErzeugeFertigungsAuftragAusBeleg();
+    // Appends the ids not yet selected; a repeated id is reported once. The first pick into an empty
+    // selection fetches the initial data of that position's document.
+    bool AddSelectedPositionen(const Y_Yid_Array& positionIds);
+    // The free positions of every production document of the list; the initial data come from the
+    // first document. False for a null list.
+    bool SetSelectedBelegListe(const IStorableListe* belege);
+    void ResetBelegSelection();
+    void ResetPosSelectionList();
+    // Fetches the initial data again for the document of the first selected position.
+    bool AktualisiereFertigungsBeginn();
+    // The selected positions as a report table.
+    bool GetSelectionReport(Y_Report& report);
+
+    // The named lock that keeps two workstations from storing orders at the same time.
+    bool SetLockOnSaveFAuftrag();
+    bool ResetLockOnSaveFAuftrag();
+    // The number validator of the current order kind's range; null when there is none.
+    std::unique_ptr<Y_Validator> GetNkValidator();
+
+    // ---- creation inputs ----
+
+    const Y_LStringW& GetUsingPac() const { return m_usingPac; }
+    void SetUsingPac(const Y_LStringW& pac) { m_usingPac = pac; }
+    const Y_AtFAuftragArt& GetFAuftragArt() const { return m_fAuftragArt; }
+    void SetFAuftragArt(const Y_AtFAuftragArt& art) { m_fAuftragArt = art; }
+    const Y_LStringW& GetFAuftragNr() const { return m_fAuftragNr; }
+    void SetFAuftragNr(const Y_LStringW& number) { m_fAuftragNr = number; }
+    const Y_LStringW& GetBezeichnung() const { return m_bezeichnung; }
+    void SetBezeichnung(const Y_LStringW& text) { m_bezeichnung = text; }
+    const Y_Date& GetFertigungsBeginn() const { return m_fertigungsBeginn; }
+    void SetFertigungsBeginn(const Y_Date& date) { m_fertigungsBeginn = date; }
+    const Y_LStringW& GetFertigungsText() const { return m_fertigungsText; }
+    void SetFertigungsText(const Y_LStringW& text) { m_fertigungsText = text; }
+    const Y_AtDorvDatumsAuswahl& GetDatumsAuswahl() const { return m_datumsAuswahl; }
+    void SetDatumsAuswahl(const Y_AtDorvDatumsAuswahl& auswahl) { m_datumsAuswahl = auswahl; }
+    const Y_LStringW& GetFAufteilKennung() const { return m_fAufteilKennung; }
+    void SetFAufteilKennung(const Y_LStringW& text) { m_fAufteilKennung = text; }
+    const Y_LStringW& GetFAufteilKey() const { return m_fAufteilKey; }
+    void SetFAufteilKey(const Y_LStringW& text) { m_fAufteilKey = text; }
+    const Y_LStringW& GetBelegArt() const { return m_belegArt; }
+    const Y_LStringW& GetBelegNr() const { return m_belegNr; }
+    const Y_Yid_Array& GetPosSelectionList() const { return m_posSelection; }
+    const Y_Yid_Array& GetNupaBelegListe() const { return m_belegIds; }
+    const Y_String_Array& GetFAuftragNrListe() const { return m_fAuftragNrListe; }
+    bool IsBelegSelectionSet() const { return m_isBelegSelectionSet; }
+    bool IsExterneFertigung() const { return m_isExterneFertigung; }
+    void SetExterneFertigung(bool externe) { m_isExterneFertigung = externe; }
+    void SetBelegStapelSortierung(bool sortierung) { m_mitBelegStapelSortierung = sortierung; }
+    bool MitBelegStapelSortierung() const { return m_mitBelegStapelSortierung; }
+    void SetNupaExchangeData(const Y_ExchangeItemClass* request) { m_nupaRequest = request; }
+    // The held reply of the sales-document module for the current document; null when none.
+    const Y_ExchangeItemClass* GetInitialBelegData() const { return m_initialData.get(); }
+
+protected:
+    bool InsertFertigungsAuftrag(Y_DorvFertigungsAuftrag* fAuftrag, const Y_ID& splitRangeId);
+    bool GetAnschriftenFromInitialData(Y_DorvFertigungsAuftrag* fAuftrag);
+    bool GetFertigungsbeginnFromBeleg();
+    bool GetPosSelectionListByBelegNr();
+    Y_DorvFertigungsPosition* GetFPosition(const Y_ID& positionId) const;
+
+private:
+    Y_LStringW m_usingPac;
+    Y_Pac_Model_DorvFAuftragNeuAnlegen* m_model = nullptr;   // owned
+    std::shared_ptr<Y_ExchangeItemClass> m_initialData;      // owned (shared by a copy of the use case)
+    const Y_ExchangeItemClass* m_nupaRequest = nullptr;      // not owned
+    Y_AtFAuftragArt m_fAuftragArt;
+    Y_LStringW m_fAuftragNr;
+    X_Id m_lastFAuftragId;
+    Y_LStringW m_bezeichnung;
+    Y_Date m_fertigungsBeginn;
+    Y_LStringW m_fertigungsText;
+    Y_Yid_Array m_posSelection;
+    Y_LStringW m_belegArt;
+    Y_LStringW m_belegNr;
+    Y_Yid_Array m_belegIds;
+    bool m_isBelegSelectionSet = false;
+    bool m_mitBelegStapelSortierung = false;
+    bool m_isExterneFertigung = false;
+    Y_String_Array m_fAuftragNrListe;
+    Y_LStringW m_fAufteilKennung;
+    Y_LStringW m_fAufteilKey;
+    Y_AtDorvDatumsAuswahl m_datumsAuswahl;
+    bool m_holdsSaveLock = false;
+};
