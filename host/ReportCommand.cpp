@@ -117,21 +117,17 @@ bool BuildDocumentReport(IWorkSpace& ws, const ReportRequest& request, Y_DorvRep
 
 }  // namespace
 
-int RunReportCommand(const std::string& dbPath, const std::vector<std::string>& args)
+bool WriteHostReport(IWorkSpace& ws, const std::string& kind, const std::string& number,
+                     const std::filesystem::path& out, bool open)
 {
-    ReportRequest request;
-    if (!ParseArguments(dbPath, args, request)) return Usage();
-    HostWorkspace host;
-    if (!host.OpenAndStart(dbPath)) return 1;
-    Y_WorkSpace& ws = host.WorkSpace();
-
+    const ReportRequest request{kind, number, out, open};
     const OutputFolders folders(request.out);
     Y_DorvReporter reporter;
     Y_Report report;
     Y_LStringW title;
     const bool built = request.kind == "order" ? BuildOrderReport(ws, request, reporter, report, title)
                                                : BuildDocumentReport(ws, request, reporter, report, title);
-    if (!built) return 1;
+    if (!built) return false;
 
     const Y_LStringW prefix = request.kind == "order" ? "FAuftrag_" : "Beleg_";
     Y_ReportViewerDefaults defaults;
@@ -141,7 +137,15 @@ int RunReportCommand(const std::string& dbPath, const std::vector<std::string>& 
     Y_FileName written;
     if (!Y_ReportViewer::ViewReport(report, title, &defaults, Y_ReportViewer::ModeModeless, nullptr, nullptr,
                                     &written))
-        return 1;
-    if (request.open && !Y_ReportViewer::OpenInBrowser(written)) return 1;
-    return 0;
+        return false;
+    return !request.open || Y_ReportViewer::OpenInBrowser(written);
+}
+
+int RunReportCommand(const std::string& dbPath, const std::vector<std::string>& args)
+{
+    ReportRequest request;
+    if (!ParseArguments(dbPath, args, request)) return Usage();
+    HostWorkspace host;
+    if (!host.OpenAndStart(dbPath)) return 1;
+    return WriteHostReport(host.WorkSpace(), request.kind, request.number, request.out, request.open) ? 0 : 1;
 }

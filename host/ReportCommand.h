@@ -1,6 +1,16 @@
 #pragma once
+#include <filesystem>
 #include <string>
 #include <vector>
+
+class IWorkSpace;
+
+// Writes the HTML report of the production order ("order") or production document ("document")
+// with the number into the folder, pictures beside it, and shows it; open also hands it to the
+// desktop's browser. False when there is no such record or the report cannot be written (reason
+// on stderr).
+bool WriteHostReport(IWorkSpace& ws, const std::string& kind, const std::string& number,
+                     const std::filesystem::path& out, bool open);
 
 // dorv report order NR | document NR [--out DIR] [--open]: writes the HTML report of the
 // production order or production document with that number, with its position pictures, into

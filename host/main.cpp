@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "CreateCommand.h"
 #include "DemoCommand.h"
 #include "DocumentsCommand.h"
 #include "Dorv/DorvModul.h"
@@ -35,6 +36,9 @@ void PrintHelp()
         "  info        open or create the database and list its tables\n"
         "  documents   list the production documents; documents NR lists the positions of one (with\n"
         "              the ids that create --positions takes)\n"
+        "  create      create --document NR | --positions ID,ID,... [--description TEXT]: creates a\n"
+        "              production order from the free positions of a document or from the positions\n"
+        "              picked, numbered from the range of main production, and prints its number\n"
         "  orders      list the production orders with kind, number, description, status, print\n"
         "              status and production start\n"
         "  ranges      list the number ranges; ranges create KEY FORMAT [START] [DESCRIPTION] adds one\n"
@@ -86,6 +90,7 @@ const HostCommand kCommands[] = {
     {"demo", [](const HostContext& c) { return RunDemoCommand(c.db); }},
     {"info", RunInfo},
     {"documents", [](const HostContext& c) { return RunDocumentsCommand(c.db, c.args); }, true},
+    {"create", [](const HostContext& c) { return RunCreateCommand(c.db, c.args); }, true},
     {"orders", [](const HostContext& c) { return RunOrdersCommand(c.db); }},
     {"ranges", [](const HostContext& c) { return RunRangesCommand(c.db, c.args); }, true},
     {"report", [](const HostContext& c) { return RunReportCommand(c.db, c.args); }, true},
