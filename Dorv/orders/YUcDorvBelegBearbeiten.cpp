@@ -93,8 +93,23 @@ bool Y_Uc_DorvBelegBearbeiten::UpdateFertigungsBelegStatus(const Y_ID& belegId, 
 
 bool Y_Uc_DorvBelegBearbeiten::UpdateFBelegStatusListe(const Y_Yid_Set& belegIds, Y_ErrorLog& log, bool notify)
 {
-    Y_DataStore store;
     std::vector<Notice> sent;
+    return UpdateFBelegStatusListe(belegIds, log, notify, sent);
+}
+
+void Y_Uc_DorvBelegBearbeiten::TakeBackNotices(const std::vector<Notice>& sent, Y_ErrorLog& log)
+{
+    for (auto it = sent.rbegin(); it != sent.rend(); ++it) {
+        const Y_LStringW undo = it->service == ServiceFinishBeleg ? ServiceReactivateBeleg : ServiceFinishBeleg;
+        if (!SendToYpm(undo, it->belegNr, it->belegArt)) log.AddError(KeyYpmStatus);
+    }
+}
+
+bool Y_Uc_DorvBelegBearbeiten::UpdateFBelegStatusListe(const Y_Yid_Set& belegIds, Y_ErrorLog& log, bool notify,
+                                                       std::vector<Notice>& sent)
+{
+    Y_DataStore store;
+    sent.clear();
     bool ok = true;
     for (const Y_ID& id : belegIds) {
         if (!RateInto(id, store, log, notify, sent)) {
@@ -117,10 +132,8 @@ bool Y_Uc_DorvBelegBearbeiten::UpdateFBelegStatusListe(const Y_Yid_Set& belegIds
     // Nothing is stored: the loaded documents drop their new status, and the module is told the
     // old state of every document it already heard of.
     Discard(store);
-    for (auto it = sent.rbegin(); it != sent.rend(); ++it) {
-        const Y_LStringW undo = it->service == ServiceFinishBeleg ? ServiceReactivateBeleg : ServiceFinishBeleg;
-        if (!SendToYpm(undo, it->belegNr, it->belegArt)) log.AddError(KeyYpmStatus);
-    }
+    TakeBackNotices(sent, log);
+    sent.clear();
     return false;
 }
 

@@ -45,11 +45,24 @@ public:
     // Registers the document table with the workspace's database; always true.
     bool Init();
 
+    // A notice of a flipped finished state sent to the sales-document module.
+    struct Notice {
+        Y_LStringW service;
+        Y_LStringW belegNr;
+        Y_LStringW belegArt;
+    };
+
     // Rates every document of the set (by document id) from its positions and stores all in one
     // transaction. With notify, the sales-document module hears of every document whose finished
     // state flipped. After a failure nothing of the set is stored, and a document already told of
     // is told of its old state again, so the module and the stored status agree.
     bool UpdateFBelegStatusListe(const Y_Yid_Set& belegIds, Y_ErrorLog& log, bool notify);
+    // The same; sent receives the notices of a successful run, so that a caller whose surrounding
+    // transaction then fails can take them back (empty after a failure: those are taken back).
+    bool UpdateFBelegStatusListe(const Y_Yid_Set& belegIds, Y_ErrorLog& log, bool notify, std::vector<Notice>& sent);
+    // Tells the module the old state of every document of the notices, newest first; a failed
+    // notice is logged.
+    void TakeBackNotices(const std::vector<Notice>& sent, Y_ErrorLog& log);
     // Rates one document into the caller's store and, with notify, tells of a flipped finished
     // state; saves nothing.
     bool UpdateFertigungsBelegStatus(const Y_ID& belegId, Y_DataStore& store, Y_ErrorLog& log, bool notify);
@@ -84,12 +97,6 @@ protected:
     bool ExistsFertigungsBeleg(const Y_LStringW& belegArt, const Y_LStringW& belegNr) const;
 
 private:
-    // A notice of a flipped finished state.
-    struct Notice {
-        Y_LStringW service;
-        Y_LStringW belegNr;
-        Y_LStringW belegArt;
-    };
     Y_DorvFertigungsBeleg* LoadByBelegId(const Y_ID& belegId) const;
     bool RateInto(const Y_ID& belegId, Y_DataStore& store, Y_ErrorLog& log, bool notify, std::vector<Notice>& sent);
     bool SendToYpm(const Y_LStringW& service, const Y_LStringW& belegNr, const Y_LStringW& belegArt);

@@ -1,8 +1,19 @@
 #include "Dorv/orders/YUcDorvFAuftragNeuAnlegen.h"
 
+#include "Dorv/frame/YDorvReporter.h"
+#include "Dorv/frame/YDorvServiceCallProcessor.h"
 #include "Dorv/model/YDorvFertigungsAuftrag.h"
+#include "Dorv/model/YDorvFertigungsBeleg.h"
 #include "Dorv/model/YDorvFertigungsPosition.h"
+#include "Dorv/model/YDorvSqlCommandFactory.h"
 #include "Dorv/orders/YPacModelDorvFAuftragNeuAnlegen.h"
+#include "Dorv/orders/YUcDorvBelegBearbeiten.h"
+#include "Dorv/orders/YUcDorvFAuftragBearbeiten.h"
+#include "Dorv/orders/YUcDorvFAuftragValidieren.h"
+#include "Dorv/orders/YUcDorvFPositionBearbeiten.h"
+#include "Dorv/orders/YUcDorvNummernkreis.h"
+#include "Dorv/orders/YUcDorvNummernkreisFAufteilung.h"
+#include "YUI32U.h"
 
 namespace {
 
@@ -11,6 +22,90 @@ UseCase* FindUseCase()
 {
     return dynamic_cast<UseCase*>(YGetUcServer()->GetUseCase(UseCase::StaticClassName()));
 }
+
+// The phones, the e-mail and their comments of one address of a new order.
+struct KontaktSetter {
+    void (Y_DorvFertigungsAuftrag::*telefon1)(const Y_LStringW&);
+    void (Y_DorvFertigungsAuftrag::*telText1)(const Y_LStringW&);
+    void (Y_DorvFertigungsAuftrag::*telefon2)(const Y_LStringW&);
+    void (Y_DorvFertigungsAuftrag::*telText2)(const Y_LStringW&);
+    void (Y_DorvFertigungsAuftrag::*eMail)(const Y_LStringW&);
+    void (Y_DorvFertigungsAuftrag::*eMailText)(const Y_LStringW&);
+    void (Y_DorvFertigungsAuftrag::*isoLand)(const Y_LStringW&);
+};
+
+constexpr KontaktSetter kBelegKontakt = {
+    &Y_DorvFertigungsAuftrag::SetBelegTelefon1, &Y_DorvFertigungsAuftrag::SetBelegTelText1,
+    &Y_DorvFertigungsAuftrag::SetBelegTelefon2, &Y_DorvFertigungsAuftrag::SetBelegTelText2,
+    &Y_DorvFertigungsAuftrag::SetBelegEMail,    &Y_DorvFertigungsAuftrag::SetBelegEMailText,
+    &Y_DorvFertigungsAuftrag::SetBelegISOLand,
+};
+constexpr KontaktSetter kLieferKontakt = {
+    &Y_DorvFertigungsAuftrag::SetLieferTelefon1, &Y_DorvFertigungsAuftrag::SetLieferTelText1,
+    &Y_DorvFertigungsAuftrag::SetLieferTelefon2, &Y_DorvFertigungsAuftrag::SetLieferTelText2,
+    &Y_DorvFertigungsAuftrag::SetLieferEMail,    &Y_DorvFertigungsAuftrag::SetLieferEMailText,
+    &Y_DorvFertigungsAuftrag::SetLieferISOLand,
+};
+
+bool IsPhone(const Y_ItKontakt& k)
+{
+    const Y_LStringW& art = k.GetVerbindungsArt().Get();
+    return art == Y_AtVerbindungsArt::KeyPhone || art == Y_AtVerbindungsArt::KeyPhoneLiefer;
+}
+
+bool IsEMail(const Y_ItKontakt& k)
+{
+    const Y_LStringW& art = k.GetVerbindungsArt().Get();
+    return art == Y_AtVerbindungsArt::KeyEMail || art == Y_AtVerbindungsArt::KeyEMailLiefer;
+}
+
+// Country and contacts of one address item: the first two phones, the last e-mail.
+void TakeKontakte(Y_DorvFertigungsAuftrag& auftrag, const Y_ExchangeItemClass& address, const KontaktSetter& set)
+{
+    if (const Y_ExchangeValue* land = address.GetItemValueNotNull("land_iso"))
+        (auftrag.*set.isoLand)(land->GetStringValue());
+    const Y_ExchangeItemSequence* kontakte = address.GetItemSequence("itkontaktliste");
+    if (!kontakte) return;
+    int phones = 0;
+    for (int i = 0; i < kontakte->GetCount(); ++i) {
+        Y_ItKontakt k;
+        const Y_ExchangeItemClass* item = kontakte->GetItemClassByIdx(i);
+        if (!item || !k.FromExchangeItem(item)) continue;
+        if (IsPhone(k)) {
+            ++phones;
+            if (phones == 1) {
+                (auftrag.*set.telefon1)(k.GetWert().Get());
+                (auftrag.*set.telText1)(k.GetKommentar().Get());
+            } else if (phones == 2) {
+                (auftrag.*set.telefon2)(k.GetWert().Get());
+                (auftrag.*set.telText2)(k.GetKommentar().Get());
+            }
+        } else if (IsEMail(k)) {
+            (auftrag.*set.eMail)(k.GetWert().Get());
+            (auftrag.*set.eMailText)(k.GetKommentar().Get());
+        }
+    }
+}
+
+// One date and text pair of a new order: the planning module's date when it is there and set,
+// otherwise the plain date when it is there.
+struct TerminPaar {
+    Y_TerminArt bevorzugt;
+    Y_TerminArt einfach;
+    void (Y_DorvFertigungsAuftrag::*datum)(const Y_Date&);
+    void (Y_DorvFertigungsAuftrag::*text)(const Y_LStringW&);
+};
+
+constexpr TerminPaar kTermine[] = {
+    {Y_TerminArt::NupaLieferTermin, Y_TerminArt::LieferTermin, &Y_DorvFertigungsAuftrag::SetLieferDatum,
+     &Y_DorvFertigungsAuftrag::SetLieferText},
+    {Y_TerminArt::TarxGlasLieferTermin, Y_TerminArt::GlasLieferTermin, &Y_DorvFertigungsAuftrag::SetGlasLieferDatum,
+     &Y_DorvFertigungsAuftrag::SetGlasLieferText},
+    {Y_TerminArt::TarxRolladenLieferTermin, Y_TerminArt::RolladenLieferTermin,
+     &Y_DorvFertigungsAuftrag::SetRolladenLieferDatum, &Y_DorvFertigungsAuftrag::SetRolladenLieferText},
+    {Y_TerminArt::ZerpaMontageTermin, Y_TerminArt::MontageTermin, &Y_DorvFertigungsAuftrag::SetMontageBeginn,
+     &Y_DorvFertigungsAuftrag::SetMontageText},
+};
 
 }  // namespace
 
@@ -120,13 +215,359 @@ void Y_Uc_DorvFAuftragNeuAnlegen::Destroy()
     m_nupaRequest = nullptr;
 }
 
-bool Y_Uc_DorvFAuftragNeuAnlegen::ErzeugeFertigungsAuftrag(const Y_ID&) { return false; }
-bool Y_Uc_DorvFAuftragNeuAnlegen::InsertFertigungsAuftrag(Y_DorvFertigungsAuftrag*, const Y_ID&) { return false; }
-bool Y_Uc_DorvFAuftragNeuAnlegen::GetInitialFertigungsAuftragsData() { return false; }
-bool Y_Uc_DorvFAuftragNeuAnlegen::GetAnschriftenFromInitialData(Y_DorvFertigungsAuftrag*) { return false; }
-bool Y_Uc_DorvFAuftragNeuAnlegen::GetFertigungsbeginnFromBeleg() { return false; }
-bool Y_Uc_DorvFAuftragNeuAnlegen::CheckFAuftragNummer() { return false; }
-bool Y_Uc_DorvFAuftragNeuAnlegen::GetIncludedBelegInFAuftrag(Y_String_Array&) { return true; }
+// ---- initial data of the current document ----
+
+bool Y_Uc_DorvFAuftragNeuAnlegen::GetInitialFertigungsAuftragsData()
+{
+    m_initialData.reset();
+    if (m_belegNr.IsEmpty() || m_belegArt.IsEmpty()) return false;
+    Y_DorvServiceCallProcessor processor(GetWorkSpace());
+    if (GetServiceDataFromYPM(processor, ServiceBelegInfo, m_belegNr, m_belegArt)) {
+        m_initialData = processor.TakeReply();
+        if (m_initialData && m_datumsAuswahl.IstAutomatisch()) GetFertigungsbeginnFromBeleg();
+    }
+    return m_initialData != nullptr;
+}
+
+bool Y_Uc_DorvFAuftragNeuAnlegen::GetAnschriftenFromInitialData(Y_DorvFertigungsAuftrag* fAuftrag)
+{
+    if (!m_initialData || !fAuftrag) return false;
+    const Y_ExchangeItemClass& data = *m_initialData;
+    if (const Y_ExchangeValue* gp = data.GetItemValueNotNull("gpnummer")) fAuftrag->SetBelegGPIdentNr(gp->GetStringValue());
+    if (const Y_ExchangeItemClass* beleg = data.GetItemClass("beleganschrift")) {
+        GetAnschriftFromXClass(fAuftrag->GetBelegAnschriftForChange(), beleg);
+        TakeKontakte(*fAuftrag, *beleg, kBelegKontakt);
+    }
+    if (const Y_ExchangeItemClass* liefer = data.GetItemClass("lieferanschrift")) {
+        GetAnschriftFromXClass(fAuftrag->GetLieferAnschriftForChange(), liefer);
+        TakeKontakte(*fAuftrag, *liefer, kLieferKontakt);
+    }
+    const Y_ExchangeItemSequence* seq = data.GetItemSequence("techniktermine");
+    if (!seq) return true;
+    Y_BelegTerminListe termine;
+    termine.FromExchangeItem(seq);   // the dates that could be read count
+    for (const TerminPaar& paar : kTermine) {
+        Y_Termin termin;
+        if (termine.Contains(paar.bevorzugt) && termine.Get(paar.bevorzugt).IsSet())
+            termin = termine.Get(paar.bevorzugt);
+        else if (termine.Contains(paar.einfach))
+            termin = termine.Get(paar.einfach);
+        else
+            continue;
+        (fAuftrag->*paar.datum)(termin.GetDatum());
+        (fAuftrag->*paar.text)(termin.GetBemerkung());
+    }
+    return true;
+}
+
+bool Y_Uc_DorvFAuftragNeuAnlegen::GetFertigungsbeginnFromBeleg()
+{
+    const Y_DorvFertigungsBeleg* beleg = GetFertigungsBeleg(m_belegNr, Y_AtVKBelegArt(m_belegArt), true);
+    if (!beleg) {
+        Y_Error error;
+        error.AddTailErrKey(KeyBelegNotFound, {Y_AtVKBelegArt(m_belegArt).GetT() + ": " + m_belegNr});
+        YGetActiveErrorHandler()->ReportError(error);
+        return false;
+    }
+    if (!beleg->GetFertigungsBeginn().IsNull()) {
+        m_fertigungsBeginn = beleg->GetFertigungsBeginn().Get();
+        m_fertigungsText = beleg->GetFertigungsText().IsNull() ? Y_LStringW() : beleg->GetFertigungsText().Get();
+    }
+    return true;
+}
+
+// ---- building one order ----
+
+bool Y_Uc_DorvFAuftragNeuAnlegen::ErzeugeFertigungsAuftrag(const Y_ID& splitRangeId)
+{
+    if (!GetWorkSpace()) return false;
+    auto fAuftrag = std::make_unique<Y_DorvFertigungsAuftrag>(Y_YidFactory::GetNewYid(), GetWorkSpace());
+    if (!fAuftrag->GetYid().Get().IsValid()) {
+        Y_Error error;
+        error.AddTailErrKey(KeyNotCreateable);
+        error.AddTailDetailError("Y_Uc_DorvFAuftragNeuAnlegen: new FAuftrag not createable!");
+        GetErrorHandler()->ReportError(error);
+        return false;
+    }
+    fAuftrag->SetFAuftragArt(Y_AtFAuftragArt::AVFertigung());
+    fAuftrag->SetFAuftragNr(m_fAuftragNr);
+    fAuftrag->SetBezeichnung(m_bezeichnung);
+    fAuftrag->SetErfassungsDatum(Y_Date::GetCurrentDate());
+    fAuftrag->SetErfasser(YGetSettings()->GetUser());
+    fAuftrag->SetFAuftragStatus(Y_AtDorvAuftragStatus::Erfasst());
+    fAuftrag->SetDruckStatus(Y_AtDorvAuftragDruckStatus::Ohne());
+    fAuftrag->SetFertigungsBeginn(m_fertigungsBeginn);
+    fAuftrag->SetFertigungsText(m_fertigungsText);
+    GetAnschriftenFromInitialData(fAuftrag.get());   // an order without addresses is stored all the same
+
+    if (!m_posSelection.IsEmpty()) {
+        auto* positionen = FindUseCase<Y_Uc_DorvFPositionBearbeiten>();
+        if (!positionen) return false;
+        fAuftrag->SetPositionsSelectionList(m_posSelection);
+        Y_Yid_Array accepted;
+        Y_String_Set modules;
+        Y_ErrorLog log;
+        const bool passed = positionen->CheckFPositionenFromFAuftrag(fAuftrag.get(), accepted, modules, log);
+        if (!log.IsEmpty()) {
+            Y_Error error;
+            error.AddTailErrKey(KeyCheckPositionen, {m_fAuftragNr});
+            Y_Error entries;
+            log.ToError(entries, true);
+            error.AddTailError(entries);
+            YGetActiveErrorHandler()->ReportError(error);
+        }
+        fAuftrag->SetIncludedModulKeys(modules);
+        if (!passed) {
+            // The planner retries with the positions that passed. A check that could not run at
+            // all (the positions are locked) rejected nothing: the selection stays.
+            if (!log.IsEmpty()) m_posSelection = accepted;
+            return false;
+        }
+    }
+    if (!InsertFertigungsAuftrag(fAuftrag.get(), splitRangeId)) return false;
+    // Stored: the workspace holds the order from now on.
+    fAuftrag.release();
+    return true;
+}
+
+// ---- storing one order ----
+
+namespace {
+
+// Reads the records again so that what is in memory matches what is stored.
+template <class Record, class... Args>
+void Reload(IWorkSpace& ws, Args&&... args)
+{
+    const Record prototype(std::forward<Args>(args)...);
+    ws.FindAndReload(&prototype);
+}
+
+}  // namespace
+
+bool Y_Uc_DorvFAuftragNeuAnlegen::InsertFertigungsAuftrag(Y_DorvFertigungsAuftrag* fAuftrag, const Y_ID& splitRangeId)
+{
+    IWorkSpace* ws = GetWorkSpace();
+    if (!fAuftrag || !ws) return false;
+    const Y_ID fAuftragId = fAuftrag->GetYid().Get();
+    const Y_LStringW nummer = fAuftrag->GetFAuftragNr();
+    Y_LockList locks;
+    locks.AddTail(YGetLockFactory()->CreateLock(fAuftragId, LockKey, true));
+
+    // The planner's number check; nothing is locked or written yet.
+    if (!Y_Uc_DorvFAuftragValidieren::IsUniqueAndValidFAuftragNr(nummer, fAuftragId, nullptr)) return false;
+
+    Y_Error beginError;
+    bool begun = false;
+    {
+        Y_ErrorHandlerCookie cookie(beginError);
+        begun = ws->BeginTransaction(locks);
+    }
+    if (!begun) {
+        // Nothing may be written outside a transaction: the store stops here.
+        Y_Error error;
+        const Y_LStringW owner = YGetLockCtrl()->GetLockOwner(*locks.GetHead());
+        if (!owner.IsEmpty()) {
+            Y_LStringW who = owner;
+            const Y_User* user = YGetSettings()->GetUserManager()->GetUserByOwnerText(owner);
+            if (user && !user->GetName().IsEmpty()) who = "(" + user->GetName() + ")";
+            error.AddTailErrKey(KeySaveLocked, {who});
+        } else {
+            error.AddTailErrKey(KeySaveFailed, {nummer});
+        }
+        error.AddTailDetailError(beginError.IsEmpty() ? YGetLockCtrl()->GetLastError().ToText() : beginError.ToText());
+        GetErrorHandler()->ReportError(error);
+        return false;
+    }
+
+    // One unit of work: the number, the order, the counter, the positions and the documents are
+    // stored together or not at all.
+    Y_ErrorLog log;
+    Y_Yid_Set belegIds;
+    std::vector<Y_Uc_DorvBelegBearbeiten::Notice> sent;
+    Y_Uc_DorvBelegBearbeiten* belege = nullptr;
+    bool inserted = false;
+    const bool stored = [&] {
+        {
+            // The write lock of the transaction is held: no other workstation can store the number
+            // between this check and the insert.
+            Y_Error error;
+            if (!Y_Uc_DorvFAuftragValidieren::IsUniqueFAuftragNr(ws, nummer, fAuftragId, &error)) {
+                log.AddError(error);
+                return false;
+            }
+        }
+        {
+            Y_Error error;
+            Y_ErrorHandlerCookie cookie(error);
+            if (!ws->InsertObject(fAuftrag)) {
+                error.AddHeadErrKey(KeySaveFailed, {nummer});
+                log.AddError(error);
+                return false;
+            }
+            inserted = true;
+        }
+        if (splitRangeId == Y_ID(0)) {
+            if (auto* nk = FindUseCase<Y_Uc_DorvNummernkreis>()) {
+                Y_LStringW nr = m_fAuftragNr;
+                nk->UpdateNummernKreis(m_fAuftragArt, nr);
+            }
+        } else if (auto* nk = FindUseCase<Y_Uc_DorvNummernkreis_FAufteilung>()) {
+            Y_LStringW nr = m_fAuftragNr;
+            nk->UpdateNummernKreis(splitRangeId, nr);
+        }
+        if (m_posSelection.IsEmpty()) return true;
+        auto* positionen = FindUseCase<Y_Uc_DorvFPositionBearbeiten>();
+        belege = FindUseCase<Y_Uc_DorvBelegBearbeiten>();
+        if (!positionen || !belege) return false;
+        if (!positionen->UpdateFPositionenInFAuftrag(fAuftrag, belegIds, log) || log.HasErrors()) return false;
+        // A position another order took since the check is left as it is by the update; the
+        // order is then not what the planner chose.
+        for (int i = 0; i < m_posSelection.GetSize(); ++i) {
+            const Y_DorvFertigungsPosition prototype(m_posSelection.GetAt(i));
+            const auto* position = dynamic_cast<const Y_DorvFertigungsPosition*>(ws->Find(&prototype));
+            if (!position) {
+                log.AddError(KeyPositionNotFound, {m_posSelection.GetAt(i).ToString()});
+                return false;
+            }
+            if (position->GetFAuftragId().IsNull() || position->GetFAuftragId().Get() != fAuftragId) {
+                log.AddError(Y_Uc_DorvFPositionBearbeiten::KeyNotAvailable,
+                             {position->GetPosNr().IsNull() ? Y_LStringW() : position->GetPosNr().Get(),
+                              position->GetFAuftragNr().IsNull() ? Y_LStringW() : position->GetFAuftragNr().Get()});
+                return false;
+            }
+        }
+        return belege->UpdateFBelegStatusListe(belegIds, log, true, sent) && !log.HasErrors();
+    }();
+
+    bool committed = false;
+    if (stored) {
+        Y_Error error;
+        {
+            Y_ErrorHandlerCookie cookie(error);
+            committed = ws->CommitTransaction();   // a failed commit has rolled back
+        }
+        if (!committed) {
+            error.AddHeadDetailError("Y_Uc_DorvFAuftragNeuAnlegen: save FAuftrag, commit failed!");
+            error.AddHeadErrKey(KeySaveFailed, {nummer});
+            log.AddError(error);
+        }
+    } else {
+        ws->RollbackTransaction();
+    }
+
+    if (!committed) {
+        // The sales-document module heard of documents whose new state is not stored.
+        if (belege && !sent.empty()) belege->TakeBackNotices(sent, log);
+        // Nothing in memory may claim an order that is not stored.
+        for (int i = 0; i < m_posSelection.GetSize(); ++i) Reload<Y_DorvFertigungsPosition>(*ws, m_posSelection.GetAt(i));
+        for (const Y_ID& belegId : belegIds) Reload<Y_DorvFertigungsBeleg>(*ws, belegId, true);
+        (void)inserted;   // the roll-back gave the order back to the caller
+        Y_Error error;
+        error.AddTailErrKey(KeySpeichern);
+        error.AddTailErrKey(KeySaveFailed, {nummer});
+        Y_Error entries;
+        log.ToError(entries, true);
+        error.AddTailError(entries);
+        GetErrorHandler()->ReportError(error);
+        return false;
+    }
+
+    m_lastFAuftragId = fAuftragId;
+    Y_ErrorLog closing;
+    // Telling the capacity-planning module is not part of storing: the order stays stored whatever
+    // it answers.
+    if (IsFAuftragNotifyEnabled()) {
+        Y_Error collected;
+        collected.MitSammelModus();
+        {
+            Y_ErrorHandlerCookie cookie(collected);
+            Y_ExchangeItemClass item(Y_Uc_DorvFAuftragBearbeiten::ServiceDataItem);
+            if (auto* bearbeiten = FindUseCase<Y_Uc_DorvFAuftragBearbeiten>()) {
+                if (bearbeiten->GetFAuftragDataForNupaService(item, fAuftrag))
+                    ProcessNupaServiceCall(ServiceInsertFertigung, item);
+            } else {
+                Y_Error missing;
+                missing.AddTailErrKey("YAF_ERR_USECASE_NOT_REGISTERED", {Y_Uc_DorvFAuftragBearbeiten::StaticClassName()});
+                YGetActiveErrorHandler()->ReportError(missing);
+            }
+        }
+        if (!collected.IsEmpty()) {
+            collected.AddHeadErrKey(KeyNupaInsertFailed);
+            closing.AddError(collected);
+        }
+    }
+    if (!closing.IsEmpty()) {
+        Y_Error error;
+        error.AddTailErrKey(KeySpeichern);
+        error.AddTailErrKey(KeyNichtVollstaendig, {nummer});
+        error.AddTailDetailError(closing.ToText());
+        YGetActiveErrorHandler()->ReportError(error);
+    }
+    return true;
+}
+
+bool Y_Uc_DorvFAuftragNeuAnlegen::GetIncludedBelegInFAuftrag(Y_String_Array& belege)
+{
+    if (m_lastFAuftragId.IsNull() || !GetWorkSpace()) return true;
+    const Y_DorvSqlCommandFactory factory(GetWorkSpace());
+    const Y_LStringW sql = factory.GetFAuftragsBelege(m_lastFAuftragId.Get());
+    if (sql.IsEmpty()) return true;
+    const std::unique_ptr<Y_DynamicDataObjectSequence> rows = GetWorkSpace()->DynamicSQLFind(sql, 10);
+    if (!rows) return true;
+    for (int i = 0; i < rows->GetAnzahl(); ++i) {
+        const Y_DynamicDataObject* row = rows->GetElement(i);
+        X_String belegNr;
+        if (!row || !row->GetString(Y_DorvFertigungsPosition::GetColNameBelegNr(), belegNr)) continue;
+        X_Int32 art;
+        const bool betriebsAuftrag = row->GetInt32(Y_DorvFertigungsPosition::GetColNameBelegArt(), art) &&
+                                     Y_AtVKBelegArt(art.Get()).IstBetriebsAuftrag();
+        belege.Add((betriebsAuftrag ? "B|" : "A|") + belegNr.Get());
+    }
+    return true;
+}
+
+// ---- number check of the planner's number ----
+
+bool Y_Uc_DorvFAuftragNeuAnlegen::CheckFAuftragNummer()
+{
+    Y_Error error;
+    error.SetSammelModus(true);
+    if (!Y_Uc_DorvFAuftragValidieren::IsValidFAuftragNr(m_fAuftragNr, &error)) {
+        error.HandleErrors();
+        return false;
+    }
+    auto* nk = FindUseCase<Y_Uc_DorvNummernkreis>();
+    if (!nk) return false;
+    if (!nk->IsValidFAuftragNr(m_fAuftragNr, m_fAuftragArt, true)) return false;
+    if (Y_Uc_DorvFAuftragValidieren::IsUniqueFAuftragNr(m_fAuftragNr, Y_ID(0), &error)) return true;
+    if (!error.ContainsKey(Y_Uc_DorvFAuftragValidieren::KeyNotUnique)) {
+        // The search could not be run: that is an error, not a taken number.
+        error.HandleErrors();
+        return false;
+    }
+    const Y_StringParam_List params = {m_fAuftragNr};
+    Y_Resource* resource = YGetResource();
+    // Without a text of its own a key shows itself; these questions then show their fixed text.
+    auto text = [&](const char* key, const char* fallback) {
+        const Y_LStringW t = resource->GetText(key, params);
+        return t == key ? Y_LStringW(fallback) : t;
+    };
+    const Y_LStringW caption = resource->GetText(KeyMessageCaption);
+    if (nk->SollNKNummerHochzaehlen(m_fAuftragArt)) {
+        Y_MessageBox box(text(KeyNrNotUniqueAsk, "Die Fertigungsauftragnummer ist bereits vorhanden! Soll eine neue "
+                                                 "Nummer generiert werden?"),
+                         caption, Y_MessageBox::IconQuestion, Y_MessageBox::ButtonsYesNo);
+        if (box.RunModal() == Y_MessageBox::AnswerYes) m_fAuftragNr = nk->ReturnOrGenerateNextNr(m_fAuftragArt);
+    } else {
+        Y_MessageBox box(text(KeyNrNotUnique, "Die Fertigungsauftragnummer ist bereits vorhanden!"), caption,
+                         Y_MessageBox::IconWarning, Y_MessageBox::ButtonsOk);
+        box.RunModal();
+    }
+    // Also with a new number: the caller checks it again.
+    return false;
+}
+
+// ---- creation inputs from documents and positions ----
 
 void Y_Uc_DorvFAuftragNeuAnlegen::SetBelegForAuftragAusBeleg(const Y_LStringW& belegArt, const Y_LStringW& belegNr)
 {
@@ -134,10 +575,85 @@ void Y_Uc_DorvFAuftragNeuAnlegen::SetBelegForAuftragAusBeleg(const Y_LStringW& b
     m_belegNr = belegNr;
 }
 
-bool Y_Uc_DorvFAuftragNeuAnlegen::ErzeugeFertigungsAuftragAusBeleg() { return false; }
-bool Y_Uc_DorvFAuftragNeuAnlegen::GetPosSelectionListByBelegNr() { return false; }
-bool Y_Uc_DorvFAuftragNeuAnlegen::AddSelectedPositionen(const Y_Yid_Array&) { return false; }
-bool Y_Uc_DorvFAuftragNeuAnlegen::SetSelectedBelegListe(const IStorableListe*) { return false; }
+bool Y_Uc_DorvFAuftragNeuAnlegen::GetPosSelectionListByBelegNr()
+{
+    Y_WaitIndicator wait(0);
+    if (!GetWorkSpace()) return false;
+    Y_DorvFertigungsPosition prototype;
+    prototype.SetBelegNr(m_belegNr);
+    prototype.SetBelegArt(m_belegArt);
+    prototype.SetSortByPosRang(true);
+    std::unique_ptr<IStorableSequenz> found = GetWorkSpace()->MultiFind(&prototype, 100, false);
+    const auto* liste = dynamic_cast<const Y_DorvFertigungsPositionListe*>(found.get());
+    if (!liste) {
+        Y_Error error;
+        error.AddTailErrKey(KeyPositionenInvalid);
+        YGetActiveErrorHandler()->ReportError(error);
+        return false;
+    }
+    for (int i = 0; i < liste->GetAnzahl(); ++i) {
+        const Y_DorvFertigungsPosition* position = liste->GetElement(i);
+        if (!position) {
+            YGetActiveErrorHandler()->ReportText("PosEntryList->GetElement ins NULL!");
+            return false;
+        }
+        if (!position->HasFertAuftragRef() && position->GetFPosStatus().IstVerfuegbar())
+            m_posSelection.Add(position->GetYid().Get());
+    }
+    return true;
+}
+
+bool Y_Uc_DorvFAuftragNeuAnlegen::ErzeugeFertigungsAuftragAusBeleg()
+{
+    m_posSelection.RemoveAll();
+    if (!GetPosSelectionListByBelegNr()) return false;
+    return ErzeugeFertigungsAuftrag(Y_ID(0));
+}
+
+bool Y_Uc_DorvFAuftragNeuAnlegen::AddSelectedPositionen(const Y_Yid_Array& positionIds)
+{
+    const bool warLeer = m_posSelection.IsEmpty();
+    bool doppelt = false;
+    for (int i = 0; i < positionIds.GetSize(); ++i) {
+        const Y_ID id = positionIds.GetAt(i);
+        if (m_posSelection.Contains(id))
+            doppelt = true;
+        else
+            m_posSelection.Add(id);
+    }
+    if (doppelt) {
+        Y_Error error;
+        error.AddTailErrKey(KeyDoppelteSelektion);
+        YGetActiveErrorHandler()->ReportError(error);
+    }
+    if (warLeer && !m_posSelection.IsEmpty()) {
+        if (const Y_DorvFertigungsPosition* first = GetFPosition(m_posSelection.GetAt(0))) {
+            m_belegArt = first->GetBelegArt().IsNull() ? Y_LStringW() : first->GetBelegArt().Get();
+            m_belegNr = first->GetBelegNr().IsNull() ? Y_LStringW() : first->GetBelegNr().Get();
+            GetInitialFertigungsAuftragsData();
+        }
+    }
+    return true;
+}
+
+bool Y_Uc_DorvFAuftragNeuAnlegen::SetSelectedBelegListe(const IStorableListe* belege)
+{
+    m_belegIds.RemoveAll();
+    m_isBelegSelectionSet = false;
+    m_posSelection.RemoveAll();
+    if (!belege) return false;
+    for (int i = 0; i < belege->GetAnzahl(); ++i) {
+        const auto* beleg = dynamic_cast<const Y_DorvFertigungsBeleg*>(belege->GetAt(i));
+        if (!beleg) continue;
+        m_belegArt = beleg->GetBelegArt().IsNull() ? Y_LStringW() : beleg->GetBelegArt().Get();
+        m_belegNr = beleg->GetBelegNr().IsNull() ? Y_LStringW() : beleg->GetBelegNr().Get();
+        GetPosSelectionListByBelegNr();   // a document without a position list does not stop the others
+        m_belegIds.Add(beleg->GetBelegId().IsNull() ? Y_ID() : beleg->GetBelegId().Get());
+        if (i == 0) GetInitialFertigungsAuftragsData();
+    }
+    if (belege->GetAnzahl() > 0) m_isBelegSelectionSet = true;
+    return true;
+}
 
 void Y_Uc_DorvFAuftragNeuAnlegen::ResetBelegSelection()
 {
@@ -152,9 +668,82 @@ void Y_Uc_DorvFAuftragNeuAnlegen::ResetPosSelectionList()
     m_posSelection.RemoveAll();
 }
 
-bool Y_Uc_DorvFAuftragNeuAnlegen::AktualisiereFertigungsBeginn() { return false; }
-bool Y_Uc_DorvFAuftragNeuAnlegen::GetSelectionReport(Y_Report&) { return false; }
-Y_DorvFertigungsPosition* Y_Uc_DorvFAuftragNeuAnlegen::GetFPosition(const Y_ID&) const { return nullptr; }
-bool Y_Uc_DorvFAuftragNeuAnlegen::SetLockOnSaveFAuftrag() { return false; }
-bool Y_Uc_DorvFAuftragNeuAnlegen::ResetLockOnSaveFAuftrag() { return false; }
-std::unique_ptr<Y_Validator> Y_Uc_DorvFAuftragNeuAnlegen::GetNkValidator() { return nullptr; }
+bool Y_Uc_DorvFAuftragNeuAnlegen::AktualisiereFertigungsBeginn()
+{
+    if (m_posSelection.IsEmpty()) return false;
+    const Y_DorvFertigungsPosition* first = GetFPosition(m_posSelection.GetAt(0));
+    if (!first) return false;
+    m_belegArt = first->GetBelegArt().IsNull() ? Y_LStringW() : first->GetBelegArt().Get();
+    m_belegNr = first->GetBelegNr().IsNull() ? Y_LStringW() : first->GetBelegNr().Get();
+    return GetInitialFertigungsAuftragsData();
+}
+
+Y_DorvFertigungsPosition* Y_Uc_DorvFAuftragNeuAnlegen::GetFPosition(const Y_ID& positionId) const
+{
+    if (!GetWorkSpace()) return nullptr;
+    const Y_DorvFertigungsPosition prototype(positionId);
+    auto* position = dynamic_cast<Y_DorvFertigungsPosition*>(GetWorkSpace()->Find(&prototype));
+    if (!position) {
+        Y_Error error;
+        error.AddTailErrKey(KeyPositionNotFound, {positionId.ToString()});
+        YGetActiveErrorHandler()->ReportError(error);
+    }
+    return position;
+}
+
+bool Y_Uc_DorvFAuftragNeuAnlegen::GetSelectionReport(Y_Report& report)
+{
+    Y_Resource* resource = YGetResource();
+    if (m_posSelection.IsEmpty()) {
+        report.AddString(resource->GetText(KeyNoPositionSelected));
+        report.AddNewLine();
+        return true;
+    }
+    Y_DorvReporter reporter;
+    report.AddFormat(Y_Report::FormatTable, true);
+    report.AddFormat(Y_Report::FormatParagraph, true);
+    report.AddFormat(Y_Report::FormatRow, true);
+    report.AddFormat(Y_Report::FormatHeadCell, true);
+    report.AddString(resource->GetText(KeyPosReportHeadline));
+    report.AddFormat(Y_Report::FormatHeadCell, false);
+    report.AddFormat(Y_Report::FormatRow, false);
+    report.AddFormat(Y_Report::FormatParagraph, false);
+    int row = 0;
+    bool ok = true;
+    for (int i = 0; i < m_posSelection.GetSize() && ok; ++i) {
+        const Y_DorvFertigungsPosition* position = GetFPosition(m_posSelection.GetAt(i));
+        ok = position && reporter.AddSelectionBlock(position, row, report);
+    }
+    report.AddFormat(Y_Report::FormatTable, false);
+    return ok;
+}
+
+// ---- the save lock ----
+
+bool Y_Uc_DorvFAuftragNeuAnlegen::SetLockOnSaveFAuftrag()
+{
+    if (m_holdsSaveLock) return true;
+    Y_LockList locks;
+    locks.AddTail(YGetLockFactory()->CreateLock(Y_LStringW(SaveLockName), true));
+    if (!YGetLockCtrl()->ApplyLockList(locks)) {
+        ReportLockingFailure(locks, SaveLockName);
+        return false;
+    }
+    m_holdsSaveLock = true;
+    return true;
+}
+
+bool Y_Uc_DorvFAuftragNeuAnlegen::ResetLockOnSaveFAuftrag()
+{
+    if (!m_holdsSaveLock) return true;
+    Y_LockList locks;
+    locks.AddTail(YGetLockFactory()->CreateLock(Y_LStringW(SaveLockName), true));
+    m_holdsSaveLock = false;
+    return YGetLockCtrl()->ReleaseLockList(locks);
+}
+
+std::unique_ptr<Y_Validator> Y_Uc_DorvFAuftragNeuAnlegen::GetNkValidator()
+{
+    auto* nk = FindUseCase<Y_Uc_DorvNummernkreis>();
+    return nk ? nk->CreateNkValidator(m_fAuftragArt, true) : nullptr;
+}
