@@ -6,6 +6,8 @@
 #include "Dorv/model/YDorvFertigungsBeleg.h"
 #include "Dorv/model/YDorvFertigungsPosition.h"
 #include "Dorv/model/YDorvStammdaten.h"
+#include "Dorv/orders/YUcDorvFAuftragBearbeiten.h"
+#include "Dorv/orders/YUcDorvFAuftragNeuAnlegen.h"
 #include "Dorv/orders/YUcDorvFAuftragValidieren.h"
 #include "Dorv/orders/YUcDorvNummernkreis.h"
 #include "Dorv/orders/YUcDorvNummernkreisFAufteilung.h"
@@ -57,8 +59,8 @@ const std::vector<Y_Uc_Dorv::UseCaseEntry>& Y_Uc_Dorv::GetUseCaseEntries()
     // The fixed order of registration. A use case joins by giving its factory here.
     static const std::vector<UseCaseEntry> kEntries = {
         {"Y_Uc_DorvFAuftragAuswaehlen", nullptr},
-        {"Y_Uc_DorvFAuftragNeuAnlegen", nullptr},
-        {"Y_Uc_DorvFAuftragBearbeiten", nullptr},
+        {"Y_Uc_DorvFAuftragNeuAnlegen", &Y_Uc_DorvFAuftragNeuAnlegen::Create},
+        {"Y_Uc_DorvFAuftragBearbeiten", &Y_Uc_DorvFAuftragBearbeiten::Create},
         {"Y_Uc_DorvFAuftragValidieren", &Y_Uc_DorvFAuftragValidieren::Create},
         {"Y_Uc_DorvFAuftragFieldServices", nullptr},
         {"Y_Uc_DorvBelegAuswaehlen", nullptr},

@@ -11,11 +11,11 @@ namespace {
 const std::vector<std::string> kTables = {"FERTIGUNGSAUFTRAG", "FERTIGUNGSPOSITION", "FERTIGUNGSBELEG",
                                          "DorvEinstellungen"};
 
-// The use cases the root registers, in their fixed order, as far as they are part of the component.
 // The use cases the component has so far, in the order the root use case registers them.
 const std::vector<std::string> kUseCases = {
-    "Y_Uc_DorvFAuftragValidieren", "Y_Uc_DorvBelegBearbeiten",          "Y_Uc_DorvFPositionBearbeiten",
-    "Y_Uc_DorvNummernkreis",       "Y_Uc_DorvNummernkreis_FAufteilung",
+    "Y_Uc_DorvFAuftragNeuAnlegen",  "Y_Uc_DorvFAuftragBearbeiten", "Y_Uc_DorvFAuftragValidieren",
+    "Y_Uc_DorvBelegBearbeiten",     "Y_Uc_DorvFPositionBearbeiten", "Y_Uc_DorvNummernkreis",
+    "Y_Uc_DorvNummernkreis_FAufteilung",
 };
 
 // A database that only notes which definitions it is given.
