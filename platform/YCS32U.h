@@ -1,6 +1,8 @@
 #pragma once
 // Common services of the platform.
 #include "YUI32U.h"
+#include "ycs/IFieldContainerDefProvider.h"
+#include "ycs/INolvChooser.h"
 #include "ycs/YAnschrift.h"
 #include "ycs/YAtQueryDorvBelegArt.h"
 #include "ycs/YBelegTermin.h"
@@ -9,6 +11,7 @@
 #include "ycs/YLandServer.h"
 #include "ycs/YNummernkreis.h"
 #include "ycs/YNummernkreisServer.h"
+#include "ycs/YProzessInfo.h"
 #include "ycs/YReporterBasis.h"
 #include "ycs/YServiceCallProcessor.h"
 #include "ycs/YTour.h"

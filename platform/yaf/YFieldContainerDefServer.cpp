@@ -25,6 +25,16 @@ bool Y_FieldContainerDefServer::RegisterFieldContainerDef(const Y_LStringW& name
     return m_defs.emplace(name, std::move(def)).second;
 }
 
+std::unique_ptr<Y_FieldContainerDef> Y_FieldContainerDefServer::RemoveFieldContainerDef(const Y_LStringW& name)
+{
+    std::lock_guard lock(m_mutex);
+    const auto it = m_defs.find(name);
+    if (it == m_defs.end()) return nullptr;
+    std::unique_ptr<Y_FieldContainerDef> def = std::move(it->second);
+    m_defs.erase(it);
+    return def;
+}
+
 int Y_FieldContainerDefServer::GetCount() const
 {
     std::lock_guard lock(m_mutex);

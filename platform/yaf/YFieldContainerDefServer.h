@@ -14,6 +14,9 @@ public:
     // Keeps the definition under the name; a name that is taken keeps its definition (and false).
     bool RegisterFieldContainerDef(const Y_LStringW& name, std::unique_ptr<Y_FieldContainerDef> def);
     int GetCount() const;
+    // Takes the definition of the name out of the server and hands it to the caller (null when there
+    // is none); whoever still points at it must be done with it (test fixtures).
+    std::unique_ptr<Y_FieldContainerDef> RemoveFieldContainerDef(const Y_LStringW& name);
 
 private:
     mutable std::mutex m_mutex;

@@ -72,6 +72,12 @@ public:
     const Y_ExchangeItem* FindAdditionalItem(const Y_LStringW& name) const;
     const Y_ExchangeItemClass* FindAdditionalData(const Y_LStringW& name) const;
 
+    // Exchange form, into the given class item: "objid", "typ", "nr", "nr_intern", "bezeichnung",
+    // "identification" and, when there is further data, a sequence "additional" with copies of it.
+    // Reading replaces the info; false on a value of another type.
+    bool ToExchangeItem(Y_ExchangeItemClass* item, Y_ExchangeContainerInfo* info = nullptr) const;
+    bool FromExchangeItem(const Y_ExchangeItemClass* item, Y_ExchangeContainerInfo* info = nullptr);
+
 private:
     Y_ID m_objId;
     Y_LStringW m_typ;
@@ -86,6 +92,14 @@ private:
 // version and client identifiers of the installation that owns it.
 class Y_VeltoIdentity : public Y_MemBase {
 public:
+    // An identity that names nothing (a position that belongs to no order, say).
+    static Y_VeltoIdentity CreateEmptyIdentity() { return Y_VeltoIdentity(); }
+    // The identity of an object that is referred to but cannot be found any more.
+    static Y_VeltoIdentity CreateMissingIdentity();
+
+    bool IsEmpty() const { return !m_kind.HasValue() && !m_missing; }
+    bool IsMissing() const { return m_missing; }
+
     // Sets kind and object info, and the version and client identifiers of this installation
     // (the system settings').
     void Fill(const Y_AtVeltoIdentity& kind, const Y_VeltoObjInfo& info);
@@ -99,7 +113,14 @@ public:
     const Y_Guid& GetMandatorIdent() const { return m_mandatorIdent; }
     void SetMandatorIdent(const Y_Guid& ident) { m_mandatorIdent = ident; }
 
+    // Exchange form, into the given class item: "kind" (the kind's key, empty without one),
+    // "missing", "version_ident" and "mandator_ident" (empty when not set) and the class item
+    // "objinfo". Reading replaces the identity; false on a foreign shape.
+    bool ToExchangeItem(Y_ExchangeItemClass* item, Y_ExchangeContainerInfo* info = nullptr) const;
+    bool FromExchangeItem(const Y_ExchangeItemClass* item, Y_ExchangeContainerInfo* info = nullptr);
+
 private:
+    bool m_missing = false;
     Y_AtVeltoIdentity m_kind;
     Y_VeltoObjInfo m_objInfo;
     Y_Guid m_versionIdent;

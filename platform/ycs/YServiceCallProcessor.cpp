@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "yaf/YDynamicForeignServiceRegistry.h"
+#include "ycs/IFieldContainerDefProvider.h"
 
 Y_ServiceCallProcessor::Y_ServiceCallProcessor(IWorkSpace* workSpace) : m_workSpace(workSpace) {}
 
@@ -127,4 +128,71 @@ bool Y_ServiceCallProcessor::Call(const Y_LStringW& module, const Y_LStringW& se
         Fail("YCS_ERR_SERVICE_EXCEPTION", module, service, nullptr, "...");
     }
     return false;
+}
+
+// ---- offers of a module besides its services ----
+
+void Y_ServiceCallProcessor::Reset()
+{
+    m_Error.RemoveAll();
+    m_pReply.reset();
+}
+
+template <class Offer>
+Offer* Y_ServiceCallProcessor::FindOffer(const Y_LStringW& module, const Y_LStringW& what, const char* keyNotOffered)
+{
+    Y_Error lookup;
+    IForeignServiceProvider* provider = GetTechnikModulServiceProvider(m_workSpace, module, lookup);
+    if (!provider) {
+        Fail("YCS_ERR_SERVICE_NOT_AVAILABLE", module, what, &lookup);
+        return nullptr;
+    }
+    auto* offer = dynamic_cast<Offer*>(provider);
+    if (!offer) Fail(keyNotOffered, module, what);
+    return offer;
+}
+
+template <class Result, class Request>
+Result Y_ServiceCallProcessor::Guarded(const Y_LStringW& module, const Y_LStringW& what, Result failed, Request request)
+{
+    try {
+        return request();
+    } catch (const std::exception& e) {
+        Fail("YCS_ERR_SERVICE_EXCEPTION", module, what, nullptr, e.what());
+    } catch (...) {
+        Fail("YCS_ERR_SERVICE_EXCEPTION", module, what, nullptr, "...");
+    }
+    return failed;
+}
+
+std::unique_ptr<INolvChooser> Y_ServiceCallProcessor::CreateNolvChooser(const Y_LStringW& role)
+{
+    constexpr const char* kNotOffered = "YCS_ERR_CHOOSER_NOT_AVAILABLE";
+    Reset();
+    return Guarded(ModuleNolv, role, std::unique_ptr<INolvChooser>(), [&]() -> std::unique_ptr<INolvChooser> {
+        auto* factory = FindOffer<INolvChooserFactory>(ModuleNolv, role, kNotOffered);
+        if (!factory) return nullptr;
+        Y_Error error;
+        std::unique_ptr<INolvChooser> chooser = factory->CreateChooser(role, error);
+        if (!chooser) Fail(kNotOffered, ModuleNolv, role, &error);
+        return chooser;
+    });
+}
+
+bool Y_ServiceCallProcessor::CreateQTelFieldContainerDef(Y_FieldContainerDef* def, const Y_LStringW& objectName,
+                                                         const Y_FieldContainerDefInfo& info)
+{
+    Reset();
+    if (!def || objectName.IsEmpty()) {
+        Fail("YCS_ERR_FIELDDEF_NOT_AVAILABLE", ModuleQTel, objectName);
+        return false;
+    }
+    return Guarded(ModuleQTel, objectName, false, [&] {
+        auto* provider = FindOffer<IFieldContainerDefProvider>(ModuleQTel, objectName, "YCS_ERR_FIELDDEF_NOT_AVAILABLE");
+        if (!provider) return false;
+        Y_Error error;
+        if (provider->FillFieldContainerDef(objectName, *def, info, error)) return true;
+        Fail("YCS_ERR_FIELDDEF_FAILED", ModuleQTel, objectName, &error);
+        return false;
+    });
 }

@@ -3,6 +3,7 @@
 
 #include "YUI32U.h"
 #include "yaf/IForeignServiceProvider.h"
+#include "ycs/INolvChooser.h"
 
 class IWorkSpace;
 
@@ -18,6 +19,7 @@ public:
     static constexpr const char* ModuleNolv = "nolv";       // business partners
     static constexpr const char* ModuleTamv = "tamv";       // processes
     static constexpr const char* ModuleExtUxe = "extuxe";   // external document entry
+    static constexpr const char* ModuleQTel = "qtel";       // position tables (works-order positions)
 
     explicit Y_ServiceCallProcessor(IWorkSpace* workSpace);
     ~Y_ServiceCallProcessor() override;
@@ -46,6 +48,14 @@ public:
     bool ProcessTechnikServiceCall(const Y_LStringW& module, const Y_LStringW& service,
                                    const Y_ExchangeItemClass& request, Y_ExchangeContainerInfo* info, bool& handedOn);
 
+    // The business-partner module's chooser for the role ("KUNDE"); null, with the reason in m_Error,
+    // when the module is not there, offers no choosers or does not know the role.
+    std::unique_ptr<INolvChooser> CreateNolvChooser(const Y_LStringW& role);
+    // Lets the position-table module add the fields of its object ("ba_aufteilung_obj") to the
+    // definition; false, with the reason in m_Error, when the module is not there or cannot.
+    bool CreateQTelFieldContainerDef(Y_FieldContainerDef* def, const Y_LStringW& objectName,
+                                     const Y_FieldContainerDefInfo& info);
+
     // Hands the reply of the last call to the caller (null when there is none).
     std::unique_ptr<Y_ExchangeItemClass> TakeReply() { return std::move(m_pReply); }
     IWorkSpace* GetWorkSpace() const { return m_workSpace; }
@@ -69,6 +79,15 @@ private:
               Y_ExchangeContainerInfo* info, bool* handedOn);
     void Fail(const char* key, const Y_LStringW& module, const Y_LStringW& service, const Y_Error* detail = nullptr,
               const Y_LStringW& text = {});
+    // Starts a request of something other than a service: forgets the last outcome.
+    void Reset();
+    // The provider of the module that offers what is asked for (Offer) besides its services; null,
+    // with the reason in m_Error, when there is none. what names the request in the error.
+    template <class Offer>
+    Offer* FindOffer(const Y_LStringW& module, const Y_LStringW& what, const char* keyNotOffered);
+    // Runs the request; what it throws is reported like a throwing service.
+    template <class Result, class Request>
+    Result Guarded(const Y_LStringW& module, const Y_LStringW& what, Result failed, Request request);
 
     IWorkSpace* m_workSpace;   // not owned; may be null
 };
