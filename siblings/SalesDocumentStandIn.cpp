@@ -627,7 +627,8 @@ bool Y_SalesDocumentStandIn::AnswerPositionen(const Y_LStringW& service, const Y
         AppendReturn(*reply, all);
         return true;
     }
-    // Position data for capacity planning: the known positions, in the order asked.
+    // Position data for capacity planning: the known positions, in the order asked, each with the
+    // delivery date of its document, which the planning works towards.
     reply = CreateServiceData();
     Y_ExchangeItemSequence* list = reply->AddSequence("positionen");
     std::optional<Ypm_Beleg> beleg;
@@ -639,7 +640,14 @@ bool Y_SalesDocumentStandIn::AnswerPositionen(const Y_LStringW& service, const Y
             for (Ypm_Beleg& b : GetBelege())
                 if (b.id == p->belegId) beleg = std::move(b);
         }
-        if (beleg) list->AddItem(CreatePositionData(*beleg, *p));
+        if (!beleg) continue;
+        Y_ExchangeItemClass* item = list->AddItem(CreatePositionData(*beleg, *p));
+        if (beleg->termine.ContainsLieferTermin()) {
+            const Y_Termin termin = beleg->termine.GetLieferTermin();
+            Y_ExchangeItemClass* date = item->AddClass("liefertermin");
+            date->AddDateValue("start_datum", termin.GetStartDatum());
+            date->AddDateValue("end_datum", termin.GetEndDatum());
+        }
     }
     AppendReturn(*reply, true);
     return true;

@@ -30,6 +30,7 @@ public:
 
     static constexpr const char* KeyInsertFailed = "USER_HINT_PPS_INSERT_BELEG_FAILED";
     static constexpr const char* KeyServiceDataCreation = "DORV_ERR_SERVICEDATA_CREATION";
+    static constexpr const char* KeyFAuftragNotFound = "DORV_FAUFTRAG_NOT_FOUND";
     static constexpr int PositionFetchSize = 100;
 
     explicit Y_Uc_DorvFAuftragBearbeiten(IWorkSpace* workSpace);
@@ -48,8 +49,9 @@ public:
     bool Stop() override { return true; }
     std::unique_ptr<Y_Uc_Basis> Clone() const override;
 
-    // Registers the order table with the workspace's database; always true. The edit model is not
-    // built yet, so the use case holds none.
+    // Registers the order table with the workspace's database; always true. The edit window's model
+    // is not built yet: the use case holds none, and nothing can be opened for editing, so the held
+    // order stays null.
     bool Init();
     Y_Pac_Model_DorvFAuftragBearbeiten* GetModel() const { return m_model; }
     Y_DorvFertigungsAuftrag* GetHeldFAuftrag() const { return m_fAuftrag; }

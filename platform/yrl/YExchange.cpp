@@ -90,6 +90,20 @@ bool Y_ExchangeItemList::RemoveItemByIdx(int index)
     return DetachItemByIdx(index) != nullptr;
 }
 
+void Y_ExchangeItemList::AdoptChildsFrom(Y_ExchangeItemList& other)
+{
+    if (&other == this) return;
+    // A list adopting from its own parent leaves itself where it is: it cannot become its own child.
+    std::vector<std::unique_ptr<Y_ExchangeItem>> kept;
+    for (auto& child : other.m_children) {
+        if (child.get() == this)
+            kept.push_back(std::move(child));
+        else
+            m_children.push_back(std::move(child));
+    }
+    other.m_children = std::move(kept);
+}
+
 std::unique_ptr<Y_ExchangeItem> Y_ExchangeItemList::DetachItemByIdx(int index)
 {
     if (index < 0 || index >= GetCount()) return nullptr;

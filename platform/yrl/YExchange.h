@@ -84,6 +84,9 @@ public:
     // Removes the child and hands it to the caller.
     std::unique_ptr<Y_ExchangeItem> DetachItemByIdx(int index);
     void RemoveAll() { m_children.clear(); }
+    // Moves every child of the other list, in its order, behind the children of this one; the other
+    // list is empty afterwards. Adopting from itself changes nothing.
+    void AdoptChildsFrom(Y_ExchangeItemList& other);
 
 protected:
     bool AppendChild(std::unique_ptr<Y_ExchangeItem> item);
@@ -129,6 +132,15 @@ public:
     const Y_ExchangeItemSequence* GetItemSequence(const Y_LStringW& name) const;
     // Removes and deletes the first child of that name; false when there is none.
     bool RemoveItem(const Y_LStringW& name);
+
+    // Appends the child unless a child of its name is already there (then the new one is dropped and
+    // null returned): a value the item already carries wins.
+    template <class T>
+    T* AddItemIfNew(std::unique_ptr<T> item)
+    {
+        if (!item || HasItem(item->GetName())) return nullptr;
+        return AddItem(std::move(item));
+    }
 
     // Adds a value child in one call and returns it. A null X_ value gives a null child.
     Y_ExchangeValue* AddValue(const Y_LStringW& name, const X_DataType& value);
