@@ -1,10 +1,14 @@
 #include "siblings/SiblingStandIns.h"
 
+std::vector<Y_ScriptedServiceProvider*> Y_SiblingStandIns::Modules()
+{
+    return {&m_sales, &m_capacity, &m_partners, &m_positionTables};
+}
+
 bool Y_SiblingStandIns::Register(Y_Error& error)
 {
     if (!m_sales.Init(error)) return false;
-    for (Y_ScriptedServiceProvider* p : {static_cast<Y_ScriptedServiceProvider*>(&m_sales),
-                                         static_cast<Y_ScriptedServiceProvider*>(&m_capacity)}) {
+    for (Y_ScriptedServiceProvider* p : Modules()) {
         if (!p->RegisterWithRegistry()) {
             error.AddTailErrKey(KeyModuleTaken, {p->GetModuleKey()});
             Unregister();
@@ -16,6 +20,5 @@ bool Y_SiblingStandIns::Register(Y_Error& error)
 
 void Y_SiblingStandIns::Unregister()
 {
-    m_sales.UnregisterFromRegistry();
-    m_capacity.UnregisterFromRegistry();
+    for (Y_ScriptedServiceProvider* p : Modules()) p->UnregisterFromRegistry();
 }

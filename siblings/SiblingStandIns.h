@@ -1,5 +1,7 @@
 #pragma once
+#include "siblings/BusinessPartnerStandIn.h"
 #include "siblings/CapacityPlanningStandIn.h"
+#include "siblings/PositionTableStandIn.h"
 #include "siblings/SalesDocumentStandIn.h"
 
 // The stand-in sibling modules of one database, brought up and taken down together: the host
@@ -12,17 +14,23 @@ public:
     Y_SiblingStandIns(const Y_SiblingStandIns&) = delete;
     Y_SiblingStandIns& operator=(const Y_SiblingStandIns&) = delete;
 
-    // Creates the sales-document tables when they are missing and registers both modules. False
+    // Creates the sales-document tables when they are missing and registers every module. False
     // (reason in error, nothing left registered) when the tables cannot be made or a key is taken.
     bool Register(Y_Error& error);
     void Unregister();
 
     Y_SalesDocumentStandIn& Sales() { return m_sales; }
     Y_CapacityPlanningStandIn& CapacityPlanning() { return m_capacity; }
+    Y_BusinessPartnerStandIn& BusinessPartners() { return m_partners; }
+    Y_PositionTableStandIn& PositionTables() { return m_positionTables; }
 
     static constexpr const char* KeyModuleTaken = "SIBLING_ERR_MODULE_TAKEN";
 
 private:
     Y_SalesDocumentStandIn m_sales;
     Y_CapacityPlanningStandIn m_capacity;
+    Y_BusinessPartnerStandIn m_partners;
+    Y_PositionTableStandIn m_positionTables;
+
+    std::vector<Y_ScriptedServiceProvider*> Modules();
 };

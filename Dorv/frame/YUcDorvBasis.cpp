@@ -18,6 +18,18 @@ constexpr const char* kEinstellungenUseCase = "Y_Uc_DorvEinstellungen";
 // Every request and reply travels in this envelope.
 std::unique_ptr<Y_ExchangeItemClass> NewServiceData() { return std::make_unique<Y_ExchangeItemClass>("service_data"); }
 
+// The process-info reply: what the info (or map) writes of itself, then the return data.
+template <class Infos>
+std::unique_ptr<Y_ExchangeItemClass> ProzessInfoReply(const Infos& infos, bool returnValue)
+{
+    auto reply = NewServiceData();
+    auto data = std::make_unique<Y_ExchangeItemClass>("process_data");
+    infos.ToExchangeItem(data.get());
+    reply->AddItem(std::move(data));
+    Y_YCSModulHelper::AppendResultDataForReturn(*reply, returnValue);
+    return reply;
+}
+
 IDorvModulAktivierung* FindModulAktivierung()
 {
     return dynamic_cast<IDorvModulAktivierung*>(YGetUcServer()->GetUseCase(kEinstellungenUseCase));
@@ -378,4 +390,16 @@ std::unique_ptr<Y_ExchangeItemClass> Y_Uc_DorvBasis::CreateResultDataForFail() c
     reply->AddBoolValue("call_return", false);
     reply->AddBoolValue("return", false);
     return reply;
+}
+
+std::unique_ptr<Y_ExchangeItemClass> Y_Uc_DorvBasis::CreateResultDataForProzessInfo(const Y_YpmPosProzessInfo& info,
+                                                                                    bool returnValue) const
+{
+    return ProzessInfoReply(info, returnValue);
+}
+
+std::unique_ptr<Y_ExchangeItemClass> Y_Uc_DorvBasis::CreateResultDataForProzessInfo(
+    const Y_YpmPosProzessInfoMap& infos, bool returnValue) const
+{
+    return ProzessInfoReply(infos, returnValue);
 }

@@ -126,6 +126,12 @@ protected:
     std::unique_ptr<Y_ExchangeItemClass> CreateResultDataForAbbruch() const;
     // "call_return" false, then "return" false.
     std::unique_ptr<Y_ExchangeItemClass> CreateResultDataForFail() const;
+    // "process_data" holding the info (or the infos by position), then "call_return" true and
+    // "return" with the flag.
+    std::unique_ptr<Y_ExchangeItemClass> CreateResultDataForProzessInfo(const Y_YpmPosProzessInfo& info,
+                                                                        bool returnValue) const;
+    std::unique_ptr<Y_ExchangeItemClass> CreateResultDataForProzessInfo(const Y_YpmPosProzessInfoMap& infos,
+                                                                        bool returnValue) const;
 
 private:
     bool CallYpm(Y_DorvServiceCallProcessor& processor, const Y_LStringW& service, const Y_ExchangeItemClass& request,
