@@ -47,16 +47,11 @@ constexpr KontaktSetter kLieferKontakt = {
     &Y_DorvFertigungsAuftrag::SetLieferISOLand,
 };
 
-bool IsPhone(const Y_ItKontakt& k)
+// The contact's kind as it was sent (the key text, not looked up).
+bool IsKind(const Y_ItKontakt& k, const char* kind, const char* lieferKind)
 {
-    const Y_LStringW& art = k.GetVerbindungsArt().Get();
-    return art == Y_AtVerbindungsArt::KeyPhone || art == Y_AtVerbindungsArt::KeyPhoneLiefer;
-}
-
-bool IsEMail(const Y_ItKontakt& k)
-{
-    const Y_LStringW& art = k.GetVerbindungsArt().Get();
-    return art == Y_AtVerbindungsArt::KeyEMail || art == Y_AtVerbindungsArt::KeyEMailLiefer;
+    const X_String& art = k.GetVerbindungsArtKey();
+    return !art.IsNull() && (art.Get() == kind || art.Get() == lieferKind);
 }
 
 // Country and contacts of one address item: the first two phones, the last e-mail.
@@ -71,7 +66,7 @@ void TakeKontakte(Y_DorvFertigungsAuftrag& auftrag, const Y_ExchangeItemClass& a
         Y_ItKontakt k;
         const Y_ExchangeItemClass* item = kontakte->GetItemClassByIdx(i);
         if (!item || !k.FromExchangeItem(item)) continue;
-        if (IsPhone(k)) {
+        if (IsKind(k, Y_AtVerbindungsArt::KeyPhone, Y_AtVerbindungsArt::KeyPhoneLiefer)) {
             ++phones;
             if (phones == 1) {
                 (auftrag.*set.telefon1)(k.GetWert().Get());
@@ -80,7 +75,7 @@ void TakeKontakte(Y_DorvFertigungsAuftrag& auftrag, const Y_ExchangeItemClass& a
                 (auftrag.*set.telefon2)(k.GetWert().Get());
                 (auftrag.*set.telText2)(k.GetKommentar().Get());
             }
-        } else if (IsEMail(k)) {
+        } else if (IsKind(k, Y_AtVerbindungsArt::KeyEMail, Y_AtVerbindungsArt::KeyEMailLiefer)) {
             (auftrag.*set.eMail)(k.GetWert().Get());
             (auftrag.*set.eMailText)(k.GetKommentar().Get());
         }
