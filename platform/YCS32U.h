@@ -15,4 +15,5 @@
 #include "ycs/YReporterBasis.h"
 #include "ycs/YServiceCallProcessor.h"
 #include "ycs/YTour.h"
+#include "ycs/YYCSModelBasis.h"
 #include "ycs/YYCSModulHelper.h"

@@ -4,7 +4,7 @@
 #include "Dorv/frame/YUcDorvBasis.h"
 #include "Dorv/model/YDorvFertigungsPosition.h"
 
-Y_Pac_Model_DorvBasis::Y_Pac_Model_DorvBasis(Y_Uc_DorvBasis* useCase) : Y_Model_Basis(useCase), m_useCase(useCase) {}
+Y_Pac_Model_DorvBasis::Y_Pac_Model_DorvBasis(Y_Uc_DorvBasis* useCase) : Y_YCSModel_Basis(useCase), m_useCase(useCase) {}
 
 Y_Pac_Model_DorvBasis::~Y_Pac_Model_DorvBasis() { m_useCase = nullptr; }
 

@@ -11,7 +11,7 @@ class Y_Uc_DorvBasis;
 // null, not owned) and offers the views what several windows share: the module activation state,
 // the chooser of customers, the field definitions of positions for the filters of split rules and
 // the choice lists of document kinds and countries.
-class DORV_EXPORT Y_Pac_Model_DorvBasis : public Y_Model_Basis {
+class DORV_EXPORT Y_Pac_Model_DorvBasis : public Y_YCSModel_Basis {
     Y_DECLARE_CLASSNAME(Y_Pac_Model_DorvBasis)
 public:
     explicit Y_Pac_Model_DorvBasis(Y_Uc_DorvBasis* useCase);
