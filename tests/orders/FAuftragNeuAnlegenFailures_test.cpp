@@ -1,0 +1,166 @@
+// Storing an order is one unit of work: a failure injected at each step of it leaves no order,
+// no position pointing at a missing order, the documents as they were, the sales-document module
+// believing what is stored, the number range where it was and no transaction open.
+#include <functional>
+#include <string>
+
+#include "orders/FAuftragNeuAnlegenFixture.h"
+#include "yui/YScriptedResponder.h"
+
+namespace {
+
+class FAuftragNeuAnlegenFailures : public FAuftragNeuAnlegenFixture {
+protected:
+    ErrorSinkScope errors;
+};
+
+// A lock row of a workstation on another host: alive for this one, never taken over.
+std::string ForeignLockRow(const char* resource, const Y_ID& id)
+{
+    return "INSERT INTO YDI_LOCKS (RESOURCE, OBJECT, LOCKKEY, KIND, OWNER, HOST, PID, PSTART, HOLDCOUNT, LOCKTIME) "
+           "VALUES ('" + std::string(resource) + "', '" + id.ToString().str() +
+           "', '', 'O', 'anna@ws2:4242', 'ws2', 4242, 0, 1, '2025-01-01T00:00:00')";
+}
+
+TEST_F(FAuftragNeuAnlegenFailures, AFailureAtAnyStepOfTheInsertLeavesNothingHalfWritten)
+{
+    struct Setup {
+        std::vector<Y_ID> positionen;
+        Y_LStringW nummer;
+        Y_ID otherOrder;   // an order of another workstation, when the case has one
+    };
+    struct Case {
+        const char* what;
+        bool finished;   // the positions are finished: the document flips and the module is told
+        std::function<std::string(const Setup&)> inject;   // SQL run before the order is created
+        const char* expectedKey;
+        bool takenBack = false;   // the module was told and then told the old state again
+        bool otherHoldsNumber = false;
+        bool asksRetry = false;   // the planner is asked whether to try the lock again
+    };
+    const Case cases[] = {
+        {"order insert refused", false,
+         [](const Setup&) {
+             return "CREATE TRIGGER inject BEFORE INSERT ON FERTIGUNGSAUFTRAG BEGIN SELECT RAISE(ABORT, 'inj'); END";
+         },
+         "YDI_ERR_INSERT"},
+        {"position store refused", false,
+         [](const Setup&) {
+             return "CREATE TRIGGER inject BEFORE UPDATE ON FERTIGUNGSPOSITION BEGIN SELECT RAISE(ABORT, 'inj'); END";
+         },
+         Y_Uc_DorvFPositionBearbeiten::KeyStoring},
+        {"document status store refused after the module was told", true,
+         [](const Setup&) {
+             return "CREATE TRIGGER inject BEFORE UPDATE ON FERTIGUNGSBELEG BEGIN SELECT RAISE(ABORT, 'inj'); END";
+         },
+         Y_Uc_DorvBelegBearbeiten::KeyStoringStatus, true},
+        {"sales-document module refuses the notice", true, [](const Setup&) { return std::string(); },
+         Y_Uc_DorvBelegBearbeiten::KeyYpmStatus},
+        {"position locked by another workstation meanwhile", false,
+         [](const Setup& s) {
+             return "CREATE TRIGGER inject AFTER INSERT ON FERTIGUNGSAUFTRAG BEGIN " +
+                    ForeignLockRow(Y_Uc_DorvFPositionBearbeiten::LockKey, s.positionen[1]) + "; END";
+         },
+         Uc::KeySaveFailed, false, false, true},
+        {"position taken by another order meanwhile", false,
+         [](const Setup& s) {
+             return "CREATE TRIGGER inject AFTER INSERT ON FERTIGUNGSAUFTRAG BEGIN UPDATE FERTIGUNGSPOSITION SET "
+                    "FAP_FAUFTRAG_ID = 4711, FAP_FAUFTRAGNR = 'FA-ALT' WHERE FAP_ID = " +
+                    s.positionen[1].ToString().str() + "; END";
+         },
+         Y_Uc_DorvFPositionBearbeiten::KeyNotAvailable},
+        {"number stored by another workstation after the check", false,
+         [](const Setup& s) {
+             // Between the planner's check and the transaction: when the order's lock is taken.
+             return "CREATE TRIGGER inject AFTER INSERT ON YDI_LOCKS WHEN NEW.RESOURCE = 'FERTIGUNGSAUFTRAG' BEGIN "
+                    "UPDATE FERTIGUNGSAUFTRAG SET FAX_AUFTRAGNR = '" + s.nummer.str() + "' WHERE FAX_ID = " +
+                    s.otherOrder.ToString().str() + "; END";
+         },
+         Y_Uc_DorvFAuftragValidieren::KeyNotUnique, false, true},
+        {"transaction cannot begin", false,
+         [](const Setup&) {
+             return "CREATE TRIGGER inject BEFORE INSERT ON YDI_LOCKS WHEN NEW.RESOURCE = 'FERTIGUNGSAUFTRAG' BEGIN "
+                    "SELECT RAISE(ABORT, 'inj'); END";
+         },
+         Uc::KeySaveFailed},
+        {"order locked by another workstation", false,
+         [](const Setup&) {
+             // The id the order will get: ids are handed out one after the other in this process.
+             const Y_ID next(Y_YidFactory::GetNewYid().GetValue() + 1);
+             return ForeignLockRow(Uc::LockKey, next);
+         },
+         Uc::KeySaveLocked},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string belegNr = "AU-95" + std::to_string(n++);
+        Setup s;
+        s.positionen = AddAndTakeOver(belegNr.c_str(), {1, 2});
+        ASSERT_EQ(s.positionen.size(), 2u);
+        if (c.finished) {
+            for (const Y_ID& id : s.positionen) {
+                auto* p = dynamic_cast<Y_DorvFertigungsPosition*>(
+                    m_ws.FindAndReload(std::make_unique<Y_DorvFertigungsPosition>(id).get()));
+                ASSERT_NE(p, nullptr);
+                p->SetFPosStatus(Y_AtDorvPositionStatus::Fertig());
+                ASSERT_TRUE(m_ws.UpdateObject(p));
+            }
+        }
+        s.nummer = NextNumber();
+        if (c.otherHoldsNumber) s.otherOrder = StoreOtherOrder("FA-OTHER");
+        if (c.expectedKey == Y_Uc_DorvBelegBearbeiten::KeyYpmStatus)
+            m_sales->ScriptFailure(Y_Uc_DorvBelegBearbeiten::ServiceFinishBeleg);
+        const Y_LStringW belegStatus = StoredBelegStatus(Y_AtVKBelegArt::KeyAuftrag, Y_LStringW(belegNr));
+        const long long counter = Counter();
+        m_sales->ClearCalls();
+        m_nupa.ClearCalls();
+        errors.sink.Clear();
+
+        m_uc->Init();
+        ASSERT_TRUE(m_uc->AddSelectedPositionen({s.positionen[0], s.positionen[1]}));
+        m_uc->SetFAuftragNr(s.nummer);
+        const std::string sql = c.inject(s);
+        if (!sql.empty()) {
+            ASSERT_TRUE(m_db.Execute(sql)) << sql;
+        }
+        {
+            Y_ScriptedResponder responder;   // a lock question is answered with cancel
+            Y_ResponderScope scope(&responder);
+            EXPECT_FALSE(m_uc->ErzeugeFertigungsAuftrag(Y_ID(0)));
+            EXPECT_EQ(responder.Questions().size(), c.asksRetry ? 1u : 0u);
+        }
+        m_db.Execute("DROP TRIGGER IF EXISTS inject");
+        m_db.Execute("DELETE FROM YDI_LOCKS WHERE HOST = 'ws2'");
+        m_sales->ClearScripts();
+
+        EXPECT_TRUE(errors.sink.HasKey(c.expectedKey)) << errors.sink.Errors().size();
+        EXPECT_FALSE(m_ws.IsInTransaction());
+        EXPECT_TRUE(m_uc->GetLastFAuftragId().IsNull());
+        if (c.otherHoldsNumber) {
+            EXPECT_EQ(Scalar("SELECT COUNT(*) AS N FROM FERTIGUNGSAUFTRAG WHERE FAX_AUFTRAGNR = '" + s.nummer.str() + "'"),
+                      1);
+            const Y_DorvFertigungsAuftrag* holder = StoredOrder(s.nummer);
+            ASSERT_NE(holder, nullptr);
+            EXPECT_EQ(holder->GetYid().Get(), s.otherOrder);
+        } else {
+            EXPECT_EQ(StoredOrder(s.nummer), nullptr);
+        }
+        EXPECT_EQ(Scalar("SELECT COUNT(*) AS N FROM FERTIGUNGSPOSITION WHERE FAP_FAUFTRAG_ID IS NOT NULL"), 0);
+        for (const Y_ID& id : s.positionen) {
+            // Neither stored nor in memory does a position claim the order.
+            const auto* loaded = dynamic_cast<const Y_DorvFertigungsPosition*>(
+                m_ws.Find(std::make_unique<Y_DorvFertigungsPosition>(id).get()));
+            ASSERT_NE(loaded, nullptr);
+            EXPECT_FALSE(loaded->HasFertAuftragRef());
+        }
+        EXPECT_EQ(StoredBelegStatus(Y_AtVKBelegArt::KeyAuftrag, Y_LStringW(belegNr)).str(), belegStatus.str());
+        EXPECT_EQ(m_sales->FindBeleg(Y_LStringW(belegNr), Y_AtVKBelegArt::KeyAuftrag)->fertigStatus.str(),
+                  Y_SalesDocumentStandIn::StatusOffen);
+        EXPECT_EQ(m_sales->CountCalls(Y_Uc_DorvBelegBearbeiten::ServiceReactivateBeleg), c.takenBack ? 1 : 0);
+        EXPECT_EQ(Counter(), counter);
+        EXPECT_EQ(m_nupa.CountCalls(Uc::ServiceInsertFertigung), 0);
+    }
+}
+
+}  // namespace
