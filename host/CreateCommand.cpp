@@ -90,7 +90,13 @@ bool CreateOrderFromDocument(IWorkSpace& ws, const Y_LStringW& belegNr, const Y_
     // Without the sales-document module's data the order is still made, without partner and
     // addresses; what went wrong has been reported.
     uc->GetInitialFertigungsAuftragsData();
-    return NumberAndStore(ws, *uc, bezeichnung, fAuftragNr, [uc] { return uc->ErzeugeFertigungsAuftragAusBeleg(); });
+    if (!NumberAndStore(ws, *uc, bezeichnung, fAuftragNr, [uc] { return uc->ErzeugeFertigungsAuftragAusBeleg(); }))
+        return false;
+    // Such an order is wanted at times (positions are added later), but rarely by mistake unnoticed.
+    if (uc->GetPosSelectionList().GetSize() == 0)
+        std::fprintf(stderr, "dorv: the document %s has no free positions; the order %s has none\n", belegNr.c_str(),
+                     fAuftragNr.c_str());
+    return true;
 }
 
 bool CreateOrderFromPositions(IWorkSpace& ws, const Y_Yid_Array& positionIds, const Y_LStringW& bezeichnung,

@@ -1,12 +1,18 @@
 #include "DemoCommand.h"
 
 #include "Dorv/frame/YDorvServiceCallProcessor.h"
+#include <filesystem>
+
+#include "CreateCommand.h"
 #include "DocumentsCommand.h"
+#include "HostQueries.h"
+#include "OrdersCommand.h"
+#include "ReportCommand.h"
 #include "Workspace.h"
 
 namespace {
 
-void Step(const char* title) { std::printf("\n== %s\n", title); }
+void Step(const Y_LStringW& title) { std::printf("\n== %s\n", title.c_str()); }
 
 // The documents of the sales-document module, as the component receives them when it asks for a
 // document's complete data.
@@ -31,6 +37,36 @@ bool ListSalesDocuments(HostWorkspace& host)
                     beleg.bezeichnung.c_str());
     }
     return ok;
+}
+
+// The ids of the free positions of a production document, at most count of them.
+Y_Yid_Array FreePositionen(IWorkSpace& ws, const Y_LStringW& belegNr, int count)
+{
+    Y_Yid_Array ids;
+    const Y_DorvFertigungsBeleg* beleg = FindBelegByNr(ws, belegNr);
+    if (!beleg) return ids;
+    for (const Y_DorvFertigungsPosition* p : LoadPositionenOfBeleg(ws, beleg->GetBelegId().Get()))
+        if (ids.GetSize() < count && p->GetFAuftragId().IsNull() && p->GetFPosStatus().IstVerfuegbar())
+            ids.Add(p->GetYid().Get());
+    return ids;
+}
+
+// One order from a whole document, one from positions picked out of two documents.
+bool CreateOrders(IWorkSpace& ws, Y_LStringW& first)
+{
+    const Y_LStringW document = "A-2024-1001";
+    if (!CreateOrderFromDocument(ws, document, {}, first)) return false;
+    std::printf("  order %s from the document %s\n", first.c_str(), document.c_str());
+
+    Y_Yid_Array picked = FreePositionen(ws, "A-2024-1002", 2);
+    const Y_Yid_Array more = FreePositionen(ws, "A-2024-1003", 1);
+    for (int i = 0; i < more.GetSize(); ++i) picked.Add(more.GetAt(i));
+    Y_LStringW second;
+    if (!CreateOrderFromPositions(ws, picked, "Fenster Schneider und Zollhaus", second)) return false;
+    Y_LStringW ids;
+    for (int i = 0; i < picked.GetSize(); ++i) ids += (i ? Y_LStringW(",") : Y_LStringW()) + picked.GetAt(i).ToString();
+    std::printf("  order %s from the positions %s of A-2024-1002 and A-2024-1003\n", second.c_str(), ids.c_str());
+    return true;
 }
 
 }  // namespace
@@ -60,5 +96,19 @@ int RunDemoCommand(const std::string& dbPath)
             return 1;
         }
     PrintDocuments(host.WorkSpace(), stdout);
+
+    Step("create production orders");
+    Y_LStringW first;
+    if (!CreateOrders(host.WorkSpace(), first)) return 1;
+
+    Step("production orders");
+    PrintOrders(host.WorkSpace(), stdout);
+
+    Step("production documents with their new statuses");
+    PrintDocuments(host.WorkSpace(), stdout);
+
+    Step("HTML report of the order " + first);
+    const std::filesystem::path reports = std::filesystem::absolute(std::filesystem::path(dbPath)).parent_path() / "reports";
+    if (!WriteHostReport(host.WorkSpace(), "order", first.str(), reports, false)) return 1;
     return 0;
 }
