@@ -83,6 +83,17 @@ TEST_F(FAuftragNeuAnlegenFailures, AFailureAtAnyStepOfTheInsertLeavesNothingHalf
                     "SELECT RAISE(ABORT, 'inj'); END";
          },
          Uc::KeySaveFailed},
+        {"commit fails after the module was told", true,
+         [](const Setup&) {
+             // A deferred reference that the document update leaves broken fails the commit.
+             return std::string("PRAGMA foreign_keys = ON; "
+                                "CREATE TABLE inject_parent (id INTEGER PRIMARY KEY); "
+                                "CREATE TABLE inject_child (ref INTEGER REFERENCES inject_parent(id) "
+                                "DEFERRABLE INITIALLY DEFERRED); "
+                                "CREATE TRIGGER inject AFTER UPDATE ON FERTIGUNGSBELEG BEGIN "
+                                "INSERT INTO inject_child VALUES (999); END");
+         },
+         Uc::KeySaveFailed, true},
         {"order locked by another workstation", false,
          [](const Setup&) {
              // The id the order will get: ids are handed out one after the other in this process.
@@ -130,7 +141,8 @@ TEST_F(FAuftragNeuAnlegenFailures, AFailureAtAnyStepOfTheInsertLeavesNothingHalf
             EXPECT_FALSE(m_uc->ErzeugeFertigungsAuftrag(Y_ID(0)));
             EXPECT_EQ(responder.Questions().size(), c.asksRetry ? 1u : 0u);
         }
-        m_db.Execute("DROP TRIGGER IF EXISTS inject");
+        m_db.Execute("DROP TRIGGER IF EXISTS inject; DROP TABLE IF EXISTS inject_child; "
+                     "DROP TABLE IF EXISTS inject_parent; PRAGMA foreign_keys = OFF");
         m_db.Execute("DELETE FROM YDI_LOCKS WHERE HOST = 'ws2'");
         m_sales->ClearScripts();
 
