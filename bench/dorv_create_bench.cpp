@@ -198,10 +198,6 @@ public:
         auto root = std::unique_ptr<Y_Uc_Basis>(Y_Uc_Dorv::Create(&m_ws));
         Y_Uc_Basis* started = root.get();
         Check(YGetUcServer()->AddUseCase(Y_Uc_Dorv::GetClassNameW(), std::move(root)) && started->Start(), "start");
-        // Registered by the component's start once it is in its list; until then as the host does.
-        const Y_LStringW name = Y_Uc_DorvFAuftragNeuAnlegen::StaticClassName();
-        if (!YGetUcServer()->IsRegistered(name))
-            YGetUcServer()->RegisterUseCase(name, &Y_Uc_DorvFAuftragNeuAnlegen::Create, &m_ws);
     }
     ~Component()
     {

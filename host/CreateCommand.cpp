@@ -67,14 +67,10 @@ bool ParseIds(const std::string& text, Y_Yid_Array& ids)
 
 }  // namespace
 
-Y_Uc_DorvFAuftragNeuAnlegen* GetCreationUseCase(IWorkSpace& ws)
+Y_Uc_DorvFAuftragNeuAnlegen* GetCreationUseCase()
 {
-    Y_UcServer* server = YGetUcServer();
-    const Y_LStringW name = Y_Uc_DorvFAuftragNeuAnlegen::StaticClassName();
-    // The component registers it at start once it is in its list; until then the host does it the
-    // same way.
-    if (!server->IsRegistered(name)) server->RegisterUseCase(name, &Y_Uc_DorvFAuftragNeuAnlegen::Create, &ws);
-    auto* uc = dynamic_cast<Y_Uc_DorvFAuftragNeuAnlegen*>(server->GetUseCase(name));
+    auto* uc = dynamic_cast<Y_Uc_DorvFAuftragNeuAnlegen*>(
+        YGetUcServer()->GetUseCase(Y_Uc_DorvFAuftragNeuAnlegen::StaticClassName()));
     if (!uc) std::fprintf(stderr, "dorv: the order creation is not available\n");
     return uc;
 }
@@ -82,7 +78,7 @@ Y_Uc_DorvFAuftragNeuAnlegen* GetCreationUseCase(IWorkSpace& ws)
 bool CreateOrderFromDocument(IWorkSpace& ws, const Y_LStringW& belegNr, const Y_LStringW& bezeichnung,
                              Y_LStringW& fAuftragNr)
 {
-    Y_Uc_DorvFAuftragNeuAnlegen* uc = GetCreationUseCase(ws);
+    Y_Uc_DorvFAuftragNeuAnlegen* uc = GetCreationUseCase();
     const Y_DorvFertigungsBeleg* beleg = uc ? FindBelegByNr(ws, belegNr) : nullptr;
     if (!beleg) return false;
     Reset(*uc);
@@ -102,7 +98,7 @@ bool CreateOrderFromDocument(IWorkSpace& ws, const Y_LStringW& belegNr, const Y_
 bool CreateOrderFromPositions(IWorkSpace& ws, const Y_Yid_Array& positionIds, const Y_LStringW& bezeichnung,
                               Y_LStringW& fAuftragNr)
 {
-    Y_Uc_DorvFAuftragNeuAnlegen* uc = GetCreationUseCase(ws);
+    Y_Uc_DorvFAuftragNeuAnlegen* uc = GetCreationUseCase();
     if (!uc) return false;
     Reset(*uc);
     uc->AddSelectedPositionen(positionIds);

@@ -7,9 +7,8 @@
 class IWorkSpace;
 class Y_Uc_DorvFAuftragNeuAnlegen;
 
-// The order creation use case of the use-case server; registered on the workspace first when the
-// component's start did not register it. Null (reason on stderr) when it cannot be had.
-Y_Uc_DorvFAuftragNeuAnlegen* GetCreationUseCase(IWorkSpace& ws);
+// The order creation use case of the started component; null (reason on stderr) without it.
+Y_Uc_DorvFAuftragNeuAnlegen* GetCreationUseCase();
 
 // Creates one production order from the free positions of the production document with the number,
 // numbered from the range of main production orders; the description is the document's unless one
