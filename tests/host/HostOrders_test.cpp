@@ -156,6 +156,7 @@ TEST_F(HostOrders, CreateTellsTheNewNumberOrWhyThereIsNone)
     const Case cases[] = {
         {"create --positions " + taken, 1, "already in production order"},
         {"create --document NO-SUCH-DOC", 1, "no production document"},
+        {"create --document \"A-2024-1003' OR '1'='1\"", 1, "no production document"},
         {"create --positions 12,x", 2, "no list of position ids"},
         {"create --document A-2024-1003 --positions " + free, 2, "usage"},
         {"create --positions " + free + " --description 'Nachlieferung Zollhaus'", 0, nullptr},
