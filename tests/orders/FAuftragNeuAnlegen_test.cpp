@@ -300,6 +300,26 @@ TEST_F(FAuftragNeuAnlegen, PickedPositionsAreAddedOnceAndTheFirstPickFetchesTheI
     ASSERT_TRUE(m_uc->AddSelectedPositionen({b[0]}));
     EXPECT_EQ(m_sales->CountCalls(Uc::ServiceBelegInfo), 1);
     EXPECT_EQ(sel.GetSize(), 3);
+
+    // The selection report: one row per selected position; a position that is gone ends it.
+    auto rows = [](const Y_Report& report) {
+        int n = 0;
+        for (const Y_ReportEntry& e : report.GetEntries())
+            n += e.GetKind() == Y_ReportEntry::Kind::Format && e.GetFormat() == Y_Report::FormatRow && e.IsOn();
+        return n;
+    };
+    Y_Report report;
+    EXPECT_TRUE(m_uc->GetSelectionReport(report));
+    EXPECT_EQ(rows(report), 1 + 3);
+    m_uc->AddSelectedPositionen({Y_YidFactory::GetNewYid()});
+    Y_Report broken;
+    EXPECT_FALSE(m_uc->GetSelectionReport(broken));
+    EXPECT_TRUE(errors.sink.HasKey(Y_Uc_DorvBasis::KeyPositionNotFound));
+    m_uc->ResetPosSelectionList();
+    Y_Report empty;
+    EXPECT_TRUE(m_uc->GetSelectionReport(empty));
+    EXPECT_EQ(rows(empty), 0);
+    EXPECT_FALSE(empty.IsEmpty());
 }
 
 TEST_F(FAuftragNeuAnlegen, DocumentSelectionTakesTheFreePositionsOfEveryDocument)
