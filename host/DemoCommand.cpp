@@ -1,10 +1,10 @@
 #include "DemoCommand.h"
 
-#include "Dorv/frame/YDorvServiceCallProcessor.h"
 #include <filesystem>
 
 #include "CreateCommand.h"
 #include "DocumentsCommand.h"
+#include "Dorv/frame/YDorvServiceCallProcessor.h"
 #include "HostQueries.h"
 #include "OrdersCommand.h"
 #include "ReportCommand.h"
