@@ -170,9 +170,10 @@ bool Y_Uc_DorvFAuftragNeuAnlegen::IsInValid() const
     return Y_Uc_DorvBasis::IsInValid() || m_model == nullptr;
 }
 
-void Y_Uc_DorvFAuftragNeuAnlegen::Update(Y_Uc_Basis* sender, const Y_UcMsg& message)
+void Y_Uc_DorvFAuftragNeuAnlegen::Update(Y_Uc_Basis* sender, const Y_UcMsg&)
 {
-    Y_Uc_DorvBasis::Update(sender, message);
+    // No notice changes the creation inputs.
+    if (sender) (void)IsInServerList(sender);
 }
 
 bool Y_Uc_DorvFAuftragNeuAnlegen::Init()

@@ -33,7 +33,7 @@ TEST_F(FAuftragNeuAnlegenFailures, AFailureAtAnyStepOfTheInsertLeavesNothingHalf
         const char* what;
         bool finished;   // the positions are finished: the document flips and the module is told
         std::function<std::string(const Setup&)> inject;   // SQL run before the order is created
-        const char* expectedKey;
+        const char* expectedKey;   // null: nothing but the lock question
         bool takenBack = false;   // the module was told and then told the old state again
         bool otherHoldsNumber = false;
         bool asksRetry = false;   // the planner is asked whether to try the lock again
@@ -62,6 +62,9 @@ TEST_F(FAuftragNeuAnlegenFailures, AFailureAtAnyStepOfTheInsertLeavesNothingHalf
                     ForeignLockRow(Y_Uc_DorvFPositionBearbeiten::LockKey, s.positionen[1]) + "; END";
          },
          Uc::KeySaveFailed, false, false, true},
+        {"position locked by another workstation before the check", false,
+         [](const Setup& s) { return ForeignLockRow(Y_Uc_DorvFPositionBearbeiten::LockKey, s.positionen[0]); },
+         nullptr, false, false, true},
         {"position taken by another order meanwhile", false,
          [](const Setup& s) {
              return "CREATE TRIGGER inject AFTER INSERT ON FERTIGUNGSAUFTRAG BEGIN UPDATE FERTIGUNGSPOSITION SET "
@@ -146,7 +149,11 @@ TEST_F(FAuftragNeuAnlegenFailures, AFailureAtAnyStepOfTheInsertLeavesNothingHalf
         m_db.Execute("DELETE FROM YDI_LOCKS WHERE HOST = 'ws2'");
         m_sales->ClearScripts();
 
-        EXPECT_TRUE(errors.sink.HasKey(c.expectedKey)) << errors.sink.Errors().size();
+        if (c.expectedKey) {
+            EXPECT_TRUE(errors.sink.HasKey(c.expectedKey));
+        }
+        // Whatever failed, the planner keeps the positions chosen.
+        EXPECT_EQ(m_uc->GetPosSelectionList().GetSize(), 2);
         EXPECT_FALSE(m_ws.IsInTransaction());
         EXPECT_TRUE(m_uc->GetLastFAuftragId().IsNull());
         if (c.otherHoldsNumber) {
