@@ -377,11 +377,11 @@ bool Y_Uc_DorvFAuftragNeuAnlegen::InsertFertigungsAuftrag(Y_DorvFertigungsAuftra
 
     // One unit of work: the number, the order, the counter, the positions and the documents are
     // stored together or not at all.
+    const Y_Yid_Array auswahl = fAuftrag->GetPositionsSelectionList();
     Y_ErrorLog log;
     Y_Yid_Set belegIds;
     std::vector<Y_Uc_DorvBelegBearbeiten::Notice> sent;
     Y_Uc_DorvBelegBearbeiten* belege = nullptr;
-    bool inserted = false;
     const bool stored = [&] {
         {
             // The write lock of the transaction is held: no other workstation can store the number
@@ -400,7 +400,6 @@ bool Y_Uc_DorvFAuftragNeuAnlegen::InsertFertigungsAuftrag(Y_DorvFertigungsAuftra
                 log.AddError(error);
                 return false;
             }
-            inserted = true;
         }
         if (splitRangeId == Y_ID(0)) {
             if (auto* nk = FindUseCase<Y_Uc_DorvNummernkreis>()) {
@@ -411,18 +410,18 @@ bool Y_Uc_DorvFAuftragNeuAnlegen::InsertFertigungsAuftrag(Y_DorvFertigungsAuftra
             Y_LStringW nr = m_fAuftragNr;
             nk->UpdateNummernKreis(splitRangeId, nr);
         }
-        if (m_posSelection.IsEmpty()) return true;
+        if (auswahl.IsEmpty()) return true;
         auto* positionen = FindUseCase<Y_Uc_DorvFPositionBearbeiten>();
         belege = FindUseCase<Y_Uc_DorvBelegBearbeiten>();
         if (!positionen || !belege) return false;
         if (!positionen->UpdateFPositionenInFAuftrag(fAuftrag, belegIds, log) || log.HasErrors()) return false;
         // A position another order took since the check is left as it is by the update; the
         // order is then not what the planner chose.
-        for (int i = 0; i < m_posSelection.GetSize(); ++i) {
-            const Y_DorvFertigungsPosition prototype(m_posSelection.GetAt(i));
+        for (int i = 0; i < auswahl.GetSize(); ++i) {
+            const Y_DorvFertigungsPosition prototype(auswahl.GetAt(i));
             const auto* position = dynamic_cast<const Y_DorvFertigungsPosition*>(ws->Find(&prototype));
             if (!position) {
-                log.AddError(KeyPositionNotFound, {m_posSelection.GetAt(i).ToString()});
+                log.AddError(KeyPositionNotFound, {auswahl.GetAt(i).ToString()});
                 return false;
             }
             if (position->GetFAuftragId().IsNull() || position->GetFAuftragId().Get() != fAuftragId) {
@@ -455,9 +454,9 @@ bool Y_Uc_DorvFAuftragNeuAnlegen::InsertFertigungsAuftrag(Y_DorvFertigungsAuftra
         // The sales-document module heard of documents whose new state is not stored.
         if (belege && !sent.empty()) belege->TakeBackNotices(sent, log);
         // Nothing in memory may claim an order that is not stored.
-        for (int i = 0; i < m_posSelection.GetSize(); ++i) Reload<Y_DorvFertigungsPosition>(*ws, m_posSelection.GetAt(i));
+        for (int i = 0; i < auswahl.GetSize(); ++i) Reload<Y_DorvFertigungsPosition>(*ws, auswahl.GetAt(i));
         for (const Y_ID& belegId : belegIds) Reload<Y_DorvFertigungsBeleg>(*ws, belegId, true);
-        (void)inserted;   // the roll-back gave the order back to the caller
+        // The roll-back gave the order back: the caller deletes it.
         Y_Error error;
         error.AddTailErrKey(KeySpeichern);
         error.AddTailErrKey(KeySaveFailed, {nummer});
