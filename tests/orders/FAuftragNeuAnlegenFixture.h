@@ -24,10 +24,6 @@ protected:
     void SetUp() override
     {
         FrameFixture::SetUp();
-        // Registered here as long as the root use case does not list them yet.
-        YGetUcServer()->RegisterUseCase(Uc::StaticClassName(), &Uc::Create, &m_ws);
-        YGetUcServer()->RegisterUseCase(Y_Uc_DorvFAuftragBearbeiten::StaticClassName(),
-                                        &Y_Uc_DorvFAuftragBearbeiten::Create, &m_ws);
         m_uc = UseCase<Uc>();
         ASSERT_NE(m_uc, nullptr);
     }
