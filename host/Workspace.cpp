@@ -9,9 +9,7 @@ HostWorkspace::~HostWorkspace()
     // The component goes first: its use cases and its provider refer to the workspace and the database.
     YGetUcServer()->RemoveAll();
     Y_DynamicForeignServiceRegistry::GetInstance()->UnRegisterService(Y_DorvForeignServiceAccess::KeyDorv);
-    m_nupa.UnregisterFromRegistry();
-    if (m_sales) m_sales->UnregisterFromRegistry();
-    m_sales.reset();
+    m_siblings.reset();
     m_workSpace.SetDataBase(nullptr);
     m_db.Close();
 }
@@ -23,9 +21,9 @@ bool HostWorkspace::Open(const std::string& dbPath)
         return false;
     }
     m_workSpace.SetDataBase(&m_db);
-    m_sales = std::make_unique<Y_SalesDocumentStandIn>(&m_db);
+    m_siblings = std::make_unique<Y_SiblingStandIns>(&m_db);
     Y_Error error;
-    if (!m_sales->Init(error) || !m_sales->RegisterWithRegistry() || !m_nupa.RegisterWithRegistry()) {
+    if (!m_siblings->Register(error)) {
         std::fprintf(stderr, "dorv: cannot bring up the sibling modules: %s\n", error.ToText().c_str());
         return false;
     }

@@ -5,8 +5,7 @@
 
 #include "Dorv/frame/YUcDorv.h"
 #include "YCS32U.h"
-#include "siblings/CapacityPlanningStandIn.h"
-#include "siblings/SalesDocumentStandIn.h"
+#include "siblings/SiblingStandIns.h"
 
 // What the host sets up for the commands that drive the component: the database, the host's
 // workspace on it, the stand-ins of the sibling modules reachable through the service router, and
@@ -35,14 +34,13 @@ public:
     Y_WorkSpace& WorkSpace() { return m_workSpace; }
     Y_Uc_Dorv* Root() const { return m_root; }
     bool IsStarted() const { return m_started; }
-    Y_SalesDocumentStandIn& Sales() { return *m_sales; }
-    Y_CapacityPlanningStandIn& CapacityPlanning() { return m_nupa; }
+    Y_SalesDocumentStandIn& Sales() { return m_siblings->Sales(); }
+    Y_CapacityPlanningStandIn& CapacityPlanning() { return m_siblings->CapacityPlanning(); }
 
 private:
     Y_DataBase m_db;
     Y_WorkSpace m_workSpace;
-    std::unique_ptr<Y_SalesDocumentStandIn> m_sales;
-    Y_CapacityPlanningStandIn m_nupa;
+    std::unique_ptr<Y_SiblingStandIns> m_siblings;   // on the database, so made when it is open
     Y_Uc_Dorv* m_root = nullptr;   // owned by the use-case server
     bool m_started = false;
 };
