@@ -85,6 +85,17 @@ bool Y_Uc_DorvBasis::StartDataAccess(const Y_Yid_Array& ids, const Y_LStringW& r
 
 bool Y_Uc_DorvBasis::ApplyLockList(Y_LockList& locks, const Y_LStringW& lockText, const At_Retry& retry) const
 {
+    if (GetWorkSpace() && GetWorkSpace()->IsInTransaction()) {
+        if (YGetLockCtrl()->ApplyLockList(locks)) return true;
+        // The open transaction holds every other workstation's writes, the holder's release of the
+        // lock included: waiting or asking cannot help while it lasts. The refusal goes to whoever
+        // gathers the transaction's errors.
+        Y_Error refusal;
+        refusal.AddTailErrKey(KeyObjectLocked, {lockText, LockOwnerText(locks)});
+        YGetActiveErrorHandler()->ReportError(refusal);
+        locks.RemoveAll();
+        return false;
+    }
     int attempts = 0;
     for (;;) {
         if (YGetLockCtrl()->ApplyLockList(locks)) return true;
@@ -109,15 +120,19 @@ void Y_Uc_DorvBasis::PauseBeforeRetry(int milliseconds) const
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
-Y_LStringW Y_Uc_DorvBasis::LockMessage(const Y_LockList& locks, const Y_LStringW& lockText) const
+Y_LStringW Y_Uc_DorvBasis::LockOwnerText(const Y_LockList& locks) const
 {
     Y_LStringW owner;
     if (const Y_Lock* first = locks.GetHead()) owner = YGetLockCtrl()->GetLockOwner(*first);
     if (const Y_User* user = YGetSettings()->GetUserManager()->GetUserByOwnerText(owner)) {
         if (!user->GetName().IsEmpty()) owner = owner + "(" + user->GetName() + ")";
     }
-    Y_Resource* resource = YGetResource();
-    return resource->GetText(KeyObjectLocked, {lockText, owner});
+    return owner;
+}
+
+Y_LStringW Y_Uc_DorvBasis::LockMessage(const Y_LockList& locks, const Y_LStringW& lockText) const
+{
+    return YGetResource()->GetText(KeyObjectLocked, {lockText, LockOwnerText(locks)});
 }
 
 bool Y_Uc_DorvBasis::AskUserForRetryDataAccess(const Y_LockList& locks, const Y_LStringW& lockText) const

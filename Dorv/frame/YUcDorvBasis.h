@@ -72,7 +72,9 @@ public:
 
 protected:
     // Locks the objects (all or nothing) under the resource key naming their kind; the flag goes to
-    // the lock factory unchanged. On failure nothing is held.
+    // the lock factory unchanged. On failure nothing is held. While the workspace is in a transaction
+    // the lock is tried once whatever the policy, and a refusal is reported to the active handler
+    // instead of asked or shown: the transaction keeps the holder from releasing it.
     bool StartDataAccess(const Y_ID& id, const Y_LStringW& resourceKey, bool exclusive, const At_Retry& retry);
     bool StartDataAccess(const Y_Yid_Array& ids, const Y_LStringW& resourceKey, bool exclusive,
                          const At_Retry& retry);
@@ -136,6 +138,8 @@ protected:
 private:
     bool CallYpm(Y_DorvServiceCallProcessor& processor, const Y_LStringW& service, const Y_ExchangeItemClass& request,
                  const Y_LStringW& failureText);
+    // The holder of the first lock, with the user's name in parentheses when the user manager knows it.
+    Y_LStringW LockOwnerText(const Y_LockList& locks) const;
     Y_LStringW LockMessage(const Y_LockList& locks, const Y_LStringW& lockText) const;
 
     Y_LStringW m_modulKey;

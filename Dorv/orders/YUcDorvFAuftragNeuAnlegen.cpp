@@ -352,6 +352,17 @@ bool Y_Uc_DorvFAuftragNeuAnlegen::InsertFertigungsAuftrag(Y_DorvFertigungsAuftra
     // The planner's number check; nothing is locked or written yet.
     if (!Y_Uc_DorvFAuftragValidieren::IsUniqueAndValidFAuftragNr(nummer, fAuftragId, nullptr)) return false;
 
+    // The positions are locked before the transaction begins, so the planner can be asked to try
+    // again: once it is open, every other workstation's writes wait for it, the release of the lock
+    // the planner waits for included. Inside it the position updates take the same locks again.
+    const Y_Yid_Array auswahl = fAuftrag->GetPositionsSelectionList();
+    if (!auswahl.IsEmpty() && !StartDataAccess(auswahl, Y_Uc_DorvFPositionBearbeiten::LockKey, true, RetryAsk))
+        return false;
+    struct LocksHeld {
+        Y_Uc_DorvFAuftragNeuAnlegen* uc;
+        ~LocksHeld() { uc->EndDataAccess(); }
+    } locksHeld{this};
+
     Y_Error beginError;
     bool begun = false;
     {
@@ -360,79 +371,84 @@ bool Y_Uc_DorvFAuftragNeuAnlegen::InsertFertigungsAuftrag(Y_DorvFertigungsAuftra
     }
     if (!begun) {
         // Nothing may be written outside a transaction: the store stops here.
-        Y_Error error;
-        const Y_LStringW owner = YGetLockCtrl()->GetLockOwner(*locks.GetHead());
-        if (!owner.IsEmpty()) {
-            Y_LStringW who = owner;
-            const Y_User* user = YGetSettings()->GetUserManager()->GetUserByOwnerText(owner);
-            if (user && !user->GetName().IsEmpty()) who = "(" + user->GetName() + ")";
-            error.AddTailErrKey(KeySaveLocked, {who});
+        const Y_LStringW detail =
+            beginError.IsEmpty() ? YGetLockCtrl()->GetLastError().ToText() : beginError.ToText();
+        if (!YGetLockCtrl()->GetLockOwner(*locks.GetHead()).IsEmpty()) {
+            ReportSaveLocked(locks, detail);
         } else {
+            // Not a lock of somebody else: the database would not begin.
+            Y_Error error;
             error.AddTailErrKey(KeySaveFailed, {nummer});
+            error.AddTailDetailError(detail);
+            GetErrorHandler()->ReportError(error);
         }
-        error.AddTailDetailError(beginError.IsEmpty() ? YGetLockCtrl()->GetLastError().ToText() : beginError.ToText());
-        GetErrorHandler()->ReportError(error);
         return false;
     }
 
     // One unit of work: the number, the order, the counter, the positions and the documents are
     // stored together or not at all.
-    const Y_Yid_Array auswahl = fAuftrag->GetPositionsSelectionList();
     Y_ErrorLog log;
     Y_Yid_Set belegIds;
     std::vector<Y_Uc_DorvBelegBearbeiten::Notice> sent;
     Y_Uc_DorvBelegBearbeiten* belege = nullptr;
-    const bool stored = [&] {
-        {
-            // The write lock of the transaction is held: no other workstation can store the number
-            // between this check and the insert.
-            Y_Error error;
-            if (!Y_Uc_DorvFAuftragValidieren::IsUniqueFAuftragNr(ws, nummer, fAuftragId, &error)) {
-                log.AddError(error);
-                return false;
+    // Whatever the steps report goes into the one report of this store.
+    Y_Error reported;
+    reported.MitSammelModus();
+    bool stored = false;
+    {
+        Y_ErrorHandlerCookie gather(reported);
+        stored = [&] {
+            {
+                // The write lock of the transaction is held: no other workstation can store the number
+                // between this check and the insert.
+                Y_Error error;
+                if (!Y_Uc_DorvFAuftragValidieren::IsUniqueFAuftragNr(ws, nummer, fAuftragId, &error)) {
+                    log.AddError(error);
+                    return false;
+                }
             }
-        }
-        {
-            Y_Error error;
-            Y_ErrorHandlerCookie cookie(error);
-            if (!ws->InsertObject(fAuftrag)) {
-                error.AddHeadErrKey(KeySaveFailed, {nummer});
-                log.AddError(error);
-                return false;
+            {
+                Y_Error error;
+                Y_ErrorHandlerCookie cookie(error);
+                if (!ws->InsertObject(fAuftrag)) {
+                    log.AddError(error);
+                    return false;
+                }
             }
-        }
-        if (splitRangeId == Y_ID(0)) {
-            if (auto* nk = FindUseCase<Y_Uc_DorvNummernkreis>()) {
+            if (splitRangeId == Y_ID(0)) {
+                if (auto* nk = FindUseCase<Y_Uc_DorvNummernkreis>()) {
+                    Y_LStringW nr = m_fAuftragNr;
+                    nk->UpdateNummernKreis(m_fAuftragArt, nr);
+                }
+            } else if (auto* nk = FindUseCase<Y_Uc_DorvNummernkreis_FAufteilung>()) {
                 Y_LStringW nr = m_fAuftragNr;
-                nk->UpdateNummernKreis(m_fAuftragArt, nr);
+                nk->UpdateNummernKreis(splitRangeId, nr);
             }
-        } else if (auto* nk = FindUseCase<Y_Uc_DorvNummernkreis_FAufteilung>()) {
-            Y_LStringW nr = m_fAuftragNr;
-            nk->UpdateNummernKreis(splitRangeId, nr);
-        }
-        if (auswahl.IsEmpty()) return true;
-        auto* positionen = FindUseCase<Y_Uc_DorvFPositionBearbeiten>();
-        belege = FindUseCase<Y_Uc_DorvBelegBearbeiten>();
-        if (!positionen || !belege) return false;
-        if (!positionen->UpdateFPositionenInFAuftrag(fAuftrag, belegIds, log) || log.HasErrors()) return false;
-        // A position another order took since the check is left as it is by the update; the
-        // order is then not what the planner chose.
-        for (int i = 0; i < auswahl.GetSize(); ++i) {
-            const Y_DorvFertigungsPosition prototype(auswahl.GetAt(i));
-            const auto* position = dynamic_cast<const Y_DorvFertigungsPosition*>(ws->Find(&prototype));
-            if (!position) {
-                log.AddError(KeyPositionNotFound, {auswahl.GetAt(i).ToString()});
-                return false;
+            if (auswahl.IsEmpty()) return true;
+            auto* positionen = FindUseCase<Y_Uc_DorvFPositionBearbeiten>();
+            belege = FindUseCase<Y_Uc_DorvBelegBearbeiten>();
+            if (!positionen || !belege) return false;
+            if (!positionen->UpdateFPositionenInFAuftrag(fAuftrag, belegIds, log) || log.HasErrors()) return false;
+            // A position another order took since the check is left as it is by the update; the
+            // order is then not what the planner chose.
+            for (int i = 0; i < auswahl.GetSize(); ++i) {
+                const Y_DorvFertigungsPosition prototype(auswahl.GetAt(i));
+                const auto* position = dynamic_cast<const Y_DorvFertigungsPosition*>(ws->Find(&prototype));
+                if (!position) {
+                    log.AddError(KeyPositionNotFound, {auswahl.GetAt(i).ToString()});
+                    return false;
+                }
+                if (position->GetFAuftragId().IsNull() || position->GetFAuftragId().Get() != fAuftragId) {
+                    log.AddError(Y_Uc_DorvFPositionBearbeiten::KeyNotAvailable,
+                                 {position->GetPosNr().IsNull() ? Y_LStringW() : position->GetPosNr().Get(),
+                                  position->GetFAuftragNr().IsNull() ? Y_LStringW() : position->GetFAuftragNr().Get()});
+                    return false;
+                }
             }
-            if (position->GetFAuftragId().IsNull() || position->GetFAuftragId().Get() != fAuftragId) {
-                log.AddError(Y_Uc_DorvFPositionBearbeiten::KeyNotAvailable,
-                             {position->GetPosNr().IsNull() ? Y_LStringW() : position->GetPosNr().Get(),
-                              position->GetFAuftragNr().IsNull() ? Y_LStringW() : position->GetFAuftragNr().Get()});
-                return false;
-            }
-        }
-        return belege->UpdateFBelegStatusListe(belegIds, log, true, sent) && !log.HasErrors();
-    }();
+            return belege->UpdateFBelegStatusListe(belegIds, log, true, sent) && !log.HasErrors();
+        }();
+    }
+    if (!reported.IsEmpty()) log.AddError(reported);
 
     bool committed = false;
     if (stored) {
@@ -443,7 +459,6 @@ bool Y_Uc_DorvFAuftragNeuAnlegen::InsertFertigungsAuftrag(Y_DorvFertigungsAuftra
         }
         if (!committed) {
             error.AddHeadDetailError("Y_Uc_DorvFAuftragNeuAnlegen: save FAuftrag, commit failed!");
-            error.AddHeadErrKey(KeySaveFailed, {nummer});
             log.AddError(error);
         }
     } else {
@@ -468,7 +483,9 @@ bool Y_Uc_DorvFAuftragNeuAnlegen::InsertFertigungsAuftrag(Y_DorvFertigungsAuftra
     }
 
     m_lastFAuftragId = fAuftragId;
+    // What the stored steps noted without failing belongs to the closing report.
     Y_ErrorLog closing;
+    closing.Append(log);
     // Telling the capacity-planning module is not part of storing: the order stays stored whatever
     // it answers.
     if (IsFAuftragNotifyEnabled()) {
@@ -482,7 +499,7 @@ bool Y_Uc_DorvFAuftragNeuAnlegen::InsertFertigungsAuftrag(Y_DorvFertigungsAuftra
                     ProcessNupaServiceCall(ServiceInsertFertigung, item);
             } else {
                 Y_Error missing;
-                missing.AddTailErrKey("YAF_ERR_USECASE_NOT_REGISTERED", {Y_Uc_DorvFAuftragBearbeiten::StaticClassName()});
+                missing.AddTailErrKey(KeyUseCaseMissing, {Y_Uc_DorvFAuftragBearbeiten::StaticClassName()});
                 YGetActiveErrorHandler()->ReportError(missing);
             }
         }
@@ -537,6 +554,8 @@ bool Y_Uc_DorvFAuftragNeuAnlegen::CheckFAuftragNummer()
     if (Y_Uc_DorvFAuftragValidieren::IsUniqueFAuftragNr(m_fAuftragNr, Y_ID(0), &error)) return true;
     if (!error.ContainsKey(Y_Uc_DorvFAuftragValidieren::KeyNotUnique)) {
         // The search could not be run: that is an error, not a taken number.
+        if (error.IsEmpty())
+            error.AddTailErrKey(KeyUseCaseMissing, {Y_Uc_DorvFAuftragValidieren::GetClassNameW()});
         error.HandleErrors();
         return false;
     }
@@ -715,13 +734,26 @@ bool Y_Uc_DorvFAuftragNeuAnlegen::GetSelectionReport(Y_Report& report)
 
 // ---- the save lock ----
 
+void Y_Uc_DorvFAuftragNeuAnlegen::ReportSaveLocked(const Y_LockList& locks, const Y_LStringW& detail) const
+{
+    Y_LStringW who;
+    if (const Y_Lock* first = locks.GetHead()) who = YGetLockCtrl()->GetLockOwner(*first);
+    const Y_User* user = YGetSettings()->GetUserManager()->GetUserByOwnerText(who);
+    if (user && !user->GetName().IsEmpty()) who = "(" + user->GetName() + ")";
+    Y_Error error;
+    error.AddTailErrKey(KeySaveLocked, {who});
+    error.AddTailDetailError(detail);
+    GetErrorHandler()->ReportError(error);
+}
+
 bool Y_Uc_DorvFAuftragNeuAnlegen::SetLockOnSaveFAuftrag()
 {
     if (m_holdsSaveLock) return true;
     Y_LockList locks;
     locks.AddTail(YGetLockFactory()->CreateLock(Y_LStringW(SaveLockName), true));
     if (!YGetLockCtrl()->ApplyLockList(locks)) {
-        ReportLockingFailure(locks, SaveLockName);
+        // No retry: the caller decides (a batch stops, the dialog tells the planner).
+        ReportSaveLocked(locks, YGetLockCtrl()->GetLastError().ToText());
         return false;
     }
     m_holdsSaveLock = true;

@@ -42,6 +42,7 @@ public:
     static constexpr const char* KeyNrNotUniqueAsk = "ERR_NKREIS_FAUFTRAGNR_NOT_UNIQUE_ASK";
     static constexpr const char* KeyNrNotUnique = "ERR_NKREIS_FAUFTRAGNR_NOT_UNIQUE";
     static constexpr const char* KeyMessageCaption = "TAMV_DATEINEU";
+    static constexpr const char* KeyUseCaseMissing = "YAF_ERR_USECASE_NOT_REGISTERED";
 
     explicit Y_Uc_DorvFAuftragNeuAnlegen(IWorkSpace* workSpace);
     Y_Uc_DorvFAuftragNeuAnlegen(const Y_Uc_DorvFAuftragNeuAnlegen& other);
@@ -149,6 +150,10 @@ protected:
     Y_DorvFertigungsPosition* GetFPosition(const Y_ID& positionId) const;
 
 private:
+    // "DORV_FAUFTRAG_SAVE_LOCKED" with the holder of the first lock (the user's name in parentheses
+    // when known, else the holder as the lock control gives it) and the detail, to the use case's handler.
+    void ReportSaveLocked(const Y_LockList& locks, const Y_LStringW& detail) const;
+
     Y_LStringW m_usingPac;
     Y_Pac_Model_DorvFAuftragNeuAnlegen* m_model = nullptr;   // owned
     std::shared_ptr<Y_ExchangeItemClass> m_initialData;      // owned (shared by a copy of the use case)

@@ -58,10 +58,11 @@ TEST_F(FAuftragNeuAnlegenFailures, AFailureAtAnyStepOfTheInsertLeavesNothingHalf
          Y_Uc_DorvBelegBearbeiten::KeyYpmStatus},
         {"position locked by another workstation meanwhile", false,
          [](const Setup& s) {
+             // Inside the transaction nobody is asked: the refusal ends the store.
              return "CREATE TRIGGER inject AFTER INSERT ON FERTIGUNGSAUFTRAG BEGIN " +
                     ForeignLockRow(Y_Uc_DorvFPositionBearbeiten::LockKey, s.positionen[1]) + "; END";
          },
-         Uc::KeySaveFailed, false, false, true},
+         Y_Uc_DorvBasis::KeyObjectLocked},
         {"position locked by another workstation before the check", false,
          [](const Setup& s) { return ForeignLockRow(Y_Uc_DorvFPositionBearbeiten::LockKey, s.positionen[0]); },
          nullptr, false, false, true},
@@ -180,6 +181,95 @@ TEST_F(FAuftragNeuAnlegenFailures, AFailureAtAnyStepOfTheInsertLeavesNothingHalf
         EXPECT_EQ(Counter(), counter);
         EXPECT_EQ(m_nupa.CountCalls(Uc::ServiceInsertFertigung), 0);
     }
+}
+
+// Opens the storing step to the test, past the planner's position check.
+class StoringUc : public Y_Uc_DorvFAuftragNeuAnlegen {
+public:
+    using Y_Uc_DorvFAuftragNeuAnlegen::InsertFertigungsAuftrag;
+    using Y_Uc_DorvFAuftragNeuAnlegen::Y_Uc_DorvFAuftragNeuAnlegen;
+};
+
+// Notes for each question whether the workspace was in a transaction when it was asked.
+class TransactionWatchingResponder : public Y_ScriptedResponder {
+public:
+    explicit TransactionWatchingResponder(const IWorkSpace& ws) : m_ws(ws) {}
+    int AskMessageBox(const Y_MessageBoxQuestion& question) override
+    {
+        inTransaction.push_back(m_ws.IsInTransaction());
+        if (whileAsked) whileAsked();
+        return Y_ScriptedResponder::AskMessageBox(question);
+    }
+    std::vector<bool> inTransaction;
+    std::function<void()> whileAsked;
+
+private:
+    const IWorkSpace& m_ws;
+};
+
+TEST_F(FAuftragNeuAnlegenFailures, ALockedPositionIsAskedAboutBeforeTheTransactionAndARetryCanSucceed)
+{
+    const std::vector<Y_ID> positionen = AddAndTakeOver("AU-9600", {1, 2});
+    ASSERT_EQ(positionen.size(), 2u);
+    StoringUc uc(&m_ws);
+    for (const int answer : {Y_MessageBox::AnswerCancel, Y_MessageBox::AnswerRetry}) {
+        SCOPED_TRACE(answer);
+        ASSERT_TRUE(m_db.Execute(ForeignLockRow(Y_Uc_DorvFPositionBearbeiten::LockKey, positionen[1])));
+        uc.Init();
+        uc.SetFAuftragNr(NextNumber());
+        ASSERT_TRUE(uc.AddSelectedPositionen({positionen[0], positionen[1]}));
+        auto fAuftrag = std::make_unique<Y_DorvFertigungsAuftrag>(Y_YidFactory::GetNewYid(), &m_ws);
+        fAuftrag->SetFAuftragArt(Y_AtFAuftragArt::AVFertigung());
+        fAuftrag->SetFAuftragNr(uc.GetFAuftragNr());
+        fAuftrag->SetErfassungsDatum(Y_Date::GetCurrentDate());
+        fAuftrag->SetFAuftragStatus(Y_AtDorvAuftragStatus::Erfasst());
+        fAuftrag->SetDruckStatus(Y_AtDorvAuftragDruckStatus::Ohne());
+        fAuftrag->SetPositionsSelectionList(uc.GetPosSelectionList());
+
+        TransactionWatchingResponder responder(m_ws);
+        responder.PushAnswer(answer);
+        if (answer == Y_MessageBox::AnswerRetry) {
+            // The other workstation lets go while the planner reads the question: it can, since
+            // no transaction holds the database.
+            responder.whileAsked = [this] { EXPECT_TRUE(m_db.Execute("DELETE FROM YDI_LOCKS WHERE HOST = 'ws2'")); };
+        }
+        Y_ResponderScope scope(&responder);
+        const bool stored = uc.InsertFertigungsAuftrag(fAuftrag.get(), Y_ID(0));
+        ASSERT_EQ(responder.inTransaction, std::vector<bool>{false});
+        EXPECT_FALSE(m_ws.IsInTransaction());
+        if (answer == Y_MessageBox::AnswerCancel) {
+            EXPECT_FALSE(stored);
+            EXPECT_EQ(StoredOrder(uc.GetFAuftragNr()), nullptr);
+            EXPECT_EQ(Scalar("SELECT COUNT(*) AS N FROM FERTIGUNGSPOSITION WHERE FAP_FAUFTRAG_ID IS NOT NULL"), 0);
+            m_db.Execute("DELETE FROM YDI_LOCKS WHERE HOST = 'ws2'");
+        } else {
+            ASSERT_TRUE(stored);
+            fAuftrag.release();   // the workspace holds it now
+            EXPECT_EQ(Scalar("SELECT COUNT(*) AS N FROM FERTIGUNGSPOSITION WHERE FAP_FAUFTRAG_ID IS NOT NULL"), 2);
+        }
+        // No lock of this workstation outlives the store.
+        EXPECT_EQ(Scalar("SELECT COUNT(*) AS N FROM YDI_LOCKS"), 0);
+    }
+}
+
+TEST_F(FAuftragNeuAnlegenFailures, TheSaveLockHeldElsewhereIsReportedWithItsHolderAndNotAskedAbout)
+{
+    Y_ScriptedResponder responder;
+    Y_ResponderScope scope(&responder);
+    ASSERT_TRUE(m_db.Execute("INSERT INTO YDI_LOCKS (RESOURCE, OBJECT, LOCKKEY, KIND, OWNER, HOST, PID, PSTART, "
+                             "HOLDCOUNT, LOCKTIME) VALUES ('', 'ASAVEFAUFTRAG', '', 'N', 'anna@ws2:4242', 'ws2', 4242, "
+                             "0, 1, '2025-01-01T00:00:00')"));
+    EXPECT_FALSE(m_uc->SetLockOnSaveFAuftrag());
+    EXPECT_TRUE(errors.sink.HasKey(Uc::KeySaveLocked));
+    EXPECT_TRUE(responder.Questions().empty());
+
+    ASSERT_TRUE(m_db.Execute("DELETE FROM YDI_LOCKS WHERE HOST = 'ws2'"));
+    errors.sink.Clear();
+    ASSERT_TRUE(m_uc->SetLockOnSaveFAuftrag());
+    EXPECT_EQ(Scalar("SELECT COUNT(*) AS N FROM YDI_LOCKS WHERE OBJECT = 'ASAVEFAUFTRAG'"), 1);
+    EXPECT_TRUE(m_uc->ResetLockOnSaveFAuftrag());
+    EXPECT_EQ(Scalar("SELECT COUNT(*) AS N FROM YDI_LOCKS"), 0);
+    EXPECT_TRUE(errors.sink.Errors().empty());
 }
 
 }  // namespace
