@@ -27,21 +27,18 @@
 #include "Dorv/orders/YUcDorvFPositionBearbeiten.h"
 #include "Dorv/orders/YUcDorvNummernkreis.h"
 #include "YCS32U.h"
+#include "BenchSupport.h"
 #include "siblings/CapacityPlanningStandIn.h"
 #include "siblings/SalesDocumentStandIn.h"
 
 namespace {
 
+using bench::Check;
+using bench::RawExec;
+using bench::RawOpen;
+
 constexpr int kPositionen = 5;
 int kBelege = 2000;   // a first argument may ask for fewer, for a quick look
-
-void Check(bool ok, const std::string& what)
-{
-    if (!ok) {
-        std::fprintf(stderr, "dorv_create_bench: %s failed\n", what.c_str());
-        std::exit(1);
-    }
-}
 
 double Seconds(const std::function<void()>& f)
 {
@@ -57,11 +54,6 @@ Uc* GetUseCase()
 }
 
 // ---- the raw side ----
-
-void RawExec(sqlite3* db, const std::string& sql)
-{
-    Check(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK, sql + ": " + sqlite3_errmsg(db));
-}
 
 // One stored value as SQLite gives it back.
 struct Value {
@@ -288,16 +280,6 @@ private:
     std::unique_ptr<Y_SalesDocumentStandIn> m_sales;
     Y_CapacityPlanningStandIn m_nupa;
 };
-
-sqlite3* RawOpen(const std::string& path)
-{
-    sqlite3* db = nullptr;
-    Check(sqlite3_open(path.c_str(), &db) == SQLITE_OK, "raw open");
-    sqlite3_busy_timeout(db, 10000);
-    RawExec(db, "PRAGMA journal_mode=WAL");
-    RawExec(db, "PRAGMA synchronous=FULL");
-    return db;
-}
 
 std::int64_t ScalarInt(sqlite3* db, const std::string& sql)
 {

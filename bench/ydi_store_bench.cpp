@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "YDI32U.h"
+#include "BenchSupport.h"
 
 namespace {
 
@@ -92,23 +93,12 @@ double Seconds(const std::function<void()>& f)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
-void Check(bool ok, const char* what)
-{
-    if (!ok) {
-        std::fprintf(stderr, "ydi_store_bench: %s failed\n", what);
-        std::exit(1);
-    }
-}
-
-void RawExec(sqlite3* db, const char* sql) { Check(sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK, sql); }
+using bench::Check;
+using bench::RawExec;
 
 sqlite3* RawOpen(const std::string& path)
 {
-    sqlite3* db = nullptr;
-    Check(sqlite3_open(path.c_str(), &db) == SQLITE_OK, "raw open");
-    sqlite3_busy_timeout(db, 10000);
-    RawExec(db, "PRAGMA journal_mode=WAL");
-    RawExec(db, "PRAGMA synchronous=FULL");
+    sqlite3* db = bench::RawOpen(path);
     // The same table as the definition makes.
     RawExec(db, "CREATE TABLE BENCHROW (B_ID INTEGER PRIMARY KEY NOT NULL, B_MODUSER INTEGER NOT NULL, B_MODDATE TEXT NOT NULL,"
                 " B_NR TEXT NOT NULL CHECK (length(B_NR) <= 20), B_NAME TEXT NOT NULL CHECK (length(B_NAME) <= 60),"

@@ -28,6 +28,7 @@ const char* const Schema[] = {
     " YPP_WARENGRUPPE TEXT NOT NULL, YPP_TECHNIKKEY TEXT NOT NULL, YPP_TTECKEY TEXT NOT NULL,"
     " YPP_BREITE INTEGER NOT NULL, YPP_HOEHE INTEGER NOT NULL, YPP_BAUNUMMERN TEXT NOT NULL,"
     " YPP_FERTIG INTEGER NOT NULL)",
+    "CREATE INDEX IF NOT EXISTS YPM_BELEG_NUMMER ON YPM_BELEG (YPB_BELEGNR)",
     "CREATE INDEX IF NOT EXISTS YPM_POSITION_BELEG ON YPM_POSITION (YPP_BELEG_ID, YPP_RANG)",
     "CREATE TABLE IF NOT EXISTS YPM_TERMIN ("
     " YPT_BELEG_ID INTEGER NOT NULL, YPT_ART TEXT NOT NULL, YPT_START TEXT NOT NULL, YPT_END TEXT NOT NULL,"
@@ -412,18 +413,22 @@ bool Y_SalesDocumentStandIn::SetPositionenFertig(const Y_Yid_Array& ids, bool fe
 
 // ---- reading ----
 
-std::vector<Ypm_Beleg> Y_SalesDocumentStandIn::GetBelege() const
+std::vector<Ypm_Beleg> Y_SalesDocumentStandIn::ReadBelege(const char* where, const std::function<void(Y_DbStatement&)>& bind) const
 {
     std::vector<Ypm_Beleg> belege;
     Y_Error ignored;
     if (!const_cast<Y_SalesDocumentStandIn*>(this)->Init(ignored)) return belege;
     std::lock_guard lock(m_db->GetMutex());
-    Y_DbStatement st = m_db->Prepare(std::string("SELECT ") + BelegColumns + " FROM YPM_BELEG ORDER BY YPB_BELEGART, YPB_BELEGNR");
-    while (st.IsValid() && st.Step() == Y_DbStatement::Row) belege.push_back(ReadBeleg(st));
+    Y_DbStatement st = m_db->Prepare(std::string("SELECT ") + BelegColumns + " FROM YPM_BELEG" + where +
+                                     " ORDER BY YPB_BELEGART, YPB_BELEGNR");
+    if (!st.IsValid()) return belege;
+    bind(st);
+    while (st.Step() == Y_DbStatement::Row) belege.push_back(ReadBeleg(st));
+    st.Reset();
+    Y_DbStatement t = m_db->Prepare(
+        "SELECT YPT_ART, YPT_START, YPT_END, YPT_BEMERKUNG, YPT_STATUS FROM YPM_TERMIN WHERE YPT_BELEG_ID = ?");
+    if (!t.IsValid()) return belege;
     for (Ypm_Beleg& b : belege) {
-        Y_DbStatement t = m_db->Prepare(
-            "SELECT YPT_ART, YPT_START, YPT_END, YPT_BEMERKUNG, YPT_STATUS FROM YPM_TERMIN WHERE YPT_BELEG_ID = ?");
-        if (!t.IsValid()) continue;
         t.BindInt64(0, b.id.GetValue());
         while (t.Step() == Y_DbStatement::Row) {
             const auto kind = Y_BelegTerminListe::FindTerminArt(Text(t, 0));
@@ -438,16 +443,29 @@ std::vector<Ypm_Beleg> Y_SalesDocumentStandIn::GetBelege() const
             termin.SetState(static_cast<std::uint32_t>(t.ColumnInt64(4)));
             b.termine.Set(*kind, termin);
         }
+        t.Reset();
     }
     return belege;
 }
 
+std::vector<Ypm_Beleg> Y_SalesDocumentStandIn::GetBelege() const
+{
+    return ReadBelege("", [](Y_DbStatement&) {});
+}
+
 std::optional<Ypm_Beleg> Y_SalesDocumentStandIn::FindBeleg(const Y_LStringW& belegNr, const Y_LStringW& belegArt) const
 {
-    // The module holds a few documents; looking through them keeps one reader of the rows.
-    for (Ypm_Beleg& b : GetBelege())
-        if (b.belegNr == belegNr && b.belegArt.EqualsNoCase(belegArt)) return std::move(b);
+    // The number goes by its index; the kind compares without case as everywhere in the module.
+    for (Ypm_Beleg& b : ReadBelege(" WHERE YPB_BELEGNR = ?", [&](Y_DbStatement& st) { Binder{st}(belegNr); }))
+        if (b.belegArt.EqualsNoCase(belegArt)) return std::move(b);
     return std::nullopt;
+}
+
+std::optional<Ypm_Beleg> Y_SalesDocumentStandIn::FindBeleg(Y_ID id) const
+{
+    std::vector<Ypm_Beleg> found = ReadBelege(" WHERE YPB_ID = ?", [&](Y_DbStatement& st) { Binder{st}(id); });
+    if (found.empty()) return std::nullopt;
+    return std::move(found.front());
 }
 
 std::vector<Ypm_Position> Y_SalesDocumentStandIn::GetPositionen(Y_ID belegId) const
@@ -636,9 +654,7 @@ bool Y_SalesDocumentStandIn::AnswerPositionen(const Y_LStringW& service, const Y
         const std::optional<Ypm_Position> p = FindPosition(id);
         if (!p) continue;
         if (!beleg || beleg->id != p->belegId) {
-            beleg.reset();
-            for (Ypm_Beleg& b : GetBelege())
-                if (b.id == p->belegId) beleg = std::move(b);
+            beleg = FindBeleg(p->belegId);
         }
         if (!beleg) continue;
         Y_ExchangeItemClass* item = list->AddItem(CreatePositionData(*beleg, *p));

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -8,6 +9,7 @@
 
 class IDataBase;
 class Y_DataBase;
+class Y_DbStatement;
 
 // An address of a sales document, with one phone number and one e-mail address.
 struct Ypm_Anschrift {
@@ -97,6 +99,7 @@ public:
 
     std::vector<Ypm_Beleg> GetBelege() const;
     std::optional<Ypm_Beleg> FindBeleg(const Y_LStringW& belegNr, const Y_LStringW& belegArt) const;
+    std::optional<Ypm_Beleg> FindBeleg(Y_ID id) const;
     std::vector<Ypm_Position> GetPositionen(Y_ID belegId) const;
     std::optional<Ypm_Position> FindPosition(Y_ID id) const;
 
@@ -128,6 +131,8 @@ private:
     bool SetPositionenFertig(const Y_Yid_Array& ids, bool fertig, Y_Error& error);
     bool WritePosition(const Ypm_Position& pos, Y_Error& error);
     bool Ready(Y_Error& error);
+    // The documents the condition (a WHERE part or nothing) selects, with their dates.
+    std::vector<Ypm_Beleg> ReadBelege(const char* where, const std::function<void(Y_DbStatement&)>& bind) const;
 
     Y_DataBase* m_db;   // not owned
     bool m_ready = false;

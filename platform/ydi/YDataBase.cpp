@@ -269,7 +269,7 @@ bool Y_DataBase::Open(const Y_LStringW& path, const Y_DataBaseSettings& settings
     sqlite3_busy_timeout(m_db, m_settings.busyTimeoutMs);
     bool ok = Execute("PRAGMA journal_mode=WAL") &&
               Execute(m_settings.synchronousFull ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL") &&
-              Execute("PRAGMA foreign_keys=ON") && CreateOwnTables();
+              Execute("PRAGMA foreign_keys=ON") && Execute("PRAGMA analysis_limit=400") && CreateOwnTables();
     if (!ok) {
         Close();
         return false;
@@ -442,6 +442,10 @@ bool Y_DataBase::BeginTransaction()
     return true;
 }
 
+namespace {
+constexpr int CommitsPerStatistics = 100;
+}
+
 bool Y_DataBase::CommitTransaction()
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
@@ -474,7 +478,21 @@ bool Y_DataBase::CommitTransaction()
         return false;
     }
     EndOuterTransaction();
+    if (++m_commitsSinceStatistics >= CommitsPerStatistics) RefreshPlannerStatistics();
     return true;
+}
+
+// Without statistics SQLite cannot tell a column that names one record (a document number) from one
+// that most records share (a document kind, a status) and may search by the latter's index, which
+// costs time in proportion to the table. "PRAGMA optimize" gathers statistics (sampled, see
+// analysis_limit) only for the tables whose queries would profit and that have grown much since.
+// It never waits for another writer: when the database is busy, the next round does it.
+void Y_DataBase::RefreshPlannerStatistics()
+{
+    m_commitsSinceStatistics = 0;
+    sqlite3_busy_timeout(m_db, 0);
+    sqlite3_exec(m_db, "PRAGMA optimize", nullptr, nullptr, nullptr);
+    sqlite3_busy_timeout(m_db, m_settings.busyTimeoutMs);
 }
 
 void Y_DataBase::EndOuterTransaction()

@@ -180,6 +180,7 @@ private:
     bool RunDurable(const std::function<bool()>& change, const std::function<bool()>& replay);
     bool RunInOwnTransaction(const std::function<bool()>& change);
     void EndOuterTransaction();
+    void RefreshPlannerStatistics();
 
     sqlite3* m_db = nullptr;
     Y_LStringW m_path;
@@ -196,4 +197,5 @@ private:
     std::unordered_map<sqlite3_stmt*, std::string> m_cachedText;
     std::map<Y_LStringW, std::unique_ptr<Y_DataContainerDef>, Y_LessNoCase> m_defs;
     std::int64_t m_idNext = 0, m_idEnd = 0;   // the block in hand: [next, end)
+    int m_commitsSinceStatistics = 0;
 };

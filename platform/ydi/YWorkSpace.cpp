@@ -420,7 +420,10 @@ bool Y_WorkSpace::Load(const Y_DataContainerDef& def, const IStorable& prototype
     // Which result column fills which column of the definition (by name).
     std::vector<int> source(static_cast<std::size_t>(def.GetColumnCount()), -1);
     for (int c = 0; c < stmt.ColumnCount(); ++c) {
-        int i = def.FindColumn(stmt.ColumnName(c));
+        const Y_LStringW name = stmt.ColumnName(c);
+        // The workspace's own SELECTs list the columns in the definition's order.
+        const Y_ColumnDef* same = def.GetColumn(c);
+        int i = same && same->GetName() == name ? c : def.FindColumn(name);
         if (i >= 0 && source[static_cast<std::size_t>(i)] < 0) source[static_cast<std::size_t>(i)] = c;
     }
     const int pk = def.GetPrimaryKeyIndex();

@@ -191,6 +191,16 @@ int Y_LStringW::CompareNoCase(const Y_LStringW& other) const
     std::size_t i = 0, j = 0;
     const std::string& a = m_s;
     const std::string& b = other.m_s;
+    // Keys and names are mostly ASCII: compare bytes until either side leaves ASCII (no other
+    // character folds into ASCII, so the result is the same as code point by code point).
+    while (i < a.size() && j < b.size()) {
+        const unsigned char xa = static_cast<unsigned char>(a[i]), xb = static_cast<unsigned char>(b[j]);
+        if (xa >= 0x80 || xb >= 0x80) break;
+        const char32_t ca = FoldCase(xa), cb = FoldCase(xb);
+        if (ca != cb) return ca < cb ? -1 : 1;
+        ++i;
+        ++j;
+    }
     while (i < a.size() && j < b.size()) {
         const char32_t ca = FoldCase(NextCp(a, i));
         const char32_t cb = FoldCase(NextCp(b, j));

@@ -308,6 +308,47 @@ TEST_F(SiblingStandIns, PositionQuestionsAnswerForTheKnownPositions)
     EXPECT_TRUE(m_proc.m_Error.ContainsKey(Sales::KeyBadRequest));
 }
 
+// A document is found by its exact number and its kind in any case, or by its id, with its dates;
+// the same number of another kind is another document.
+TEST_F(SiblingStandIns, DocumentsAreFoundByNumberAndKindOrById)
+{
+    const Ypm_Beleg a = Sample("A-2024-1001");
+    Ypm_Beleg offer = a;
+    offer.id = Y_ID();
+    offer.belegArt = Y_AtVKBelegArt::KeyAngebot;
+    std::vector<Ypm_Position> none;
+    Y_Error error;
+    ASSERT_TRUE(Sales().AddBeleg(offer, none, error)) << error.ToText().str();
+
+    const struct {
+        Y_LStringW nr, art;
+        Y_ID expected;   // empty: not found
+    } cases[] = {
+        {a.belegNr, Y_AtVKBelegArt::KeyAuftrag, a.id},
+        {a.belegNr, Y_LStringW(Y_AtVKBelegArt::KeyAuftrag).ToLower(), a.id},
+        {a.belegNr, Y_AtVKBelegArt::KeyAngebot, offer.id},
+        {a.belegNr.ToLower(), Y_AtVKBelegArt::KeyAuftrag, Y_ID()},
+        {a.belegNr, Y_AtVKBelegArt::KeyRechnung, Y_ID()},
+        {"A-2024-1001' OR '1'='1", Y_AtVKBelegArt::KeyAuftrag, Y_ID()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nr.str() + " " + c.art.str());
+        const std::optional<Ypm_Beleg> found = Sales().FindBeleg(c.nr, c.art);
+        ASSERT_EQ(found.has_value(), !c.expected.IsEmpty());
+        if (found) {
+            EXPECT_EQ(found->id, c.expected);
+        }
+    }
+
+    const std::optional<Ypm_Beleg> byId = Sales().FindBeleg(a.id);
+    ASSERT_TRUE(byId);
+    EXPECT_EQ(byId->belegNr, a.belegNr);
+    EXPECT_EQ(byId->belegArt, a.belegArt);
+    EXPECT_GT(byId->termine.GetCount(), 0);
+    EXPECT_TRUE(byId->termine == a.termine);
+    EXPECT_FALSE(Sales().FindBeleg(Y_ID(999999999)));
+}
+
 // Requests the module cannot answer fail with a reason and no reply; outside values stay values.
 TEST_F(SiblingStandIns, BadRequestsAndUnknownServicesAreRefusedCleanly)
 {

@@ -23,6 +23,19 @@ TEST(LStringW, CaseInsensitiveCompareFoldsUmlauts)
     EXPECT_EQ(Y_LStringW("Y_Uc_DorvFAuftragAuswaehlen").CompareNoCase("y_uc_dorvfauftragauswaehlen"), 0);
     EXPECT_EQ(Y_LStringW("ÄRGER").CompareNoCase("ärger"), 0);
     EXPECT_LT(Y_LStringW("abc").CompareNoCase("ABD"), 0);
+    // ASCII runs and other characters mixed, in both orders.
+    const struct {
+        const char *a, *b;
+        int sign;
+    } cases[] = {
+        {"Fenster Größe", "FENSTER GRÖSSE", 1}, {"FENSTER GRÖßE", "fenster größe", 0}, {"abcz", "ABCä", -1},
+        {"ABCÄ", "abcz", 1},  {"abc", "ABCä", -1}, {"", "a", -1}, {"Ä", "", 1}, {"Äb", "äB", 0},
+    };
+    for (const auto& c : cases) {
+        const int r = Y_LStringW(c.a).CompareNoCase(c.b);
+        EXPECT_EQ((r > 0) - (r < 0), c.sign) << c.a << " / " << c.b;
+        EXPECT_EQ(Y_LStringW(c.b).CompareNoCase(c.a) == 0, c.sign == 0) << c.b << " / " << c.a;
+    }
     EXPECT_NE(Y_LStringW("abc").Compare("ABC"), 0);
     EXPECT_EQ(Y_LStringW("straße").ToUpper(), Y_LStringW("STRAßE"));
 }

@@ -1,0 +1,36 @@
+// What the benchmarks share: failing a run with its reason, and the raw side's connection opened
+// with the journal and synchronous settings the platform's database uses.
+#pragma once
+#include <errno.h>   // program_invocation_short_name
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace bench {
+
+inline void Check(bool ok, const std::string& what)
+{
+    if (!ok) {
+        std::fprintf(stderr, "%s: %s failed\n", program_invocation_short_name, what.c_str());
+        std::exit(1);
+    }
+}
+
+inline void RawExec(sqlite3* db, const std::string& sql)
+{
+    Check(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK, sql + ": " + sqlite3_errmsg(db));
+}
+
+inline sqlite3* RawOpen(const std::string& path)
+{
+    sqlite3* db = nullptr;
+    Check(sqlite3_open(path.c_str(), &db) == SQLITE_OK, "raw open");
+    sqlite3_busy_timeout(db, 10000);
+    RawExec(db, "PRAGMA journal_mode=WAL");
+    RawExec(db, "PRAGMA synchronous=FULL");
+    return db;
+}
+
+}  // namespace bench
