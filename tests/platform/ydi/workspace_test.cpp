@@ -362,3 +362,40 @@ TEST_F(WorkSpaceTest, RegistrationCreatesTablesAndIndexesAndRecordsTheVersion)
 }
 
 }  // namespace
+
+// A search by a column that names a few rows and one that most rows share goes by the former's
+// index once the database has seen the table grow, whichever index was declared last.
+TEST(DataBaseStatistics, SearchesGoByTheSelectiveIndexOnceTheTableHasGrown)
+{
+    TempDir dir;
+    Y_DataBase db;
+    ASSERT_TRUE(db.Open(dir.File("plan.db")));
+    ASSERT_TRUE(db.Execute("CREATE TABLE DOCS (ID INTEGER PRIMARY KEY, NR TEXT NOT NULL, KIND INTEGER NOT NULL)"));
+    ASSERT_TRUE(db.Execute("CREATE INDEX DOCS_NR ON DOCS (NR)"));
+    ASSERT_TRUE(db.Execute("CREATE INDEX DOCS_KIND ON DOCS (KIND)"));
+    const std::string search = "SELECT ID FROM DOCS WHERE NR = ? AND KIND = ?";
+    auto plan = [&] {
+        Y_DbStatement st = db.Prepare("EXPLAIN QUERY PLAN " + search, false);
+        std::string text;
+        while (st.IsValid() && st.Step() == Y_DbStatement::Row) text += st.ColumnText(3);
+        return text;
+    };
+    // Documents of five rows each, one writing transaction apiece, each followed by its search.
+    for (int doc = 0; doc < 150; ++doc) {
+        const std::string nr = "A-" + std::to_string(doc);
+        ASSERT_TRUE(db.BeginTransaction());
+        for (int row = 0; row < 5; ++row) {
+            Y_DbStatement insert = db.Prepare("INSERT INTO DOCS (NR, KIND) VALUES (?, 20)");
+            insert.BindText(0, nr);
+            ASSERT_EQ(insert.Step(), Y_DbStatement::Done);
+        }
+        ASSERT_TRUE(db.CommitTransaction());
+        Y_DbStatement st = db.Prepare(search);
+        st.BindText(0, nr);
+        st.BindInt64(1, 20);
+        int found = 0;
+        while (st.Step() == Y_DbStatement::Row) ++found;
+        ASSERT_EQ(found, 5);
+    }
+    EXPECT_NE(plan().find("DOCS_NR"), std::string::npos) << plan();
+}
