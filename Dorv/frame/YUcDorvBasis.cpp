@@ -181,6 +181,19 @@ bool Y_Uc_DorvBasis::SaveDataObjects(IWorkSpace* workSpace, Y_DataStore& store, 
     return workSpace->CommitTransaction();
 }
 
+void Y_Uc_DorvBasis::DiscardChanges(Y_DataStore& store) const
+{
+    IWorkSpace* workSpace = GetWorkSpace();
+    if (!workSpace) return;
+    for (int i = 0; i < store.GetCount(); ++i) {
+        bool changed = false;
+        const Y_DataStore::Entry& entry = store.GetAt(i);
+        // A record that was to be inserted has nothing stored to go back to; its owner drops it.
+        if (entry.op == Y_DataStore::Op::Insert || !entry.object) continue;
+        workSpace->ReloadObject(entry.object, changed);
+    }
+}
+
 void Y_Uc_DorvBasis::InitLokalWorkSpace(Y_WorkSpace& workSpace) const
 {
     IWorkSpace* own = GetWorkSpace();

@@ -92,6 +92,10 @@ protected:
     bool SaveDataObjects(Y_DataStore& store, Y_Error& error);
     bool SaveDataObjects(IWorkSpace* workSpace, Y_DataStore& store, Y_Error& error);
 
+    // Reads the records registered in the store again, so that after a unit of work that was not
+    // stored nothing loaded holds its changes.
+    void DiscardChanges(Y_DataStore& store) const;
+
     // Points a local workspace at this use case's database (service handlers read in one).
     void InitLokalWorkSpace(Y_WorkSpace& workSpace) const;
     // Registers the order and position tables.

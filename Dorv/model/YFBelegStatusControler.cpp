@@ -92,6 +92,14 @@ X_Int32 Y_FBelegStatusControler::GetFPositionenInProduktion(const Y_DorvFertigun
 
 bool Y_FBelegStatusControler::CheckFBelegStatusChange(Y_DorvFertigungsBeleg* beleg, IWorkSpace* workSpace)
 {
+    bool counted = false;
+    return CheckFBelegStatusChange(beleg, workSpace, counted);
+}
+
+bool Y_FBelegStatusControler::CheckFBelegStatusChange(Y_DorvFertigungsBeleg* beleg, IWorkSpace* workSpace,
+                                                      bool& counted)
+{
+    counted = false;
     if (!beleg || !workSpace) return false;
     const bool warFertig = beleg->GetFBelegStatus().IstFertig();
     int verfuegbar = 0, inProduktion = 0, fertig = 0;
@@ -102,6 +110,7 @@ bool Y_FBelegStatusControler::CheckFBelegStatusChange(Y_DorvFertigungsBeleg* bel
                inProduktion) ||
         !Count(*beleg, StatementFor(*beleg, workSpace, &Factory::GetFPositionenFertig), *workSpace, 10, fertig))
         return false;
+    counted = true;
 
     // The available pieces include those in an order.
     const bool nochVerfuegbar = verfuegbar + inProduktion > 0;

@@ -25,6 +25,9 @@ public:
     // module must then hear of it). False, the document unchanged, for a null argument or a count
     // that failed.
     static bool CheckFBelegStatusChange(Y_DorvFertigungsBeleg* beleg, IWorkSpace* workSpace);
+    // The same; counted tells whether the counts could be read (false also for a null argument),
+    // so a caller can tell a status that stays from one that could not be rated.
+    static bool CheckFBelegStatusChange(Y_DorvFertigungsBeleg* beleg, IWorkSpace* workSpace, bool& counted);
 
     // Pieces of the document's positions; unset for a null document or workspace, or when the
     // count failed (reported). Zero when no position matches.

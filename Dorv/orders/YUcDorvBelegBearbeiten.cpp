@@ -46,15 +46,6 @@ bool Y_Uc_DorvBelegBearbeiten::SendToYpm(const Y_LStringW& service, const Y_LStr
     return GetServiceDataFromYPM(processor, service, belegNr, belegArt);
 }
 
-void Y_Uc_DorvBelegBearbeiten::Discard(Y_DataStore& store) const
-{
-    if (!GetWorkSpace()) return;
-    for (int i = 0; i < store.GetCount(); ++i) {
-        bool changed = false;
-        GetWorkSpace()->ReloadObject(store.GetAt(i).object, changed);
-    }
-}
-
 // ---- status ----
 
 bool Y_Uc_DorvBelegBearbeiten::RateInto(const Y_ID& belegId, Y_DataStore& store, Y_ErrorLog& log, bool notify,
@@ -65,7 +56,13 @@ bool Y_Uc_DorvBelegBearbeiten::RateInto(const Y_ID& belegId, Y_DataStore& store,
         log.AddError(KeyBelegIsNull);
         return false;
     }
-    const bool changed = Y_FBelegStatusControler::CheckFBelegStatusChange(beleg, GetWorkSpace());
+    bool counted = false;
+    const bool changed = Y_FBelegStatusControler::CheckFBelegStatusChange(beleg, GetWorkSpace(), counted);
+    if (!counted) {
+        // Not rated is not "unchanged": the caller must not store or report success.
+        log.AddError(KeyStoringStatus);
+        return false;
+    }
     store.Update(beleg);
     if (!notify || !changed) return true;
     const Y_AtDorvBelegStatus status = beleg->GetFBelegStatus();
@@ -131,7 +128,7 @@ bool Y_Uc_DorvBelegBearbeiten::UpdateFBelegStatusListe(const Y_Yid_Set& belegIds
     if (ok) return true;
     // Nothing is stored: the loaded documents drop their new status, and the module is told the
     // old state of every document it already heard of.
-    Discard(store);
+    DiscardChanges(store);
     TakeBackNotices(sent, log);
     sent.clear();
     return false;
@@ -144,13 +141,18 @@ bool Y_Uc_DorvBelegBearbeiten::UpdateFBelegStatusOfRemovedFAuftrag(const Y_ID& b
         log.AddError(KeyBelegIsNull);
         return false;
     }
-    Y_FBelegStatusControler::CheckFBelegStatusChange(beleg, GetWorkSpace());
+    bool counted = false;
+    Y_FBelegStatusControler::CheckFBelegStatusChange(beleg, GetWorkSpace(), counted);
+    if (!counted) {
+        log.AddError(KeyStoringStatus);
+        return false;
+    }
     Y_DataStore store;
     store.Update(beleg);
     Y_Error collected;
     collected.MitSammelModus();
     if (SaveDataObjects(store, collected)) return true;
-    Discard(store);
+    DiscardChanges(store);
     Y_Error error;
     error.AddTailErrKey(KeyStoringStatus);
     error.AddTailError(collected);
@@ -203,7 +205,7 @@ bool Y_Uc_DorvBelegBearbeiten::UpdateFertigungsBeleg(const Y_LStringW& belegArt,
     Y_Error saveErrors;
     saveErrors.MitSammelModus();
     if (!SaveDataObjects(store, saveErrors)) {
-        if (beleg) Discard(store);
+        if (beleg) DiscardChanges(store);
         reportWith(KeyStoringBeleg, saveErrors);
         return false;
     }
@@ -274,7 +276,7 @@ bool Y_Uc_DorvBelegBearbeiten::UpdateFStatusListForFBeleg(Y_DorvFertigungsBeleg*
         Y_Error collected;
         collected.MitSammelModus();
         if (!SaveDataObjects(store, collected)) {
-            Discard(store);
+            DiscardChanges(store);
             Y_Error error;
             error.AddTailErrKey(Y_Uc_DorvFPositionBearbeiten::KeyStoring);
             error.AddTailError(collected);
@@ -317,7 +319,7 @@ bool Y_Uc_DorvBelegBearbeiten::StoreAndTell(Y_DorvFertigungsBeleg& beleg, const 
         stored = workSpace->CommitTransaction();
     }
     if (!stored) {
-        Discard(store);
+        DiscardChanges(store);
         log.AddError(storeFailKey, {belegNr});
         return false;
     }
@@ -390,7 +392,10 @@ bool Y_Uc_DorvBelegBearbeiten::UpdateFBelegTour(const Y_ID& ownId, const Y_LStri
 bool Y_Uc_DorvBelegBearbeiten::IsBelegLoeschbar(Y_DorvFertigungsBeleg* beleg)
 {
     if (!beleg) return false;
-    if (!Y_FBelegStatusControler::IsFBelegInProduction(beleg, GetWorkSpace())) return true;
+    const X_Int32 inProduktion = Y_FBelegStatusControler::GetFPositionenInProduktion(beleg, GetWorkSpace());
+    // A count the database could not give is no leave to delete (the failure is reported).
+    if (inProduktion.IsNull()) return false;
+    if (inProduktion.Get() <= 0) return true;
     const std::vector<Y_LStringW> params = {beleg->GetBelegArtT(), beleg->GetBelegNr().Get()};
     Y_Error detail;
     detail.AddTailErrKey(KeyInProduktion, params);

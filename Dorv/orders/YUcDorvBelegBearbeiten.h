@@ -106,6 +106,4 @@ private:
     // added) under the service; the failures go into the log under their keys.
     bool StoreAndTell(Y_DorvFertigungsBeleg& beleg, const char* storeFailKey, const Y_LStringW& service,
                       Y_ExchangeItemClass& request, const char* tellFailKey, Y_ErrorLog& log);
-    // Reads the documents of the store again, dropping changes that were not stored.
-    void Discard(Y_DataStore& store) const;
 };

@@ -123,7 +123,10 @@ bool Y_Uc_DorvFPositionBearbeiten::EditFPositionen(const Y_Yid_Array& candidates
         store.Update(position);
         belegIds.Add(position->GetBelegId().Get());
     }
-    if (!store.IsEmpty() && !SaveFPositionen(store, log)) ok = false;
+    if (!store.IsEmpty() && !SaveFPositionen(store, log)) {
+        DiscardChanges(store);
+        ok = false;
+    }
     EndDataAccess();
     return ok;
 }
@@ -229,25 +232,27 @@ bool Y_Uc_DorvFPositionBearbeiten::UpdateFStatusListForFAuftrag(Y_DorvFertigungs
     }
     if (liste->GetAnzahl() == 0) return true;
     Y_Yid_Array ids;
-    Y_Yid_Array lovPosIds;
     for (int i = 0; i < liste->GetAnzahl(); ++i) {
-        if (const Y_DorvFertigungsPosition* position = liste->GetElement(i)) {
-            ids.Add(position->GetYid().Get());
-            lovPosIds.Add(position->GetLovPosId().Get());
-        }
+        if (const Y_DorvFertigungsPosition* position = liste->GetElement(i)) ids.Add(position->GetYid().Get());
     }
     if (!StartDataAccess(ids, LockKey, true, RetryAsk)) return false;
+    const Y_ID orderId = fAuftrag->GetYid().Get();
     Y_DataStore store;
     Y_Yid_Set touched;
+    Y_Yid_Array lovPosIds;
     for (int i = 0; i < ids.GetSize(); ++i) {
-        // Read again under the lock, so that a change made since the search is not overwritten.
+        // Read again under the lock, so that a change made since the search is not overwritten:
+        // a position that left the order meanwhile is neither changed nor told.
         Y_DorvFertigungsPosition* position = LoadFPosition(ids.GetAt(i));
-        if (!position || position->GetFPosStatusKey().Get() == status.Get()) continue;
+        if (!position || !IsIn(*position, orderId)) continue;
+        lovPosIds.Add(position->GetLovPosId().Get());
+        if (position->GetFPosStatusKey().Get() == status.Get()) continue;
         position->SetFPosStatus(status);
         store.Update(position);
         touched.Add(position->GetBelegId().Get());
     }
     const bool saved = store.IsEmpty() || SaveFPositionen(store, log);
+    if (!saved) DiscardChanges(store);
     EndDataAccess();
     if (!saved) return false;
     // Only what is stored is told, and only once it is stored.
@@ -469,15 +474,16 @@ bool Y_Uc_DorvFPositionBearbeiten::UpdateFertigungsPositionen(const Y_LStringW& 
         Y_DorvFertigungsPosition* position = LoadFPositionByLovPosId(lovPosId.Get());
         if (!position) {
             Report(KeyFPositionIsNull, {lovPosId.Get().ToString()});
+            DiscardChanges(store);   // the positions refreshed so far are not stored
             EndDataAccess();
             return false;
         }
         Y_Error collected;
         collected.MitSammelModus();
         if (!position->UpdateFromExchangeData(element, i, collected)) {
-            // The loaded copy holds part of the refresh: read it again so nothing half-done stays.
-            bool changed = false;
-            GetWorkSpace()->ReloadObject(position, changed);
+            // The loaded copies hold part of the refresh: read them again so nothing half-done stays.
+            store.Update(position);
+            DiscardChanges(store);
             Y_Error error;
             error.AddTailErrKey(KeyUpdateFPosition);
             error.AddTailError(collected);
@@ -488,6 +494,7 @@ bool Y_Uc_DorvFPositionBearbeiten::UpdateFertigungsPositionen(const Y_LStringW& 
         store.Update(position);
     }
     const bool ok = SaveAndReport(store);
+    if (!ok) DiscardChanges(store);
     EndDataAccess();
     return ok;
 }
@@ -500,10 +507,12 @@ bool Y_Uc_DorvFPositionBearbeiten::InsertFertigungsPositionen(const Y_LStringW& 
     if (!list) return false;
     Y_DataStore store;
     std::vector<std::unique_ptr<Y_DorvFertigungsPosition>> created;
+    Y_Yid_Set taken;   // a sales position named twice in the list is one position
     for (int i = 0; i < list->GetCount(); ++i) {
         const Y_ExchangeItem* element = list->GetItemByIdx(i);
         const X_Id lovPosId = LovPosIdOf(element);
-        if (lovPosId.IsNull() || LoadFPositionByLovPosId(lovPosId.Get())) continue;
+        if (lovPosId.IsNull() || taken.Contains(lovPosId.Get()) || LoadFPositionByLovPosId(lovPosId.Get())) continue;
+        taken.Add(lovPosId.Get());
         auto position = std::make_unique<Y_DorvFertigungsPosition>(Y_YidFactory::GetNewYid(), GetWorkSpace());
         Y_Error collected;
         collected.MitSammelModus();

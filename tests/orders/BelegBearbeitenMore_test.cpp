@@ -212,4 +212,41 @@ TEST_F(BelegBearbeitenMore, ASaveRefusedAfterTheNoticesTakesThemBackAndKeepsTheS
     EXPECT_EQ(lastNr(Belege::ServiceFinishBeleg), "AU-S2");
 }
 
+TEST_F(BelegBearbeitenMore, ACountTheDatabaseCannotGiveNeitherAllowsDeletingNorPassesForARating)
+{
+    auto* belege = UseCase<Belege>();
+    ASSERT_NE(belege, nullptr);
+    struct Case {
+        const char* what;
+        bool inProduction;
+    };
+    for (const Case c : {Case{"in production", true}, Case{"nothing in production", false}}) {
+        SCOPED_TRACE(c.what);
+        const std::string nr = std::string("AU-77") + (c.inProduction ? "1" : "0");
+        const Y_ID belegId = Store(nr.c_str(), BStatus::KeyVerfuegbar, {Pos{PStatus::KeyFertig, "", c.inProduction}});
+        Y_DorvFertigungsBeleg prototype(belegId, true);
+        auto* beleg = dynamic_cast<Y_DorvFertigungsBeleg*>(m_ws.FindAndReload(&prototype));
+        ASSERT_NE(beleg, nullptr);
+        m_sales->ClearCalls();
+        ASSERT_TRUE(m_db.Execute("ALTER TABLE FERTIGUNGSPOSITION RENAME TO FERTIGUNGSPOSITION_AWAY"));
+        ErrorSinkScope sink;
+        EXPECT_FALSE(belege->IsBelegLoeschbar(beleg));
+        Y_Yid_Set ids;
+        ids.Add(belegId);
+        Y_ErrorLog log;
+        EXPECT_FALSE(belege->UpdateFBelegStatusListe(ids, log, true));
+        ASSERT_TRUE(m_db.Execute("ALTER TABLE FERTIGUNGSPOSITION_AWAY RENAME TO FERTIGUNGSPOSITION"));
+        EXPECT_TRUE(sink.sink.HasKey("DORV_ERR_FBELEG_STATUS_COUNT"));
+        Y_Error all;
+        log.ToError(all);
+        EXPECT_TRUE(all.ContainsKey(Belege::KeyStoringStatus));
+        EXPECT_EQ(StoredStatus(belegId), BStatus::KeyVerfuegbar);
+        EXPECT_EQ(m_sales->CountCalls(Belege::ServiceFinishBeleg), 0);
+    }
+    // With the count back, the finished position makes the document finishable and deletable.
+    const Y_ID belegId = Store("AU-7799", BStatus::KeyVerfuegbar, {Pos{PStatus::KeyFertig}});
+    Y_DorvFertigungsBeleg prototype(belegId, true);
+    EXPECT_TRUE(belege->IsBelegLoeschbar(dynamic_cast<Y_DorvFertigungsBeleg*>(m_ws.FindAndReload(&prototype))));
+}
+
 }  // namespace

@@ -130,4 +130,21 @@ TEST_F(FPositionSync, AnItemWithoutListOrWithABadPositionChangesNothing)
     EXPECT_TRUE(Stored().empty());
 }
 
+TEST_F(FPositionSync, ASalesPositionNamedTwiceBecomesOnePosition)
+{
+    auto item = m_sales->CreateBelegData(m_beleg, true);
+    Y_ExchangeItemSequence* list = item->GetItemSequence("positionsliste");
+    ASSERT_NE(list, nullptr);
+    list->GetItemClassByIdx(1)->GetItemValue("lovposid")->SetValue(X_Id(m_positionen[0].id));
+    ASSERT_TRUE(Sync(*item));
+    auto stored = Stored();
+    EXPECT_EQ(stored.size(), 2u);
+    Y_WorkSpace fresh(&m_db);
+    Y_DorvFertigungsPosition prototype;
+    prototype.SetLovPosId(m_positionen[0].id);
+    auto same = fresh.MultiFind(&prototype, 10, true);
+    ASSERT_NE(same, nullptr);
+    EXPECT_EQ(same->GetAnzahl(), 1);
+}
+
 }  // namespace

@@ -192,6 +192,48 @@ TEST_F(FPositionBearbeiten, StatusChangesAreStoredThenToldWithAllSalesPositions)
     EXPECT_TRUE(Stored(b)->GetFPosStatus().IstVerfuegbar());
 }
 
+TEST_F(FPositionBearbeiten, APositionThatLeftTheOrderBeforeTheLockKeepsItsStatusAndIsNotTold)
+{
+    auto order = Order(Y_AtFAuftragArt::AVFertigung(), "FA-4", {});
+    const Y_ID stays = AddPos("B-4", "1", Y_AtDorvPositionStatus::KeyVerfuegbar, "", order.get());
+    const Y_ID leaves = AddPos("B-4", "2", Y_AtDorvPositionStatus::KeyVerfuegbar, "", order.get());
+    // Another workstation takes the position out of the order between the search and the lock.
+    ASSERT_TRUE(m_db.Execute("CREATE TRIGGER away AFTER INSERT ON YDI_LOCKS BEGIN UPDATE FERTIGUNGSPOSITION SET "
+                             "FAP_FAUFTRAG_ID = NULL, FAP_FAUFTRAGNR = NULL WHERE FAP_ID = " +
+                             leaves.ToString().str() + "; END"));
+    Y_Yid_Set belege;
+    Y_ErrorLog log;
+    ASSERT_TRUE(m_uc->UpdateFStatusListForFAuftrag(order.get(), Y_AtDorvPositionStatus::Fertig(), belege, log));
+    m_db.Execute("DROP TRIGGER away");
+    EXPECT_TRUE(Stored(stays)->GetFPosStatus().IstFertig());
+    EXPECT_TRUE(Stored(leaves)->GetFPosStatus().IstVerfuegbar());
+    Y_Yid_Array told;
+    told.FromExchangeItem(m_sales->GetLastRequest(Uc::ServiceFinishPositionen).get());
+    EXPECT_EQ(told.GetSize(), 1);
+    EXPECT_TRUE(told.Contains(Stored(stays)->GetLovPosId().Get()));
+}
+
+TEST_F(FPositionBearbeiten, ARefusedStatusSaveLeavesNothingChangedInMemory)
+{
+    auto order = Order(Y_AtFAuftragArt::AVFertigung(), "FA-5", {});
+    const Y_ID a = AddPos("B-5", "1", Y_AtDorvPositionStatus::KeyVerfuegbar, "", order.get());
+    ASSERT_TRUE(m_db.Execute("CREATE TRIGGER refuse BEFORE UPDATE ON FERTIGUNGSPOSITION BEGIN "
+                             "SELECT RAISE(ABORT, 'refused'); END"));
+    Y_Yid_Set belege;
+    Y_ErrorLog log;
+    {
+        ErrorSinkScope sink;
+        EXPECT_FALSE(m_uc->UpdateFStatusListForFAuftrag(order.get(), Y_AtDorvPositionStatus::Fertig(), belege, log));
+    }
+    m_db.Execute("DROP TRIGGER refuse");
+    // What the workspace holds is what is stored.
+    const Pos prototype(a);
+    const auto* loaded = dynamic_cast<const Pos*>(m_ws.Find(&prototype));
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_TRUE(loaded->GetFPosStatus().IstVerfuegbar());
+    EXPECT_EQ(m_sales->CountCalls(Uc::ServiceFinishPositionen), 0);
+}
+
 TEST_F(FPositionBearbeiten, AnOrderWithoutPositionsSendsNothing)
 {
     auto order = Order(Y_AtFAuftragArt::AVFertigung(), "FA-4", {});
