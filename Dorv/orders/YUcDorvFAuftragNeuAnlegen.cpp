@@ -769,6 +769,19 @@ bool Y_Uc_DorvFAuftragNeuAnlegen::ResetLockOnSaveFAuftrag()
     return YGetLockCtrl()->ReleaseLockList(locks);
 }
 
+bool Y_Uc_DorvFAuftragNeuAnlegen::GenerateNewFAuftragNummer(Y_LStringW proposal)
+{
+    auto* nk = FindUseCase<Y_Uc_DorvNummernkreis>();
+    if (!nk) return false;
+    if (nk->SollNKNummerGenerieren(m_fAuftragArt)) {
+        bool fest = false;
+        m_fAuftragNr = nk->GenerateNKNummer(m_fAuftragArt, 0, fest);
+    } else {
+        m_fAuftragNr = std::move(proposal);
+    }
+    return true;
+}
+
 std::unique_ptr<Y_Validator> Y_Uc_DorvFAuftragNeuAnlegen::GetNkValidator()
 {
     auto* nk = FindUseCase<Y_Uc_DorvNummernkreis>();

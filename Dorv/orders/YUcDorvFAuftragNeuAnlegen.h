@@ -102,6 +102,10 @@ public:
     // The selected positions as a report table.
     bool GetSelectionReport(Y_Report& report);
 
+    // The number of an order of a batch: the next number of the kind's range when it makes numbers
+    // (not searched: the caller checks it), else the proposal as it stands. False, the number
+    // unchanged, without the number use case.
+    bool GenerateNewFAuftragNummer(Y_LStringW proposal);
     // The named lock that keeps two workstations from storing orders at the same time.
     bool SetLockOnSaveFAuftrag();
     bool ResetLockOnSaveFAuftrag();

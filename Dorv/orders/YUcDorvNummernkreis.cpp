@@ -44,7 +44,12 @@ Y_LStringW Y_DorvNummernkreisZugriff::SearchFree(const INummernkreis* nk, const 
     auto test = [workSpace](const Y_LStringW& candidate) {
         Y_Error silent;
         silent.SetSammelModus(true);
-        if (!Y_Uc_DorvFAuftragValidieren::IsValidFAuftragNr(candidate, &silent)) return Y_NKreisBelegung::Belegt;
+        if (!Y_Uc_DorvFAuftragValidieren::IsValidFAuftragNr(candidate, &silent)) {
+            // The numbers only grow from here: no later one is a valid order number either, so the
+            // search ends with the reason instead of walking the rest of the range.
+            YGetActiveErrorHandler()->ReportError(silent);
+            return Y_NKreisBelegung::Fehler;
+        }
         return Y_Uc_DorvFAuftragValidieren::SearchFAuftragNr(workSpace, candidate, Y_ID(0), silent);
     };
     Y_LStringW number;
@@ -121,18 +126,24 @@ Y_LStringW Y_Uc_DorvNummernkreis::GenerateNKNummer(const Y_AtFAuftragArt& art, i
 {
     m_lastNumber.Empty();
     m_lastNumber = Y_DorvNummernkreisZugriff::Generate(GetNummernkreisByFAuftragArt(art), offset, fest);
+    m_lastNkId = GetNummernkreisIdByFAuftragArt(art);
     return m_lastNumber;
 }
 
 Y_LStringW Y_Uc_DorvNummernkreis::ReturnOrGenerateNextNr(const Y_AtFAuftragArt& art)
 {
     m_lastNumber = Y_DorvNummernkreisZugriff::SearchFree(GetNummernkreisByFAuftragArt(art));
+    m_lastNkId = GetNummernkreisIdByFAuftragArt(art);
     return m_lastNumber;
 }
 
 bool Y_Uc_DorvNummernkreis::IsValidFAuftragNr(const Y_LStringW& number, const Y_AtFAuftragArt& art, bool checkRange)
 {
-    return Y_DorvNummernkreisZugriff::IsValid(GetNummernkreisByFAuftragArt(art), number, m_lastNumber, checkRange);
+    // The number last made counts as valid only for the range that made it (the kinds have ranges of
+    // their own unless the user's range serves all three).
+    const bool sameRange = GetNummernkreisIdByFAuftragArt(art) == m_lastNkId;
+    return Y_DorvNummernkreisZugriff::IsValid(GetNummernkreisByFAuftragArt(art), number,
+                                              sameRange ? m_lastNumber : Y_LStringW(), checkRange);
 }
 
 std::unique_ptr<Y_Validator> Y_Uc_DorvNummernkreis::CreateNkValidator(const Y_AtFAuftragArt& art, bool checkRange)

@@ -66,5 +66,6 @@ protected:
 
 private:
     Y_LStringW m_lastNumber;
+    Y_ID m_lastNkId;        // the range that made it
     Y_Yid_Array m_nkIds;   // main, glass, other production
 };

@@ -18,6 +18,7 @@ Y_LStringW Y_Uc_DorvNummernkreis_FAufteilung::GenerateNKNummer(const Y_ID& nkId,
     m_lastNumber.Empty();
     m_lastNumber = Y_DorvNummernkreisZugriff::Generate(GetNummernkreis_FAufteilung(nkId), offset, fest, aufteilKey,
                                                        aufteilIdent);
+    m_lastNkId = nkId;
     return m_lastNumber;
 }
 
@@ -25,12 +26,15 @@ Y_LStringW Y_Uc_DorvNummernkreis_FAufteilung::ReturnOrGenerateNextNr(const Y_ID&
                                                                       Y_LStringW& aufteilIdent)
 {
     m_lastNumber = Y_DorvNummernkreisZugriff::SearchFree(GetNummernkreis_FAufteilung(nkId), aufteilKey, aufteilIdent);
+    m_lastNkId = nkId;
     return m_lastNumber;
 }
 
 bool Y_Uc_DorvNummernkreis_FAufteilung::IsValidFAuftragNr(const Y_LStringW& number, const Y_ID& nkId, bool checkRange)
 {
-    return Y_DorvNummernkreisZugriff::IsValid(GetNummernkreis_FAufteilung(nkId), number, m_lastNumber, checkRange);
+    // The number last made counts as valid only for the range that made it.
+    return Y_DorvNummernkreisZugriff::IsValid(GetNummernkreis_FAufteilung(nkId), number,
+                                              nkId == m_lastNkId ? m_lastNumber : Y_LStringW(), checkRange);
 }
 
 std::unique_ptr<Y_Validator> Y_Uc_DorvNummernkreis_FAufteilung::CreateNkValidator(const Y_ID& nkId, bool checkRange)

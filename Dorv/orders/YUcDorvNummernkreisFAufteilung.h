@@ -36,4 +36,5 @@ protected:
 
 private:
     Y_LStringW m_lastNumber;
+    Y_ID m_lastNkId;   // the range that made it
 };

@@ -393,4 +393,32 @@ TEST_F(FAuftragNeuAnlegen, TakenNumberAsksForANewOne)
     EXPECT_TRUE(errors.sink.HasKey(Y_Uc_DorvFAuftragValidieren::KeyInvalid));
 }
 
+TEST_F(FAuftragNeuAnlegen, TheNumberOfABatchOrderComesFromTheRangeOrIsTheProposal)
+{
+    m_uc->SetFAuftragArt(Y_AtFAuftragArt::AVFertigung());
+    const Y_LStringW next = NextNumber();
+    ASSERT_TRUE(m_uc->GenerateNewFAuftragNummer("AU-1"));
+    EXPECT_EQ(m_uc->GetFAuftragNr(), next);   // the range makes numbers: the proposal is not used
+
+    // A range of typed numbers takes the proposal as it stands, an empty one too.
+    Y_NummernkreisDaten d;
+    d.key = "GETIPPT";
+    d.bezeichnung = "typed";
+    d.format = "{N:6}";
+    d.zaehler = d.minZaehler = 1;
+    d.generieren = false;
+    d.dokumentArt = Y_AtNummernkreisDokumentArt::KeyFertigungsAuftrag;
+    Y_ID typed;
+    ASSERT_TRUE(YGetNummernkreisServer()->CreateNummernkreis(d, typed));
+    ASSERT_TRUE(Y_NKreisUserSettings::SetNummernkreisFertigungsAuftrag("GETIPPT"));
+    auto* nk = UseCase<Y_Uc_DorvNummernkreis>();
+    ASSERT_TRUE(nk->Init());
+    for (const char* proposal : {"AU-2", ""}) {
+        EXPECT_TRUE(m_uc->GenerateNewFAuftragNummer(proposal));
+        EXPECT_EQ(m_uc->GetFAuftragNr(), Y_LStringW(proposal));
+    }
+    Y_NKreisUserSettings::SetNummernkreisFertigungsAuftrag("");
+    nk->Init();
+}
+
 }  // namespace

@@ -145,6 +145,40 @@ TEST_F(OrderNumbers, SearchEndsWithAnErrorOnAFullOrUsedUpRange)
     EXPECT_FALSE(split->SollNKNummerHochzaehlen(typed));
 }
 
+TEST_F(OrderNumbers, SearchEndsAtTheFirstNumberThatIsNoValidOrderNumber)
+{
+    auto* split = UseCase<Y_Uc_DorvNummernkreis_FAufteilung>();
+    ASSERT_NE(split, nullptr);
+    Y_LStringW key, ident;
+    struct Case {
+        const char* what;
+        const char* rangeKey;
+        const char* format;
+        long long start;
+    };
+    for (const Case& c : {Case{"nine characters from the start", "LANG", "2026-{N:4}", 1},
+                          Case{"grown past eight characters", "WACHS", "AUFTRAG{N}", 10}}) {
+        SCOPED_TRACE(c.what);
+        errors.sink.Clear();
+        const Y_ID id = CreateRange(c.rangeKey, c.format, c.start);
+        // Without a counter width the range ends only far beyond what could ever be searched.
+        EXPECT_TRUE(split->ReturnOrGenerateNextNr(id, key, ident).IsEmpty());
+        EXPECT_TRUE(errors.sink.HasKey(Validieren::KeyInvalid));
+        EXPECT_FALSE(errors.sink.HasKey("YCS_ERR_NKREIS_VOLL"));
+        EXPECT_EQ(Counter(id), c.start);
+    }
+}
+
+TEST_F(OrderNumbers, TheNumberLastMadeCountsOnlyForItsOwnRange)
+{
+    auto* nk = UseCase<Y_Uc_DorvNummernkreis>();
+    ASSERT_NE(nk, nullptr);
+    const Y_LStringW av = nk->ReturnOrGenerateNextNr(Y_AtFAuftragArt::AVFertigung());
+    ASSERT_FALSE(av.IsEmpty());
+    EXPECT_TRUE(nk->IsValidFAuftragNr(av, Y_AtFAuftragArt::AVFertigung(), true));
+    EXPECT_FALSE(nk->IsValidFAuftragNr(av, Y_AtFAuftragArt::GlasFertigung(), true));
+}
+
 TEST_F(OrderNumbers, SplitRangeUsesSplitKeyAndIdentificationAndResets)
 {
     auto* split = UseCase<Y_Uc_DorvNummernkreis_FAufteilung>();
