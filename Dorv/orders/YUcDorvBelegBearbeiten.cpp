@@ -205,7 +205,7 @@ bool Y_Uc_DorvBelegBearbeiten::UpdateFertigungsBeleg(const Y_LStringW& belegArt,
     Y_Error saveErrors;
     saveErrors.MitSammelModus();
     if (!SaveDataObjects(store, saveErrors)) {
-        if (beleg) DiscardChanges(store);
+        DiscardChanges(store);   // a new document has nothing stored to go back to
         reportWith(KeyStoringBeleg, saveErrors);
         return false;
     }

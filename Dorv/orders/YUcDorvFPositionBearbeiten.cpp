@@ -81,6 +81,7 @@ bool Y_Uc_DorvFPositionBearbeiten::SaveFPositionen(Y_DataStore& store, Y_Error& 
     Y_Error collected;
     collected.MitSammelModus();
     if (SaveDataObjects(store, collected)) return true;
+    DiscardChanges(store);   // nothing loaded keeps what was not stored
     error.AddTailErrKey(KeyStoring);
     error.AddTailError(collected);
     return false;
@@ -123,10 +124,7 @@ bool Y_Uc_DorvFPositionBearbeiten::EditFPositionen(const Y_Yid_Array& candidates
         store.Update(position);
         belegIds.Add(position->GetBelegId().Get());
     }
-    if (!store.IsEmpty() && !SaveFPositionen(store, log)) {
-        DiscardChanges(store);
-        ok = false;
-    }
+    if (!store.IsEmpty() && !SaveFPositionen(store, log)) ok = false;
     EndDataAccess();
     return ok;
 }
@@ -252,7 +250,6 @@ bool Y_Uc_DorvFPositionBearbeiten::UpdateFStatusListForFAuftrag(Y_DorvFertigungs
         touched.Add(position->GetBelegId().Get());
     }
     const bool saved = store.IsEmpty() || SaveFPositionen(store, log);
-    if (!saved) DiscardChanges(store);
     EndDataAccess();
     if (!saved) return false;
     // Only what is stored is told, and only once it is stored.
@@ -494,7 +491,6 @@ bool Y_Uc_DorvFPositionBearbeiten::UpdateFertigungsPositionen(const Y_LStringW& 
         store.Update(position);
     }
     const bool ok = SaveAndReport(store);
-    if (!ok) DiscardChanges(store);
     EndDataAccess();
     return ok;
 }
