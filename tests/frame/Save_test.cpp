@@ -168,8 +168,6 @@ TEST_F(Loaders, OrdersByIdAndNumberAndDocumentsByNumberAndKind)
     EXPECT_EQ(copy->GetYid(), beleg->GetYid());
 }
 
-}  // namespace
-
 TEST_F(SaveDataObjects, InsideAnOpenTransactionTheStoreJoinsItAndFallsWithIt)
 {
     TestUseCase uc(&m_ws);
@@ -184,3 +182,5 @@ TEST_F(SaveDataObjects, InsideAnOpenTransactionTheStoreJoinsItAndFallsWithIt)
     ASSERT_TRUE(m_ws.RollbackTransaction());
     EXPECT_FALSE(IsStored("A-5"));
 }
+
+}  // namespace
