@@ -1,14 +1,24 @@
-// What the benchmarks share: failing a run with its reason, and the raw side's connection opened
-// with the journal and synchronous settings the platform's database uses.
+// What the benchmarks share: timing a piece of work, failing a run with its reason, and the raw
+// side's connection opened with the journal and synchronous settings the platform's database uses.
 #pragma once
 #include <errno.h>   // program_invocation_short_name
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 namespace bench {
+
+// The wall-clock seconds the work takes.
+inline double Seconds(const std::function<void()>& f)
+{
+    const auto t0 = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
 
 inline void Check(bool ok, const std::string& what)
 {

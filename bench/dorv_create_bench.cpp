@@ -9,10 +9,8 @@
 #include <stdlib.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,16 +34,10 @@ namespace {
 using bench::Check;
 using bench::RawExec;
 using bench::RawOpen;
+using bench::Seconds;
 
 constexpr int kPositionen = 5;
 int kBelege = 2000;   // a first argument may ask for fewer, for a quick look
-
-double Seconds(const std::function<void()>& f)
-{
-    const auto t0 = std::chrono::steady_clock::now();
-    f();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
 
 template <class Uc>
 Uc* GetUseCase()

@@ -5,13 +5,12 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "Dorv/patterns/YDorvFPositionQueryPattern.h"
 
 namespace {
@@ -21,20 +20,9 @@ constexpr int kPerDocument = 4;      // positions; one of them already in an ord
 constexpr int kChosen = 5000;
 constexpr int kRounds = 5;
 
-double Seconds(const std::function<void()>& f)
-{
-    auto t0 = std::chrono::steady_clock::now();
-    f();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
-void Check(bool ok, const char* what)
-{
-    if (!ok) {
-        std::fprintf(stderr, "patterns_position_query_bench: %s failed\n", what);
-        std::exit(1);
-    }
-}
+using bench::Check;
+using bench::RawOpen;
+using bench::Seconds;
 
 // Reads every column of every row, as a caller that builds its records would.
 int RawQuery(sqlite3* db, const std::string& sql)
@@ -113,10 +101,7 @@ int main()
     const std::string sql = pattern.GetSQLStatement().str();
     Check(!sql.empty(), "statement");
 
-    sqlite3* raw = nullptr;
-    Check(sqlite3_open(path.c_str(), &raw) == SQLITE_OK, "raw open");
-    sqlite3_exec(raw, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
-    sqlite3_exec(raw, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    sqlite3* raw = RawOpen(path);
 
     const int expected = kChosen * (kPerDocument - 1);
     double bestOurs = 1e9, bestRaw = 1e9;

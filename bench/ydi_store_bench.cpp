@@ -6,10 +6,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -86,15 +84,9 @@ struct RawRow {
     bool hasDay = false, hasRef = false;
 };
 
-double Seconds(const std::function<void()>& f)
-{
-    auto t0 = std::chrono::steady_clock::now();
-    f();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
 using bench::Check;
 using bench::RawExec;
+using bench::Seconds;
 
 sqlite3* RawOpen(const std::string& path)
 {
