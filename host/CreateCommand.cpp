@@ -30,7 +30,7 @@ template <class Build>
 bool NumberAndStore(IWorkSpace& ws, Y_Uc_DorvFAuftragNeuAnlegen& uc, const Y_LStringW& bezeichnung,
                     Y_LStringW& fAuftragNr, Build build)
 {
-    auto* numbers = dynamic_cast<Y_Uc_DorvNummernkreis*>(YGetUcServer()->GetUseCase(Y_Uc_DorvNummernkreis::StaticClassName()));
+    auto* numbers = HostUseCase<Y_Uc_DorvNummernkreis>();
     const Y_LStringW number = numbers ? numbers->ReturnOrGenerateNextNr(uc.GetFAuftragArt()) : Y_LStringW();
     if (number.IsEmpty()) {
         std::fprintf(stderr, "dorv: the number range of %s gives no order number\n", uc.GetFAuftragArt().GetT().c_str());
@@ -69,8 +69,7 @@ bool ParseIds(const std::string& text, Y_Yid_Array& ids)
 
 Y_Uc_DorvFAuftragNeuAnlegen* GetCreationUseCase()
 {
-    auto* uc = dynamic_cast<Y_Uc_DorvFAuftragNeuAnlegen*>(
-        YGetUcServer()->GetUseCase(Y_Uc_DorvFAuftragNeuAnlegen::StaticClassName()));
+    auto* uc = HostUseCase<Y_Uc_DorvFAuftragNeuAnlegen>();
     if (!uc) std::fprintf(stderr, "dorv: the order creation is not available\n");
     return uc;
 }

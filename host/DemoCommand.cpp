@@ -1,7 +1,5 @@
 #include "DemoCommand.h"
 
-#include <filesystem>
-
 #include "CreateCommand.h"
 #include "DocumentsCommand.h"
 #include "Dorv/frame/YDorvServiceCallProcessor.h"
@@ -21,11 +19,7 @@ bool ListSalesDocuments(HostWorkspace& host)
     bool ok = true;
     for (const Ypm_Beleg& beleg : host.Sales().GetBelege()) {
         Y_DorvServiceCallProcessor processor(&host.WorkSpace());
-        Y_ExchangeItemClass request("service_data");
-        request.AddStringValue("belegnr", beleg.belegNr);
-        request.AddStringValue("belegart", beleg.belegArt);
-        Y_ExchangeContainerInfo info(true);
-        if (!processor.ProcessYpmServiceCall(Y_SalesDocumentStandIn::ServiceGetCompleteBelegData, request, &info)) {
+        if (!AskCompleteBelegData(processor, beleg.belegArt, beleg.belegNr)) {
             std::fprintf(stderr, "dorv: document %s: %s\n", beleg.belegNr.c_str(), processor.m_Error.ToText().c_str());
             ok = false;
             continue;
@@ -108,7 +102,6 @@ int RunDemoCommand(const std::string& dbPath)
     PrintDocuments(host.WorkSpace(), stdout);
 
     Step("HTML report of the order " + first);
-    const std::filesystem::path reports = std::filesystem::absolute(std::filesystem::path(dbPath)).parent_path() / "reports";
-    if (!WriteHostReport(host.WorkSpace(), "order", first.str(), reports, false)) return 1;
+    if (!WriteHostReport(host.WorkSpace(), "order", first.str(), DefaultReportFolder(dbPath), false)) return 1;
     return 0;
 }

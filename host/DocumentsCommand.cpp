@@ -12,12 +12,6 @@
 
 namespace {
 
-template <class Uc>
-Uc* GetUseCase()
-{
-    return dynamic_cast<Uc*>(YGetUcServer()->GetUseCase(Uc::StaticClassName()));
-}
-
 // The order a position is in, whichever kind: main, glass or other production.
 Y_LStringW OrderOf(const Y_DorvFertigungsPosition& p)
 {
@@ -28,20 +22,25 @@ Y_LStringW OrderOf(const Y_DorvFertigungsPosition& p)
 
 }  // namespace
 
+bool AskCompleteBelegData(Y_DorvServiceCallProcessor& processor, const Y_LStringW& belegArt, const Y_LStringW& belegNr)
+{
+    Y_ExchangeItemClass request("service_data");
+    request.AddStringValue("belegnr", belegNr);
+    request.AddStringValue("belegart", belegArt);
+    Y_ExchangeContainerInfo info(true);
+    return processor.ProcessYpmServiceCall(Y_SalesDocumentStandIn::ServiceGetCompleteBelegData, request, &info);
+}
+
 bool TakeOverSalesDocument(IWorkSpace& ws, const Y_LStringW& belegArt, const Y_LStringW& belegNr)
 {
-    auto* positionen = GetUseCase<Y_Uc_DorvFPositionBearbeiten>();
-    auto* belege = GetUseCase<Y_Uc_DorvBelegBearbeiten>();
+    auto* positionen = HostUseCase<Y_Uc_DorvFPositionBearbeiten>();
+    auto* belege = HostUseCase<Y_Uc_DorvBelegBearbeiten>();
     if (!positionen || !belege) {
         std::fprintf(stderr, "dorv: the position and document edit use cases are not registered\n");
         return false;
     }
     Y_DorvServiceCallProcessor processor(&ws);
-    Y_ExchangeItemClass request("service_data");
-    request.AddStringValue("belegnr", belegNr);
-    request.AddStringValue("belegart", belegArt);
-    Y_ExchangeContainerInfo info(true);
-    if (!processor.ProcessYpmServiceCall(Y_SalesDocumentStandIn::ServiceGetCompleteBelegData, request, &info)) {
+    if (!AskCompleteBelegData(processor, belegArt, belegNr)) {
         processor.m_Error.AddHeadErrKey(Y_Uc_DorvBasis::KeyYpmServiceCall);
         processor.m_Error.HandleErrors();
         return false;

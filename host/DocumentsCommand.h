@@ -6,6 +6,11 @@
 #include "YRL32U.h"
 
 class IWorkSpace;
+class Y_DorvServiceCallProcessor;
+
+// Asks the sales-document module through the processor for the complete data of one of its
+// documents, as the component does; the processor then holds the reply, or the reason when false.
+bool AskCompleteBelegData(Y_DorvServiceCallProcessor& processor, const Y_LStringW& belegArt, const Y_LStringW& belegNr);
 
 // Takes one document of the sales-document module over as a production document, as the module's
 // notice of a changed document does: its complete data are asked for, its positions brought in line

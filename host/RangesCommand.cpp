@@ -4,6 +4,7 @@
 #include <string>
 
 #include "HostText.h"
+#include "Workspace.h"
 #include "YCS32U.h"
 #include "ycs/YNummernkreisServer.h"
 
@@ -55,10 +56,7 @@ int RunRangesCommand(const std::string& dbPath, const std::vector<std::string>& 
 {
     if (!args.empty() && args[0] != "create") return Usage();
     Y_DataBase db;
-    if (!db.Open(dbPath)) {
-        std::fprintf(stderr, "dorv: cannot open the database '%s'\n", dbPath.c_str());
-        return 1;
-    }
+    if (!OpenHostDataBase(db, dbPath)) return 1;
     Y_UC_Nummernkreise* server = YGetNummernkreisServer();
     return args.empty() ? List(*server) : Create(*server, args);
 }

@@ -47,7 +47,7 @@ bool ParseArguments(const std::string& dbPath, const std::vector<std::string>& a
     if (plain.size() != 2 || (plain[0] != "order" && plain[0] != "document") || plain[1].empty()) return false;
     request.kind = plain[0];
     request.number = plain[1];
-    if (request.out.empty()) request.out = fs::absolute(fs::path(dbPath)).parent_path() / "reports";
+    if (request.out.empty()) request.out = DefaultReportFolder(dbPath);
     return true;
 }
 
@@ -116,6 +116,8 @@ bool BuildDocumentReport(IWorkSpace& ws, const ReportRequest& request, Y_DorvRep
 }
 
 }  // namespace
+
+fs::path DefaultReportFolder(const std::string& dbPath) { return fs::absolute(fs::path(dbPath)).parent_path() / "reports"; }
 
 bool WriteHostReport(IWorkSpace& ws, const std::string& kind, const std::string& number,
                      const std::filesystem::path& out, bool open)

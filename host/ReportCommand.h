@@ -5,6 +5,9 @@
 
 class IWorkSpace;
 
+// Where reports go unless told otherwise: a reports/ folder beside the database.
+std::filesystem::path DefaultReportFolder(const std::string& dbPath);
+
 // Writes the HTML report of the production order ("order") or production document ("document")
 // with the number into the folder, pictures beside it, and shows it; open also hands it to the
 // desktop's browser. False when there is no such record or the report cannot be written (reason

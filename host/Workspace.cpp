@@ -2,6 +2,13 @@
 
 #include "Dorv/frame/YDorvForeignServiceAccess.h"
 
+bool OpenHostDataBase(Y_DataBase& db, const std::string& dbPath)
+{
+    if (db.Open(dbPath)) return true;
+    std::fprintf(stderr, "dorv: cannot open the database '%s'\n", dbPath.c_str());
+    return false;
+}
+
 HostWorkspace::HostWorkspace() = default;
 
 HostWorkspace::~HostWorkspace()
@@ -16,10 +23,7 @@ HostWorkspace::~HostWorkspace()
 
 bool HostWorkspace::Open(const std::string& dbPath)
 {
-    if (!m_db.Open(dbPath)) {
-        std::fprintf(stderr, "dorv: cannot open the database '%s'\n", dbPath.c_str());
-        return false;
-    }
+    if (!OpenHostDataBase(m_db, dbPath)) return false;
     m_workSpace.SetDataBase(&m_db);
     m_siblings = std::make_unique<Y_SiblingStandIns>(&m_db);
     Y_Error error;

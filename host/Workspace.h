@@ -11,6 +11,16 @@
 // workspace on it, the stand-ins of the sibling modules reachable through the service router, and
 // the root use case, created on the workspace, handed to the use-case server under "Y_Uc_Dorv" and
 // started. Everything is taken down again, root use case first, when the object goes.
+// Opens (or creates) the database; false with the reason on stderr.
+bool OpenHostDataBase(Y_DataBase& db, const std::string& dbPath);
+
+// The started component's use case of the class; null when it is not registered.
+template <class Uc>
+Uc* HostUseCase()
+{
+    return dynamic_cast<Uc*>(YGetUcServer()->GetUseCase(Uc::StaticClassName()));
+}
+
 class HostWorkspace {
 public:
     HostWorkspace();

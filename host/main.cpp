@@ -13,6 +13,7 @@
 #include "OrdersCommand.h"
 #include "RangesCommand.h"
 #include "ReportCommand.h"
+#include "Workspace.h"
 #include "YAF32U.h"
 #include "YDI32U.h"
 #include "YRL32U.h"
@@ -53,19 +54,11 @@ struct HostContext {
     std::vector<std::string> args;   // what follows the command
 };
 
-// Opens (or creates) the database; reports to stderr when it cannot.
-bool OpenDataBase(const HostContext& ctx, Y_DataBase& db)
-{
-    if (db.Open(ctx.db)) return true;
-    std::fprintf(stderr, "dorv: cannot open the database '%s'\n", ctx.db.c_str());
-    return false;
-}
-
 // dorv info: the tables of the database with their recorded versions and row counts.
 int RunInfo(const HostContext& ctx)
 {
     Y_DataBase db;
-    if (!OpenDataBase(ctx, db)) return 1;
+    if (!OpenHostDataBase(db, ctx.db)) return 1;
     std::vector<Y_TableInfo> tables;
     if (!db.GetTableInfos(tables)) {
         std::fprintf(stderr, "dorv: cannot list the tables of '%s'\n", ctx.db.c_str());
