@@ -237,9 +237,7 @@ TEST_F(BelegBearbeitenMore, ACountTheDatabaseCannotGiveNeitherAllowsDeletingNorP
         EXPECT_FALSE(belege->UpdateFBelegStatusListe(ids, log, true));
         ASSERT_TRUE(m_db.Execute("ALTER TABLE FERTIGUNGSPOSITION_AWAY RENAME TO FERTIGUNGSPOSITION"));
         EXPECT_TRUE(sink.sink.HasKey("DORV_ERR_FBELEG_STATUS_COUNT"));
-        Y_Error all;
-        log.ToError(all);
-        EXPECT_TRUE(all.ContainsKey(Belege::KeyStoringStatus));
+        EXPECT_TRUE(LogHas(log, Belege::KeyStoringStatus));
         EXPECT_EQ(StoredStatus(belegId), BStatus::KeyVerfuegbar);
         EXPECT_EQ(m_sales->CountCalls(Belege::ServiceFinishBeleg), 0);
     }
