@@ -267,7 +267,7 @@ bool Y_Uc_DorvFAuftragNeuAnlegen::GetFertigungsbeginnFromBeleg()
     }
     if (!beleg->GetFertigungsBeginn().IsNull()) {
         m_fertigungsBeginn = beleg->GetFertigungsBeginn().Get();
-        m_fertigungsText = beleg->GetFertigungsText().IsNull() ? Y_LStringW() : beleg->GetFertigungsText().Get();
+        m_fertigungsText = beleg->GetFertigungsText().Get();
     }
     return true;
 }
@@ -440,8 +440,7 @@ bool Y_Uc_DorvFAuftragNeuAnlegen::InsertFertigungsAuftrag(Y_DorvFertigungsAuftra
                 }
                 if (position->GetFAuftragId().IsNull() || position->GetFAuftragId().Get() != fAuftragId) {
                     log.AddError(Y_Uc_DorvFPositionBearbeiten::KeyNotAvailable,
-                                 {position->GetPosNr().IsNull() ? Y_LStringW() : position->GetPosNr().Get(),
-                                  position->GetFAuftragNr().IsNull() ? Y_LStringW() : position->GetFAuftragNr().Get()});
+                                 {position->GetPosNr().Get(), position->GetFAuftragNr().Get()});
                     return false;
                 }
             }
@@ -640,13 +639,7 @@ bool Y_Uc_DorvFAuftragNeuAnlegen::AddSelectedPositionen(const Y_Yid_Array& posit
         error.AddTailErrKey(KeyDoppelteSelektion);
         YGetActiveErrorHandler()->ReportError(error);
     }
-    if (warLeer && !m_posSelection.IsEmpty()) {
-        if (const Y_DorvFertigungsPosition* first = GetFPosition(m_posSelection.GetAt(0))) {
-            m_belegArt = first->GetBelegArt().IsNull() ? Y_LStringW() : first->GetBelegArt().Get();
-            m_belegNr = first->GetBelegNr().IsNull() ? Y_LStringW() : first->GetBelegNr().Get();
-            GetInitialFertigungsAuftragsData();
-        }
-    }
+    if (warLeer) AktualisiereFertigungsBeginn();
     return true;
 }
 
@@ -659,10 +652,9 @@ bool Y_Uc_DorvFAuftragNeuAnlegen::SetSelectedBelegListe(const IStorableListe* be
     for (int i = 0; i < belege->GetAnzahl(); ++i) {
         const auto* beleg = dynamic_cast<const Y_DorvFertigungsBeleg*>(belege->GetAt(i));
         if (!beleg) continue;
-        m_belegArt = beleg->GetBelegArt().IsNull() ? Y_LStringW() : beleg->GetBelegArt().Get();
-        m_belegNr = beleg->GetBelegNr().IsNull() ? Y_LStringW() : beleg->GetBelegNr().Get();
+        SetBelegForAuftragAusBeleg(beleg->GetBelegArt().Get(), beleg->GetBelegNr().Get());
         GetPosSelectionListByBelegNr();   // a document without a position list does not stop the others
-        m_belegIds.Add(beleg->GetBelegId().IsNull() ? Y_ID() : beleg->GetBelegId().Get());
+        m_belegIds.Add(beleg->GetBelegId().Get());
         if (i == 0) GetInitialFertigungsAuftragsData();
     }
     if (belege->GetAnzahl() > 0) m_isBelegSelectionSet = true;
@@ -687,8 +679,7 @@ bool Y_Uc_DorvFAuftragNeuAnlegen::AktualisiereFertigungsBeginn()
     if (m_posSelection.IsEmpty()) return false;
     const Y_DorvFertigungsPosition* first = GetFPosition(m_posSelection.GetAt(0));
     if (!first) return false;
-    m_belegArt = first->GetBelegArt().IsNull() ? Y_LStringW() : first->GetBelegArt().Get();
-    m_belegNr = first->GetBelegNr().IsNull() ? Y_LStringW() : first->GetBelegNr().Get();
+    SetBelegForAuftragAusBeleg(first->GetBelegArt().Get(), first->GetBelegNr().Get());
     return GetInitialFertigungsAuftragsData();
 }
 
