@@ -183,12 +183,8 @@ bool Y_Uc_DorvFAuftragNeuAnlegen::Init()
     if (m_isBelegSelectionSet) return true;
     m_fAuftragNr.Empty();
     m_bezeichnung.Empty();
-    m_fertigungsText.Empty();
-    m_fertigungsBeginn = Y_Date::GetCurrentDate();
-    m_posSelection.RemoveAll();
     m_belegIds.RemoveAll();
-    m_initialData.reset();
-    return true;
+    return InitFertigungsAuftragAusBeleg();
 }
 
 bool Y_Uc_DorvFAuftragNeuAnlegen::InitFertigungsAuftragAusBeleg()
@@ -725,6 +721,17 @@ bool Y_Uc_DorvFAuftragNeuAnlegen::GetSelectionReport(Y_Report& report)
 
 // ---- the save lock ----
 
+namespace {
+
+Y_LockList SaveLockList()
+{
+    Y_LockList locks;
+    locks.AddTail(YGetLockFactory()->CreateLock(Y_LStringW(Y_Uc_DorvFAuftragNeuAnlegen::SaveLockName), true));
+    return locks;
+}
+
+}  // namespace
+
 void Y_Uc_DorvFAuftragNeuAnlegen::ReportSaveLocked(const Y_LockList& locks, const Y_LStringW& detail) const
 {
     Y_LStringW who;
@@ -740,8 +747,7 @@ void Y_Uc_DorvFAuftragNeuAnlegen::ReportSaveLocked(const Y_LockList& locks, cons
 bool Y_Uc_DorvFAuftragNeuAnlegen::SetLockOnSaveFAuftrag()
 {
     if (m_holdsSaveLock) return true;
-    Y_LockList locks;
-    locks.AddTail(YGetLockFactory()->CreateLock(Y_LStringW(SaveLockName), true));
+    const Y_LockList locks = SaveLockList();
     if (!YGetLockCtrl()->ApplyLockList(locks)) {
         // No retry: the caller decides (a batch stops, the dialog tells the planner).
         ReportSaveLocked(locks, YGetLockCtrl()->GetLastError().ToText());
@@ -754,10 +760,8 @@ bool Y_Uc_DorvFAuftragNeuAnlegen::SetLockOnSaveFAuftrag()
 bool Y_Uc_DorvFAuftragNeuAnlegen::ResetLockOnSaveFAuftrag()
 {
     if (!m_holdsSaveLock) return true;
-    Y_LockList locks;
-    locks.AddTail(YGetLockFactory()->CreateLock(Y_LStringW(SaveLockName), true));
     m_holdsSaveLock = false;
-    return YGetLockCtrl()->ReleaseLockList(locks);
+    return YGetLockCtrl()->ReleaseLockList(SaveLockList());
 }
 
 bool Y_Uc_DorvFAuftragNeuAnlegen::GenerateNewFAuftragNummer(Y_LStringW proposal)
