@@ -31,7 +31,7 @@ bool Y_FertigungsRueckMeldungDatenErsteller::VisitFertigungsPosition(const Y_Dor
 
 bool Y_FertigungsRueckMeldungDatenErsteller::VisitFertigungsAuftrag(const Y_DorvFertigungsAuftrag* fAuftrag)
 {
-    Y_ExchangeItemClass* target = GetTarget() ? GetTarget()->GetExchangeItemClass() : nullptr;
+    Y_ExchangeItemClass* target = GetTarget();
     if (!fAuftrag || !target) return false;
     target->AddValue("belegid", fAuftrag->GetYid());
     target->AddStringValue("gp_nr", fAuftrag->GetBelegGPIdentNr());
