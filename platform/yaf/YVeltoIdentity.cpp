@@ -57,7 +57,7 @@ Y_VeltoObjInfo& Y_VeltoObjInfo::operator=(const Y_VeltoObjInfo& other)
 
 void Y_VeltoObjInfo::AddAdditionalData(std::unique_ptr<Y_ExchangeItemClass> item)
 {
-    if (item) m_additional.push_back(std::move(item));
+    AddAdditionalItem(std::move(item));
 }
 
 void Y_VeltoObjInfo::AddAdditionalItem(std::unique_ptr<Y_ExchangeItem> item)

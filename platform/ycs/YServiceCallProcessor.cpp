@@ -74,12 +74,32 @@ void Y_ServiceCallProcessor::Fail(const char* key, const Y_LStringW& module, con
     if (!text.IsEmpty()) m_Error.AddTailDetailError(text);
 }
 
+void Y_ServiceCallProcessor::Reset()
+{
+    m_Error.RemoveAll();
+    m_pReply.reset();
+}
+
+template <class Result, class Request>
+Result Y_ServiceCallProcessor::Guarded(const Y_LStringW& module, const Y_LStringW& what, Result failed, Request request)
+{
+    try {
+        return request();
+    } catch (const std::exception& e) {
+        Fail("YCS_ERR_SERVICE_EXCEPTION", module, what, nullptr, e.what());
+    } catch (...) {
+        Fail("YCS_ERR_SERVICE_EXCEPTION", module, what, nullptr, "...");
+    }
+    // A request that throws leaves no reply behind.
+    m_pReply.reset();
+    return failed;
+}
+
 bool Y_ServiceCallProcessor::Call(const Y_LStringW& module, const Y_LStringW& service,
                                   const Y_ExchangeItemClass& request, Y_ExchangeContainerInfo* info, bool* handedOn)
 {
     // Each call starts afresh; a reply the caller did not take is dropped.
-    m_Error.RemoveAll();
-    m_pReply.reset();
+    Reset();
     if (handedOn) *handedOn = false;
     if (module.IsEmpty() || service.IsEmpty()) {
         Fail("YCS_ERR_SERVICE_NOT_AVAILABLE", module, service);
@@ -88,7 +108,7 @@ bool Y_ServiceCallProcessor::Call(const Y_LStringW& module, const Y_LStringW& se
 
     // A provider may call back into code that reports through the active error handler, and it may
     // throw; neither may escape the call.
-    try {
+    return Guarded(module, service, false, [&] {
         Y_Error lookup;
         IForeignServiceProvider* provider = GetTechnikModulServiceProvider(m_workSpace, module, lookup);
         bool remote = false;
@@ -120,23 +140,10 @@ bool Y_ServiceCallProcessor::Call(const Y_LStringW& module, const Y_LStringW& se
             }
         }
         return true;
-    } catch (const std::exception& e) {
-        m_pReply.reset();
-        Fail("YCS_ERR_SERVICE_EXCEPTION", module, service, nullptr, e.what());
-    } catch (...) {
-        m_pReply.reset();
-        Fail("YCS_ERR_SERVICE_EXCEPTION", module, service, nullptr, "...");
-    }
-    return false;
+    });
 }
 
 // ---- offers of a module besides its services ----
-
-void Y_ServiceCallProcessor::Reset()
-{
-    m_Error.RemoveAll();
-    m_pReply.reset();
-}
 
 template <class Offer>
 Offer* Y_ServiceCallProcessor::FindOffer(const Y_LStringW& module, const Y_LStringW& what, const char* keyNotOffered)
@@ -150,19 +157,6 @@ Offer* Y_ServiceCallProcessor::FindOffer(const Y_LStringW& module, const Y_LStri
     auto* offer = dynamic_cast<Offer*>(provider);
     if (!offer) Fail(keyNotOffered, module, what);
     return offer;
-}
-
-template <class Result, class Request>
-Result Y_ServiceCallProcessor::Guarded(const Y_LStringW& module, const Y_LStringW& what, Result failed, Request request)
-{
-    try {
-        return request();
-    } catch (const std::exception& e) {
-        Fail("YCS_ERR_SERVICE_EXCEPTION", module, what, nullptr, e.what());
-    } catch (...) {
-        Fail("YCS_ERR_SERVICE_EXCEPTION", module, what, nullptr, "...");
-    }
-    return failed;
 }
 
 std::unique_ptr<INolvChooser> Y_ServiceCallProcessor::CreateNolvChooser(const Y_LStringW& role)

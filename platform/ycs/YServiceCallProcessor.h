@@ -79,13 +79,13 @@ private:
               Y_ExchangeContainerInfo* info, bool* handedOn);
     void Fail(const char* key, const Y_LStringW& module, const Y_LStringW& service, const Y_Error* detail = nullptr,
               const Y_LStringW& text = {});
-    // Starts a request of something other than a service: forgets the last outcome.
+    // Starts a request: forgets the last outcome.
     void Reset();
     // The provider of the module that offers what is asked for (Offer) besides its services; null,
     // with the reason in m_Error, when there is none. what names the request in the error.
     template <class Offer>
     Offer* FindOffer(const Y_LStringW& module, const Y_LStringW& what, const char* keyNotOffered);
-    // Runs the request; what it throws is reported like a throwing service.
+    // Runs the request; one that throws fails with the exception's text and leaves no reply.
     template <class Result, class Request>
     Result Guarded(const Y_LStringW& module, const Y_LStringW& what, Result failed, Request request);
 
