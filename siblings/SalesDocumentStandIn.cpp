@@ -197,6 +197,12 @@ bool Y_SalesDocumentStandIn::Init(Y_Error& error)
     return Ready(error);
 }
 
+bool Y_SalesDocumentStandIn::Readable() const
+{
+    Y_Error ignored;
+    return const_cast<Y_SalesDocumentStandIn*>(this)->Init(ignored);
+}
+
 bool Y_SalesDocumentStandIn::Ready(Y_Error& error)
 {
     if (m_ready) return true;
@@ -416,8 +422,7 @@ bool Y_SalesDocumentStandIn::SetPositionenFertig(const Y_Yid_Array& ids, bool fe
 std::vector<Ypm_Beleg> Y_SalesDocumentStandIn::ReadBelege(const char* where, const std::function<void(Y_DbStatement&)>& bind) const
 {
     std::vector<Ypm_Beleg> belege;
-    Y_Error ignored;
-    if (!const_cast<Y_SalesDocumentStandIn*>(this)->Init(ignored)) return belege;
+    if (!Readable()) return belege;
     std::lock_guard lock(m_db->GetMutex());
     Y_DbStatement st = m_db->Prepare(std::string("SELECT ") + BelegColumns + " FROM YPM_BELEG" + where +
                                      " ORDER BY YPB_BELEGART, YPB_BELEGNR");
@@ -471,8 +476,7 @@ std::optional<Ypm_Beleg> Y_SalesDocumentStandIn::FindBeleg(Y_ID id) const
 std::vector<Ypm_Position> Y_SalesDocumentStandIn::GetPositionen(Y_ID belegId) const
 {
     std::vector<Ypm_Position> positionen;
-    Y_Error ignored;
-    if (!const_cast<Y_SalesDocumentStandIn*>(this)->Init(ignored)) return positionen;
+    if (!Readable()) return positionen;
     std::lock_guard lock(m_db->GetMutex());
     Y_DbStatement st = m_db->Prepare(std::string("SELECT ") + PositionColumns +
                                      " FROM YPM_POSITION WHERE YPP_BELEG_ID = ? ORDER BY YPP_RANG");
@@ -484,8 +488,7 @@ std::vector<Ypm_Position> Y_SalesDocumentStandIn::GetPositionen(Y_ID belegId) co
 
 std::optional<Ypm_Position> Y_SalesDocumentStandIn::FindPosition(Y_ID id) const
 {
-    Y_Error ignored;
-    if (!const_cast<Y_SalesDocumentStandIn*>(this)->Init(ignored)) return std::nullopt;
+    if (!Readable()) return std::nullopt;
     std::lock_guard lock(m_db->GetMutex());
     Y_DbStatement st = m_db->Prepare(std::string("SELECT ") + PositionColumns + " FROM YPM_POSITION WHERE YPP_ID = ?");
     if (!st.IsValid()) return std::nullopt;

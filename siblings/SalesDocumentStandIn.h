@@ -131,6 +131,8 @@ private:
     bool SetPositionenFertig(const Y_Yid_Array& ids, bool fertig, Y_Error& error);
     bool WritePosition(const Ypm_Position& pos, Y_Error& error);
     bool Ready(Y_Error& error);
+    // Init for the readers: the tables are there to read (a missing database reads as empty).
+    bool Readable() const;
     // The documents the condition (a WHERE part or nothing) selects, with their dates.
     std::vector<Ypm_Beleg> ReadBelege(const char* where, const std::function<void(Y_DbStatement&)>& bind) const;
 
