@@ -5,6 +5,8 @@
 #   ./build.sh asan-test   build and run all tests under AddressSanitizer and UndefinedBehaviorSanitizer
 #   ./build.sh build       build only
 #   ./build.sh bench       build and run the benchmarks
+# JOBS=N sets the number of parallel build jobs (default: every core).
+# The host is built as build/default/bin/dorv (build/asan/bin/dorv with the sanitizers).
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -25,7 +27,7 @@ install_missing() {
     fi
 }
 
-jobs=$(nproc)
+jobs=${JOBS:-$(nproc)}
 build_preset() {
     cmake --preset "$1" >/dev/null
     cmake --build --preset "$1" -j "$jobs"

@@ -4,16 +4,11 @@
 
 #include "Dorv/orders/YUcDorvFAuftragNeuAnlegen.h"
 #include "Dorv/orders/YUcDorvNummernkreis.h"
+#include "HostMessages.h"
 #include "HostQueries.h"
 #include "Workspace.h"
 
 namespace {
-
-int Usage()
-{
-    std::fprintf(stderr, "usage: dorv [--db PATH] create --document NR | --positions ID,ID,... [--description TEXT]\n");
-    return 2;
-}
 
 // Starts a creation from empty inputs: no selection, the automatic date choice, a main production
 // order.
@@ -33,7 +28,7 @@ bool NumberAndStore(IWorkSpace& ws, Y_Uc_DorvFAuftragNeuAnlegen& uc, const Y_LSt
     auto* numbers = HostUseCase<Y_Uc_DorvNummernkreis>();
     const Y_LStringW number = numbers ? numbers->ReturnOrGenerateNextNr(uc.GetFAuftragArt()) : Y_LStringW();
     if (number.IsEmpty()) {
-        std::fprintf(stderr, "dorv: the number range of %s gives no order number\n", uc.GetFAuftragArt().GetT().c_str());
+        HostError("the number range of %s gives no order number", uc.GetFAuftragArt().GetT().c_str());
         return false;
     }
     uc.SetFAuftragNr(number);
@@ -42,10 +37,13 @@ bool NumberAndStore(IWorkSpace& ws, Y_Uc_DorvFAuftragNeuAnlegen& uc, const Y_LSt
         const Y_DorvFertigungsBeleg prototype(uc.GetBelegNr(), uc.GetBelegArt());
         if (const auto* beleg = dynamic_cast<const Y_DorvFertigungsBeleg*>(ws.Find(&prototype)))
             text = beleg->GetBezeichnung().Get();
+        if (text.GetLength() > Y_DorvFertigungsAuftrag::GetBezeichnungLength())
+            HostWarning("the document's description is longer than %d characters; the order's is cut",
+                        Y_DorvFertigungsAuftrag::GetBezeichnungLength());
     }
     uc.SetBezeichnung(text);
     if (!build()) {
-        std::fprintf(stderr, "dorv: no production order was created\n");
+        HostError("no production order was created");
         return false;
     }
     fAuftragNr = uc.GetFAuftragNr();
@@ -70,28 +68,29 @@ bool ParseIds(const std::string& text, Y_Yid_Array& ids)
 Y_Uc_DorvFAuftragNeuAnlegen* GetCreationUseCase()
 {
     auto* uc = HostUseCase<Y_Uc_DorvFAuftragNeuAnlegen>();
-    if (!uc) std::fprintf(stderr, "dorv: the order creation is not available\n");
+    if (!uc) HostError("the order creation is not available");
     return uc;
 }
 
-bool CreateOrderFromDocument(IWorkSpace& ws, const Y_LStringW& belegNr, const Y_LStringW& bezeichnung,
-                             Y_LStringW& fAuftragNr)
+bool CreateOrderFromDocument(IWorkSpace& ws, const Y_LStringW& belegNr, const Y_LStringW& belegArt,
+                             const Y_LStringW& bezeichnung, Y_LStringW& fAuftragNr)
 {
     Y_Uc_DorvFAuftragNeuAnlegen* uc = GetCreationUseCase();
-    const Y_DorvFertigungsBeleg* beleg = uc ? FindBelegByNr(ws, belegNr) : nullptr;
+    const Y_DorvFertigungsBeleg* beleg = uc ? FindBelegByNr(ws, belegNr, belegArt) : nullptr;
     if (!beleg) return false;
+    // The use case stores an order without positions when asked to; from the command line that is
+    // nearly always a document taken twice, so nothing is stored and no number is used up.
+    if (FreePositionenOfBeleg(ws, beleg->GetBelegId().Get()).empty()) {
+        HostError("the document %s (%s) has no free positions; no order was created", belegNr.c_str(),
+                  beleg->GetBelegArtT().c_str());
+        return false;
+    }
     Reset(*uc);
     uc->SetBelegForAuftragAusBeleg(beleg->GetBelegArt().Get(), beleg->GetBelegNr().Get());
     // Without the sales-document module's data the order is still made, without partner and
     // addresses; what went wrong has been reported.
     uc->GetInitialFertigungsAuftragsData();
-    if (!NumberAndStore(ws, *uc, bezeichnung, fAuftragNr, [uc] { return uc->ErzeugeFertigungsAuftragAusBeleg(); }))
-        return false;
-    // Such an order is wanted at times (positions are added later), but rarely by mistake unnoticed.
-    if (uc->GetPosSelectionList().GetSize() == 0)
-        std::fprintf(stderr, "dorv: the document %s has no free positions; the order %s has none\n", belegNr.c_str(),
-                     fAuftragNr.c_str());
-    return true;
+    return NumberAndStore(ws, *uc, bezeichnung, fAuftragNr, [uc] { return uc->ErzeugeFertigungsAuftragAusBeleg(); });
 }
 
 bool CreateOrderFromPositions(IWorkSpace& ws, const Y_Yid_Array& positionIds, const Y_LStringW& bezeichnung,
@@ -104,35 +103,34 @@ bool CreateOrderFromPositions(IWorkSpace& ws, const Y_Yid_Array& positionIds, co
     return NumberAndStore(ws, *uc, bezeichnung, fAuftragNr, [uc] { return uc->ErzeugeFertigungsAuftrag(Y_ID(0)); });
 }
 
-int RunCreateCommand(const std::string& dbPath, const std::vector<std::string>& args)
+int RunCreateCommand(const HostContext& ctx)
 {
-    Y_LStringW belegNr, bezeichnung;
+    HostArgs args;
+    if (const int rc = ParseCommandArgs(ctx, {{"--document", "NR"}, {"--kind", "KIND"}, {"--positions", "ID,ID,..."},
+                                              {"--description", "TEXT"}},
+                                        args, 0, 0);
+        rc >= 0)
+        return rc;
+    const std::string* document = args.Value("--document");
+    const std::string* positions = args.Value("--positions");
+    if (!document == !positions) return HostUsageError(ctx, "give either --document or --positions");
+    if (document && document->empty()) return HostUsageError(ctx, "--document needs a document number");
+    if (positions && args.Has("--kind")) return HostUsageError(ctx, "--kind goes with --document");
     Y_Yid_Array positionIds;
-    bool fromDocument = false, fromPositions = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (i + 1 >= args.size()) return Usage();
-        const std::string& value = args[++i];
-        if (args[i - 1] == "--document" && !fromDocument && !value.empty()) {
-            belegNr = value;
-            fromDocument = true;
-        } else if (args[i - 1] == "--positions" && !fromPositions) {
-            if (!ParseIds(value, positionIds)) {
-                std::fprintf(stderr, "dorv: '%s' is no list of position ids\n", value.c_str());
-                return 2;
-            }
-            fromPositions = true;
-        } else if (args[i - 1] == "--description") {
-            bezeichnung = value;
-        } else {
-            return Usage();
-        }
+    if (positions && !ParseIds(*positions, positionIds))
+        return HostUsageError(ctx, "'" + *positions + "' is no list of position ids");
+    const Y_LStringW bezeichnung = args.Has("--description") ? Y_LStringW(*args.Value("--description")) : Y_LStringW();
+    if (bezeichnung.GetLength() > Y_DorvFertigungsAuftrag::GetBezeichnungLength()) {
+        HostError("the description has %d characters; an order's takes at most %d", bezeichnung.GetLength(),
+                  Y_DorvFertigungsAuftrag::GetBezeichnungLength());
+        return 2;
     }
-    if (fromDocument == fromPositions) return Usage();
     HostWorkspace host;
-    if (!host.OpenAndStart(dbPath)) return 1;
+    if (!host.OpenAndStart(ctx.db)) return 1;
     Y_LStringW fAuftragNr;
-    const bool created = fromDocument ? CreateOrderFromDocument(host.WorkSpace(), belegNr, bezeichnung, fAuftragNr)
-                                      : CreateOrderFromPositions(host.WorkSpace(), positionIds, bezeichnung, fAuftragNr);
+    const Y_LStringW kind = args.Has("--kind") ? Y_LStringW(*args.Value("--kind")) : Y_LStringW();
+    const bool created = document ? CreateOrderFromDocument(host.WorkSpace(), *document, kind, bezeichnung, fAuftragNr)
+                                  : CreateOrderFromPositions(host.WorkSpace(), positionIds, bezeichnung, fAuftragNr);
     if (!created) return 1;
     std::printf("%s\n", fAuftragNr.c_str());
     return 0;

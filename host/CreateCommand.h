@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "HostArgs.h"
 #include "YRL32U.h"
 
 class IWorkSpace;
@@ -10,17 +11,17 @@ class Y_Uc_DorvFAuftragNeuAnlegen;
 // The order creation use case of the started component; null (reason on stderr) without it.
 Y_Uc_DorvFAuftragNeuAnlegen* GetCreationUseCase();
 
-// Creates one production order from the free positions of the production document with the number,
-// numbered from the range of main production orders; the description is the document's unless one
-// is given. fAuftragNr receives the new order's number. False when no order was stored (the reasons
-// went to the active error handler or stderr).
-bool CreateOrderFromDocument(IWorkSpace& ws, const Y_LStringW& belegNr, const Y_LStringW& bezeichnung,
-                             Y_LStringW& fAuftragNr);
+// Creates one production order from the free positions of the production document with the number
+// (and kind, when given: see FindBelegByNr), numbered from the range of main production orders; the
+// description is the document's unless one is given. fAuftragNr receives the new order's number.
+// False when no order was stored, also when the document has no free positions (the reasons told).
+bool CreateOrderFromDocument(IWorkSpace& ws, const Y_LStringW& belegNr, const Y_LStringW& belegArt,
+                             const Y_LStringW& bezeichnung, Y_LStringW& fAuftragNr);
 // The same from positions picked by their ids; the initial data and the default description come
 // from the document of the first position.
 bool CreateOrderFromPositions(IWorkSpace& ws, const Y_Yid_Array& positionIds, const Y_LStringW& bezeichnung,
                               Y_LStringW& fAuftragNr);
 
-// dorv create --document NR | --positions ID,ID,... [--description TEXT]: prints the new order's
-// number. Returns the exit code.
-int RunCreateCommand(const std::string& dbPath, const std::vector<std::string>& args);
+// dorv create --document NR [--kind KIND] | --positions ID,ID,... [--description TEXT]: prints the new
+// order's number. A description longer than an order's is refused. Returns the exit code.
+int RunCreateCommand(const HostContext& ctx);

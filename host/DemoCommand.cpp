@@ -3,33 +3,42 @@
 #include "CreateCommand.h"
 #include "DocumentsCommand.h"
 #include "Dorv/frame/YDorvServiceCallProcessor.h"
+#include "HostMessages.h"
 #include "HostQueries.h"
+#include "HostTable.h"
 #include "OrdersCommand.h"
 #include "ReportCommand.h"
 #include "Workspace.h"
 
 namespace {
 
-void Step(const Y_LStringW& title) { std::printf("\n== %s\n", title.c_str()); }
+void Step(const Y_LStringW& title)
+{
+    HostFlushReports(false);   // what the last step told, before the next one starts
+    std::printf("\n== %s\n", title.c_str());
+}
 
 // The documents of the sales-document module, as the component receives them when it asks for a
 // document's complete data.
 bool ListSalesDocuments(HostWorkspace& host)
 {
     bool ok = true;
+    HostTable table({{HostHeading("BELEG")}, {HostHeading("HOST_BELEGART")}, {HostHeading("HOST_POSITIONEN"), true},
+                     {HostHeading("DORV_BEZEICHNUNG")}});
     for (const Ypm_Beleg& beleg : host.Sales().GetBelege()) {
         Y_DorvServiceCallProcessor processor(&host.WorkSpace());
         if (!AskCompleteBelegData(processor, beleg.belegArt, beleg.belegNr)) {
-            std::fprintf(stderr, "dorv: document %s: %s\n", beleg.belegNr.c_str(), processor.m_Error.ToText().c_str());
+            HostError("the sales document %s cannot be read: %s", beleg.belegNr.c_str(),
+                      HostOneLine(processor.m_Error).c_str());
             ok = false;
             continue;
         }
         const std::unique_ptr<Y_ExchangeItemClass> reply = processor.TakeReply();
         const Y_ExchangeItemSequence* positionen = reply ? reply->GetItemSequence("positionsliste") : nullptr;
-        std::printf("  %-12s %-16s %2d positions  %s\n", beleg.belegNr.c_str(),
-                    Y_AtVKBelegArt(beleg.belegArt).GetT().c_str(), positionen ? positionen->GetCount() : 0,
-                    beleg.bezeichnung.c_str());
+        table.AddRow({beleg.belegNr, Y_AtVKBelegArt(beleg.belegArt).GetT(),
+                      Y_LStringW::FromInt(positionen ? positionen->GetCount() : 0), beleg.bezeichnung});
     }
+    table.Print(stdout);
     return ok;
 }
 
@@ -39,17 +48,27 @@ Y_Yid_Array FreePositionen(IWorkSpace& ws, const Y_LStringW& belegNr, int count)
     Y_Yid_Array ids;
     const Y_DorvFertigungsBeleg* beleg = FindBelegByNr(ws, belegNr);
     if (!beleg) return ids;
-    for (const Y_DorvFertigungsPosition* p : LoadPositionenOfBeleg(ws, beleg->GetBelegId().Get()))
-        if (ids.GetSize() < count && p->GetFAuftragId().IsNull() && p->GetFPosStatus().IstVerfuegbar())
-            ids.Add(p->GetYid().Get());
+    for (const Y_DorvFertigungsPosition* p : FreePositionenOfBeleg(ws, beleg->GetBelegId().Get()))
+        if (ids.GetSize() < count) ids.Add(p->GetYid().Get());
     return ids;
+}
+
+// The sample documents that are production documents already: the demo ran on the database before.
+Y_LStringW TakenOverAlready(HostWorkspace& host)
+{
+    Y_LStringW numbers;
+    for (const Y_DorvFertigungsBeleg* b : LoadBelege(host.WorkSpace()))
+        for (const Ypm_Beleg& sample : host.Sales().GetBelege())
+            if (sample.belegNr == b->GetBelegNr().Get())
+                numbers += (numbers.IsEmpty() ? "" : ", ") + sample.belegNr;
+    return numbers;
 }
 
 // One order from a whole document, one from positions picked out of two documents.
 bool CreateOrders(IWorkSpace& ws, Y_LStringW& first)
 {
     const Y_LStringW document = "A-2024-1001";
-    if (!CreateOrderFromDocument(ws, document, {}, first)) return false;
+    if (!CreateOrderFromDocument(ws, document, {}, {}, first)) return false;
     std::printf("  order %s from the document %s\n", first.c_str(), document.c_str());
 
     Y_Yid_Array picked = FreePositionen(ws, "A-2024-1002", 2);
@@ -65,8 +84,11 @@ bool CreateOrders(IWorkSpace& ws, Y_LStringW& first)
 
 }  // namespace
 
-int RunDemoCommand(const std::string& dbPath)
+int RunDemoCommand(const HostContext& ctx)
 {
+    HostArgs args;
+    if (const int rc = ParseCommandArgs(ctx, {}, args, 0, 0); rc >= 0) return rc;
+    const std::string& dbPath = ctx.db;
     HostWorkspace host;
     if (!host.Open(dbPath)) return 1;
 
@@ -77,7 +99,12 @@ int RunDemoCommand(const std::string& dbPath)
     Y_Error error;
     const int added = host.Sales().LoadSampleData(error);
     if (!error.IsEmpty()) {
-        std::fprintf(stderr, "dorv: cannot fill the sales documents: %s\n", error.ToText().c_str());
+        HostError("cannot fill the sales documents: %s", HostOneLine(error).c_str());
+        return 1;
+    }
+    if (const Y_LStringW taken = TakenOverAlready(host); !taken.IsEmpty()) {
+        HostError("the database holds the demo's documents already (%s); the demo runs on a new database",
+                  taken.c_str());
         return 1;
     }
     std::printf("  sample documents added: %d\n", added);
@@ -86,7 +113,7 @@ int RunDemoCommand(const std::string& dbPath)
     Step("take the sales documents over as production documents");
     for (const Ypm_Beleg& beleg : host.Sales().GetBelege())
         if (!TakeOverSalesDocument(host.WorkSpace(), beleg.belegArt, beleg.belegNr)) {
-            std::fprintf(stderr, "dorv: the document %s was not taken over\n", beleg.belegNr.c_str());
+            HostError("the document %s was not taken over", beleg.belegNr.c_str());
             return 1;
         }
     PrintDocuments(host.WorkSpace(), stdout);

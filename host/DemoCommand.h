@@ -1,6 +1,7 @@
 #pragma once
-#include <string>
+#include "HostArgs.h"
 
-// dorv demo: walks the main road on the database as far as the component goes, printing each step.
+// dorv demo: walks the main road on the database as far as the component goes, printing each step;
+// a database that holds its documents already is refused.
 // Returns the exit code.
-int RunDemoCommand(const std::string& dbPath);
+int RunDemoCommand(const HostContext& ctx);

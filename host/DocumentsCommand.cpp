@@ -6,7 +6,9 @@
 #include "Dorv/frame/YDorvServiceCallProcessor.h"
 #include "Dorv/orders/YUcDorvBelegBearbeiten.h"
 #include "Dorv/orders/YUcDorvFPositionBearbeiten.h"
+#include "HostMessages.h"
 #include "HostQueries.h"
+#include "HostTable.h"
 #include "HostText.h"
 #include "Workspace.h"
 
@@ -36,7 +38,7 @@ bool TakeOverSalesDocument(IWorkSpace& ws, const Y_LStringW& belegArt, const Y_L
     auto* positionen = HostUseCase<Y_Uc_DorvFPositionBearbeiten>();
     auto* belege = HostUseCase<Y_Uc_DorvBelegBearbeiten>();
     if (!positionen || !belege) {
-        std::fprintf(stderr, "dorv: the position and document edit use cases are not registered\n");
+        HostError("the position and document edit use cases are not registered");
         return false;
     }
     Y_DorvServiceCallProcessor processor(&ws);
@@ -57,39 +59,40 @@ void PrintDocuments(IWorkSpace& ws, std::FILE* out)
     std::map<Y_ID, int> counts;
     for (const Y_DorvFertigungsPosition* p : LoadWhere<Y_DorvFertigungsPosition>(ws, "1 = 1"))
         ++counts[p->GetBelegId().Get()];
-    std::fprintf(out, "%s %s %s %9s %s %s\n", Column("document", 14).c_str(), Column("kind", 16).c_str(),
-                 Column("status", 24).c_str(), "positions", Column("start", 10).c_str(), "description");
+    HostTable table({{HostHeading("BELEG")}, {HostHeading("HOST_BELEGART")}, {HostHeading("DORV_FAUFTRAGSTATUS")},
+                     {HostHeading("HOST_POSITIONEN"), true}, {HostHeading("DORV_FERTIGUNGSBEGINN")},
+                     {HostHeading("DORV_BEZEICHNUNG")}});
     for (const Y_DorvFertigungsBeleg* b : LoadBelege(ws))
-        std::fprintf(out, "%s %s %s %9d %s %s\n", Column(b->GetBelegNr().Get(), 14).c_str(),
-                     Column(b->GetBelegArtT(), 16).c_str(), Column(b->GetFBelegStatus().GetT(), 24).c_str(),
-                     counts[b->GetBelegId().Get()], Column(DateText(b->GetFertigungsBeginn()), 10).c_str(),
-                     b->GetBezeichnung().Get().c_str());
+        table.AddRow({b->GetBelegNr().Get(), b->GetBelegArtT(), b->GetFBelegStatus().GetT(),
+                      Y_LStringW::FromInt(counts[b->GetBelegId().Get()]), DateText(b->GetFertigungsBeginn()),
+                      b->GetBezeichnung().Get()});
+    table.Print(out);
 }
 
-bool PrintDocumentPositions(IWorkSpace& ws, const Y_LStringW& belegNr, std::FILE* out)
+bool PrintDocumentPositions(IWorkSpace& ws, const Y_LStringW& belegNr, const Y_LStringW& belegArt, std::FILE* out)
 {
-    const Y_DorvFertigungsBeleg* beleg = FindBelegByNr(ws, belegNr);
+    const Y_DorvFertigungsBeleg* beleg = FindBelegByNr(ws, belegNr, belegArt);
     if (!beleg) return false;
-    std::fprintf(out, "%s %s %s %6s %s %s\n", Column("id", 20).c_str(), Column("position", 8).c_str(),
-                 Column("status", 24).c_str(), "pieces", Column("order", 10).c_str(), "description");
+    HostTable table({{HostHeading("HOST_ID")}, {HostHeading("POSITION")}, {HostHeading("DORV_FAUFTRAGSTATUS")},
+                     {HostHeading("DORV_STUECK"), true}, {HostHeading("FAUFTRAG")}, {HostHeading("DORV_BEZEICHNUNG")}});
     for (const Y_DorvFertigungsPosition* p : LoadPositionenOfBeleg(ws, beleg->GetBelegId().Get()))
-        std::fprintf(out, "%s %s %s %6d %s %s\n", Column(p->GetYid().Get().ToString(), 20).c_str(),
-                     Column(p->GetPosNr().Get(), 8).c_str(), Column(p->GetFPosStatus().GetT(), 24).c_str(),
-                     p->GetStueck().Get(), Column(OrderOf(*p), 10).c_str(), p->GetKurzBez().Get().c_str());
+        table.AddRow({p->GetYid().Get().ToString(), p->GetPosNr().Get(), p->GetFPosStatus().GetT(),
+                      Y_LStringW::FromInt(p->GetStueck().Get()), OrderOf(*p), p->GetKurzBez().Get()});
+    table.Print(out);
     return true;
 }
 
-int RunDocumentsCommand(const std::string& dbPath, const std::vector<std::string>& args)
+int RunDocumentsCommand(const HostContext& ctx)
 {
-    if (args.size() > 1) {
-        std::fprintf(stderr, "usage: dorv [--db PATH] documents [NR]\n");
-        return 2;
-    }
+    HostArgs args;
+    if (const int rc = ParseCommandArgs(ctx, {{"--kind", "KIND"}}, args, 0, 1); rc >= 0) return rc;
+    if (args.Operands().empty() && args.Has("--kind")) return HostUsageError(ctx, "--kind goes with a document number");
     HostWorkspace host;
-    if (!host.OpenAndStart(dbPath)) return 1;
-    if (args.empty()) {
+    if (!host.OpenAndStart(ctx.db)) return 1;
+    if (args.Operands().empty()) {
         PrintDocuments(host.WorkSpace(), stdout);
         return 0;
     }
-    return PrintDocumentPositions(host.WorkSpace(), Y_LStringW(args[0]), stdout) ? 0 : 1;
+    const Y_LStringW kind = args.Has("--kind") ? Y_LStringW(*args.Value("--kind")) : Y_LStringW();
+    return PrintDocumentPositions(host.WorkSpace(), Y_LStringW(args.Operands()[0]), kind, stdout) ? 0 : 1;
 }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "HostArgs.h"
 #include "YRL32U.h"
 
 class IWorkSpace;
@@ -21,9 +22,10 @@ bool TakeOverSalesDocument(IWorkSpace& ws, const Y_LStringW& belegArt, const Y_L
 // Writes the production documents as a table: number, kind, status, positions, production start,
 // description.
 void PrintDocuments(IWorkSpace& ws, std::FILE* out);
-// Writes the positions of the production document with the number (id, number, status, order);
-// false (reason on stderr) when there is no such document.
-bool PrintDocumentPositions(IWorkSpace& ws, const Y_LStringW& belegNr, std::FILE* out);
+// Writes the positions of the production document with the number and kind (see FindBelegByNr):
+// id, number, status, pieces, order, description; false (reason on stderr) without that document.
+bool PrintDocumentPositions(IWorkSpace& ws, const Y_LStringW& belegNr, const Y_LStringW& belegArt, std::FILE* out);
 
-// dorv documents [NR]: the production documents, or the positions of one. Returns the exit code.
-int RunDocumentsCommand(const std::string& dbPath, const std::vector<std::string>& args);
+// dorv documents [NR [--kind KIND]]: the production documents, or the positions of one. Returns the
+// exit code.
+int RunDocumentsCommand(const HostContext& ctx);

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "HostMessages.h"
+
 namespace {
 
 using Position = Y_DorvFertigungsPosition;
@@ -17,15 +19,24 @@ std::vector<Y_DorvFertigungsBeleg*> LoadBelege(IWorkSpace& ws)
         ws, All(Y_DorvFertigungsBeleg::GetColNameBelegArt() + ", " + Y_DorvFertigungsBeleg::GetColNameBelegNr()));
 }
 
-Y_DorvFertigungsBeleg* FindBelegByNr(IWorkSpace& ws, const Y_LStringW& belegNr)
+Y_DorvFertigungsBeleg* FindBelegByNr(IWorkSpace& ws, const Y_LStringW& belegNr, const Y_LStringW& kind)
 {
     const Y_SqlCommand sql(ws.GetDataBase());
-    const auto found =
+    auto found =
         LoadWhere<Y_DorvFertigungsBeleg>(ws, sql.CreateWhere(Y_DorvFertigungsBeleg::GetColNameBelegNr(), belegNr, true));
+    if (!kind.IsEmpty())
+        std::erase_if(found, [&](const Y_DorvFertigungsBeleg* b) {
+            return !b->GetBelegArtT().EqualsNoCase(kind) && !b->GetBelegArt().Get().EqualsNoCase(kind);
+        });
     if (found.size() == 1) return found.front();
-    std::fprintf(stderr, found.empty() ? "dorv: no production document with the number '%s'\n"
-                                       : "dorv: more than one production document has the number '%s'\n",
-                 belegNr.c_str());
+    if (found.empty() && kind.IsEmpty()) HostError("no production document with the number '%s'", belegNr.c_str());
+    else if (found.empty()) HostError("no production document '%s' of the kind '%s'", belegNr.c_str(), kind.c_str());
+    else {
+        Y_LStringW kinds;
+        for (const Y_DorvFertigungsBeleg* b : found) kinds += (kinds.IsEmpty() ? "" : ", ") + b->GetBelegArtT();
+        HostError("more than one production document has the number '%s' (--kind picks one of %s)", belegNr.c_str(),
+                  kinds.c_str());
+    }
     return nullptr;
 }
 
@@ -34,6 +45,13 @@ std::vector<Y_DorvFertigungsPosition*> LoadPositionenOfBeleg(IWorkSpace& ws, con
     const Y_SqlCommand sql(ws.GetDataBase());
     return LoadWhere<Position>(ws, sql.CreateWhere(Position::GetColNameBelegId(), belegId) + " ORDER BY " +
                                        Position::GetColNamePosRang() + ", " + Position::GetColNamePosNr());
+}
+
+std::vector<Y_DorvFertigungsPosition*> FreePositionenOfBeleg(IWorkSpace& ws, const Y_ID& belegId)
+{
+    auto positionen = LoadPositionenOfBeleg(ws, belegId);
+    std::erase_if(positionen, [](const Position* p) { return p->HasFertAuftragRef() || !p->GetFPosStatus().IstVerfuegbar(); });
+    return positionen;
 }
 
 std::vector<Y_DorvFertigungsPosition*> LoadPositionenOfFAuftrag(IWorkSpace& ws, const Y_DorvFertigungsAuftrag& fAuftrag)

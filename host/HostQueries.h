@@ -24,11 +24,14 @@ std::vector<T*> LoadWhere(IWorkSpace& ws, const Y_LStringW& condition)
 
 // Every production document, by kind and number.
 std::vector<Y_DorvFertigungsBeleg*> LoadBelege(IWorkSpace& ws);
-// The one production document with the number; null (the reason on stderr) when there is none or
-// more than one (the same number in two document kinds).
-Y_DorvFertigungsBeleg* FindBelegByNr(IWorkSpace& ws, const Y_LStringW& belegNr);
+// The one production document with the number, of the kind when one is given (its display text as
+// documents lists it, or its key, in any letter case); null (the reason on stderr) when there is none
+// or more than one (the same number in two document kinds, and no kind given).
+Y_DorvFertigungsBeleg* FindBelegByNr(IWorkSpace& ws, const Y_LStringW& belegNr, const Y_LStringW& kind = {});
 // The positions of a document, by rank.
 std::vector<Y_DorvFertigungsPosition*> LoadPositionenOfBeleg(IWorkSpace& ws, const Y_ID& belegId);
+// The positions of a document that a new order takes: in no order and available, by rank.
+std::vector<Y_DorvFertigungsPosition*> FreePositionenOfBeleg(IWorkSpace& ws, const Y_ID& belegId);
 // The positions of an order through the reference of its kind, by their rank in the order.
 std::vector<Y_DorvFertigungsPosition*> LoadPositionenOfFAuftrag(IWorkSpace& ws, const Y_DorvFertigungsAuftrag& fAuftrag);
 // Every production order, by number.

@@ -14,12 +14,12 @@ volatile std::sig_atomic_t g_interrupts = 0;
 extern "C" void OnInterrupt(int)
 {
     if (g_interrupts > 0) {
-        static const char msg[] = "\ndorv: interrupted\n";
+        static const char msg[] = "\nerror: interrupted\n";
         [[maybe_unused]] ssize_t n = ::write(STDERR_FILENO, msg, sizeof msg - 1);
         ::_exit(130);
     }
     g_interrupts = 1;
-    static const char msg[] = "\ndorv: cancelling (press Ctrl-C again to quit)\n";
+    static const char msg[] = "\nwarning: cancelling (press Ctrl-C again to quit)\n";
     [[maybe_unused]] ssize_t n = ::write(STDERR_FILENO, msg, sizeof msg - 1);
 }
 
@@ -40,20 +40,6 @@ Y_LStringW Bar(int percent, int width)
 }
 
 }  // namespace
-
-int HostUiOption(const char* arg, HostAnswerMode& mode)
-{
-    HostAnswerMode asked;
-    if (!std::strcmp(arg, "--yes") || !std::strcmp(arg, "-y")) asked = HostAnswerMode::Yes;
-    else if (!std::strcmp(arg, "--no")) asked = HostAnswerMode::No;
-    else return 0;
-    if (mode != HostAnswerMode::Ask && mode != asked) {
-        std::fprintf(stderr, "dorv: --yes and --no exclude each other\n");
-        return -1;
-    }
-    mode = asked;
-    return 1;
-}
 
 HostTerminalResponder::HostTerminalResponder(HostAnswerMode mode, std::FILE* in, std::FILE* out)
     : m_mode(mode), m_in(in), m_out(out), m_tty(::isatty(::fileno(out)) != 0)
@@ -160,8 +146,8 @@ void HostTerminalResponder::ShowReport(const Y_LStringW& htmlFile, const Y_LStri
 
 void HostTerminalResponder::ShowErrorLog(const Y_LStringW& title, const Y_LStringW& text)
 {
-    std::lock_guard lock(m_mutex);
-    Print(title + ":\n" + text);
+    // One line like every other message; the command decides whether it is an error or a warning.
+    YGetActiveErrorHandler()->ReportText(title + ": " + text);
 }
 
 void HostTerminalResponder::BeginProgress(const Y_LStringW& caption, int flags)

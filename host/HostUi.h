@@ -12,12 +12,8 @@ enum class HostAnswerMode {
     No,    // --no: answer every question with no or cancel
 };
 
-// Takes "--yes" and "--no". Returns 1 when the argument was one of them, 0 when it is none, and -1
-// (with a message on stderr) when both are given.
-int HostUiOption(const char* arg, HostAnswerMode& mode);
-
 // The host's responder: asks the person on the terminal (questions and messages on the error stream,
-// answers read from the input), draws the progress of a worker-thread run as a bar on stderr when that
+// answers read from the input), tells a problem log as a report of the component (HostMessages.h), draws the progress of a worker-thread run as a bar on stderr when that
 // is a terminal and as plain lines otherwise, and turns Ctrl-C during a run into a cancellation of the
 // run; a second Ctrl-C ends the program. At the end of the input every question gets its default
 // answer.

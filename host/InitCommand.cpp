@@ -2,9 +2,11 @@
 
 #include "Workspace.h"
 
-int RunInitCommand(const std::string& dbPath)
+int RunInitCommand(const HostContext& ctx)
 {
+    HostArgs args;
+    if (const int rc = ParseCommandArgs(ctx, {}, args, 0, 0); rc >= 0) return rc;
     HostWorkspace host;
-    if (!host.Open(dbPath)) return 1;
-    return host.StartAndReport(dbPath, stdout) ? 0 : 1;
+    if (!host.Open(ctx.db)) return 1;
+    return host.StartAndReport(ctx.db, stdout) ? 0 : 1;
 }

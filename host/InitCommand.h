@@ -1,6 +1,6 @@
 #pragma once
-#include <string>
+#include "HostArgs.h"
 
 // dorv init: creates or opens the database, brings the component up on it (tables, use cases, own
 // service provider) and reports the outcome. Returns the exit code.
-int RunInitCommand(const std::string& dbPath);
+int RunInitCommand(const HostContext& ctx);

@@ -1,25 +1,27 @@
 #include "OrdersCommand.h"
 
 #include "HostQueries.h"
+#include "HostTable.h"
 #include "HostText.h"
 #include "Workspace.h"
 
 void PrintOrders(IWorkSpace& ws, std::FILE* out)
 {
-    std::fprintf(out, "%s %s %s %s %s %s\n", Column("kind", 20).c_str(), Column("order", 10).c_str(),
-                 Column("description", 50).c_str(), Column("status", 20).c_str(), Column("print status", 16).c_str(),
-                 "start");
+    HostTable table({{HostHeading("HOST_FAUFTRAGART")}, {HostHeading("FAUFTRAG")}, {HostHeading("DORV_BEZEICHNUNG")},
+                     {HostHeading("DORV_FAUFTRAGSTATUS")}, {HostHeading("DORV_DRUCKSTATUS")},
+                     {HostHeading("DORV_FERTIGUNGSBEGINN")}});
     for (const Y_DorvFertigungsAuftrag* a : LoadFAuftraege(ws))
-        std::fprintf(out, "%s %s %s %s %s %s\n", Column(a->GetFAuftragArt().GetT(), 20).c_str(),
-                     Column(a->GetFAuftragNr(), 10).c_str(), Column(a->GetBezeichnung(), 50).c_str(),
-                     Column(a->GetFAuftragStatus().GetT(), 20).c_str(), Column(a->GetDruckStatus().GetT(), 16).c_str(),
-                     DateText(X_Date(a->GetFertigungsBeginn())).c_str());
+        table.AddRow({a->GetFAuftragArt().GetT(), a->GetFAuftragNr(), a->GetBezeichnung(), a->GetFAuftragStatus().GetT(),
+                      a->GetDruckStatus().GetT(), DateText(X_Date(a->GetFertigungsBeginn()))});
+    table.Print(out);
 }
 
-int RunOrdersCommand(const std::string& dbPath)
+int RunOrdersCommand(const HostContext& ctx)
 {
+    HostArgs args;
+    if (const int rc = ParseCommandArgs(ctx, {}, args, 0, 0); rc >= 0) return rc;
     HostWorkspace host;
-    if (!host.OpenAndStart(dbPath)) return 1;
+    if (!host.OpenAndStart(ctx.db)) return 1;
     PrintOrders(host.WorkSpace(), stdout);
     return 0;
 }

@@ -2,6 +2,8 @@
 #include <cstdio>
 #include <string>
 
+#include "HostArgs.h"
+
 class IWorkSpace;
 
 // Writes the production orders as a table: kind, number, description, status, print status,
@@ -9,4 +11,4 @@ class IWorkSpace;
 void PrintOrders(IWorkSpace& ws, std::FILE* out);
 
 // dorv orders: the production orders of the database. Returns the exit code.
-int RunOrdersCommand(const std::string& dbPath);
+int RunOrdersCommand(const HostContext& ctx);

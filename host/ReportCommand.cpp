@@ -8,6 +8,7 @@
 #include "Dorv/model/YDorvFertigungsAuftrag.h"
 #include "Dorv/model/YDorvFertigungsBeleg.h"
 #include "Dorv/model/YDorvFertigungsPosition.h"
+#include "HostMessages.h"
 #include "HostQueries.h"
 #include "Workspace.h"
 #include "YCS32U.h"
@@ -18,38 +19,13 @@ namespace {
 
 using Position = Y_DorvFertigungsPosition;
 
-int Usage()
-{
-    std::fprintf(stderr, "usage: dorv [--db PATH] report order|document NR [--out DIR] [--open]\n");
-    return 2;
-}
-
 struct ReportRequest {
     std::string kind;     // "order" or "document"
     std::string number;
     fs::path out;
     bool open = false;
+    Y_LStringW belegArt;   // of a document, when two share the number
 };
-
-bool ParseArguments(const std::string& dbPath, const std::vector<std::string>& args, ReportRequest& request)
-{
-    std::vector<std::string> plain;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--out") {
-            if (i + 1 >= args.size()) return false;
-            request.out = args[++i];
-        } else if (args[i] == "--open") {
-            request.open = true;
-        } else {
-            plain.push_back(args[i]);
-        }
-    }
-    if (plain.size() != 2 || (plain[0] != "order" && plain[0] != "document") || plain[1].empty()) return false;
-    request.kind = plain[0];
-    request.number = plain[1];
-    if (request.out.empty()) request.out = DefaultReportFolder(dbPath);
-    return true;
-}
 
 // The system settings' report and picture folders point into the output folder for this run, so the
 // pictures lie beside the report and are referred to relatively; restored when the run ends.
@@ -89,7 +65,7 @@ bool BuildOrderReport(IWorkSpace& ws, const ReportRequest& request, Y_DorvReport
 {
     const Y_DorvFertigungsAuftrag* fAuftrag = FindFAuftragByNr(ws, Y_LStringW(request.number));
     if (!fAuftrag) {
-        std::fprintf(stderr, "dorv: no production order with the number '%s'\n", request.number.c_str());
+        HostError("no production order with the number '%s'", request.number.c_str());
         return false;
     }
     const auto positionen = AsListe(ws, LoadPositionenOfFAuftrag(ws, *fAuftrag));
@@ -103,11 +79,11 @@ bool BuildOrderReport(IWorkSpace& ws, const ReportRequest& request, Y_DorvReport
 bool BuildDocumentReport(IWorkSpace& ws, const ReportRequest& request, Y_DorvReporter& reporter, Y_Report& report,
                          Y_LStringW& title)
 {
-    const Y_DorvFertigungsBeleg* beleg = FindBelegByNr(ws, Y_LStringW(request.number));
+    const Y_DorvFertigungsBeleg* beleg = FindBelegByNr(ws, Y_LStringW(request.number), request.belegArt);
     if (!beleg) return false;
     const auto positionen = AsListe(ws, LoadPositionenOfBeleg(ws, beleg->GetBelegId().Get()));
     if (positionen->GetAnzahl() == 0) {
-        std::fprintf(stderr, "dorv: the production document '%s' has no positions\n", request.number.c_str());
+        HostError("the production document '%s' has no positions", request.number.c_str());
         return false;
     }
     if (!reporter.BuildBelegReport(beleg, positionen.get(), report)) return false;
@@ -120,9 +96,9 @@ bool BuildDocumentReport(IWorkSpace& ws, const ReportRequest& request, Y_DorvRep
 fs::path DefaultReportFolder(const std::string& dbPath) { return fs::absolute(fs::path(dbPath)).parent_path() / "reports"; }
 
 bool WriteHostReport(IWorkSpace& ws, const std::string& kind, const std::string& number,
-                     const std::filesystem::path& out, bool open)
+                     const std::filesystem::path& out, bool open, const Y_LStringW& belegArt)
 {
-    const ReportRequest request{kind, number, out, open};
+    const ReportRequest request{kind, number, out, open, belegArt};
     const OutputFolders folders(request.out);
     Y_DorvReporter reporter;
     Y_Report report;
@@ -143,11 +119,26 @@ bool WriteHostReport(IWorkSpace& ws, const std::string& kind, const std::string&
     return !request.open || Y_ReportViewer::OpenInBrowser(written);
 }
 
-int RunReportCommand(const std::string& dbPath, const std::vector<std::string>& args)
+int RunReportCommand(const HostContext& ctx)
 {
-    ReportRequest request;
-    if (!ParseArguments(dbPath, args, request)) return Usage();
+    HostArgs args;
+    if (const int rc = ParseCommandArgs(ctx, {{"--out", "DIR"}, {"--open"}, {"--kind", "KIND"}}, args, 2, 2); rc >= 0)
+        return rc;
+    const std::string& what = args.Operands()[0];
+    const std::string& number = args.Operands()[1];
+    if (what != "order" && what != "document") return HostUsageError(ctx, "'" + what + "' is neither order nor document");
+    if (number.empty()) return HostUsageError(ctx, "the number is empty");
+    if (what == "order" && args.Has("--kind")) return HostUsageError(ctx, "--kind goes with a document");
+    const std::string* out = args.Value("--out");
+    if (out && out->empty()) return HostUsageError(ctx, "--out needs a folder");
     HostWorkspace host;
-    if (!host.OpenAndStart(dbPath)) return 1;
-    return WriteHostReport(host.WorkSpace(), request.kind, request.number, request.out, request.open) ? 0 : 1;
+    if (!host.OpenAndStart(ctx.db)) return 1;
+    const Y_LStringW kind = args.Has("--kind") ? Y_LStringW(*args.Value("--kind")) : Y_LStringW();
+    if (!WriteHostReport(host.WorkSpace(), what, number, out ? fs::path(*out) : DefaultReportFolder(ctx.db),
+                         args.Has("--open"), kind)) {
+        // What the component reported is the reason; a missing record was told already.
+        if (HostHasPendingReports()) HostError("the report of the %s %s was not written", what.c_str(), number.c_str());
+        return 1;
+    }
+    return 0;
 }

@@ -1,11 +1,12 @@
 #include "Workspace.h"
 
 #include "Dorv/frame/YDorvForeignServiceAccess.h"
+#include "HostMessages.h"
 
 bool OpenHostDataBase(Y_DataBase& db, const std::string& dbPath)
 {
     if (db.Open(dbPath)) return true;
-    std::fprintf(stderr, "dorv: cannot open the database '%s'\n", dbPath.c_str());
+    HostError("cannot open the database '%s'", dbPath.c_str());
     return false;
 }
 
@@ -28,7 +29,7 @@ bool HostWorkspace::Open(const std::string& dbPath)
     m_siblings = std::make_unique<Y_SiblingStandIns>(&m_db);
     Y_Error error;
     if (!m_siblings->Register(error)) {
-        std::fprintf(stderr, "dorv: cannot bring up the sibling modules: %s\n", error.ToText().c_str());
+        HostError("cannot bring up the sibling modules: %s", HostOneLine(error).c_str());
         return false;
     }
     return true;
@@ -40,7 +41,7 @@ bool HostWorkspace::StartComponent()
     m_root = dynamic_cast<Y_Uc_Dorv*>(root.get());
     if (!m_root || !YGetUcServer()->AddUseCase(Y_Uc_Dorv::GetClassNameW(), std::move(root))) {
         m_root = nullptr;
-        std::fprintf(stderr, "dorv: cannot register the component\n");
+        HostError("cannot register the component");
         return false;
     }
     m_started = m_root->Start();
@@ -71,7 +72,7 @@ bool HostWorkspace::StartAndReport(const std::string& dbPath, std::FILE* out)
     const bool started = StartComponent();
     std::fprintf(out, "database %s\n", dbPath.c_str());
     PrintStartup(out);
-    if (!started) std::fprintf(stderr, "dorv: the component did not start\n");
+    if (!started) HostError("the component did not start");
     return started;
 }
 
@@ -79,6 +80,6 @@ bool HostWorkspace::OpenAndStart(const std::string& dbPath)
 {
     if (!Open(dbPath)) return false;
     if (StartComponent()) return true;
-    std::fprintf(stderr, "dorv: the component does not start on '%s'\n", dbPath.c_str());
+    HostError("the component does not start on '%s'", dbPath.c_str());
     return false;
 }

@@ -1,6 +1,12 @@
 // dorv: command-line host of the production-order component.
+//
+// The shared pieces every command uses: HostArgs.h (the command line: global options, command
+// options, "--"), HostMessages.h ("error:" / "warning:" lines on stderr, with what the component
+// reported), HostTable.h (tables as wide as their values, headings from the display texts).
+// A new command is one line in kCommands plus its help text; its run function reads its own
+// arguments with ParseCommandArgs.
 #include <cstdio>
-#include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -8,6 +14,9 @@
 #include "DemoCommand.h"
 #include "DocumentsCommand.h"
 #include "Dorv/DorvModul.h"
+#include "HostArgs.h"
+#include "HostMessages.h"
+#include "HostTable.h"
 #include "HostUi.h"
 #include "InitCommand.h"
 #include "OrdersCommand.h"
@@ -20,116 +29,144 @@
 
 namespace {
 
-void PrintHelp()
-{
-    std::printf(
-        "usage: dorv [--db PATH] [--yes|--no] COMMAND\n"
-        "\n"
-        "options:\n"
-        "  --db PATH   the database file (default: dorv.db in the current folder)\n"
-        "  --yes       answer every question with yes (a retry question with cancel)\n"
-        "  --no        answer every question with no\n"
-        "  --help      show this text\n"
-        "\n"
-        "commands:\n"
-        "  init        create or open the database and start the component on it\n"
-        "  demo        walk the main road on the database as far as it is built\n"
-        "  info        open or create the database and list its tables\n"
-        "  documents   list the production documents; documents NR lists the positions of one (with\n"
-        "              the ids that create --positions takes)\n"
-        "  create      create --document NR | --positions ID,ID,... [--description TEXT]: creates a\n"
-        "              production order from the free positions of a document or from the positions\n"
-        "              picked, numbered from the range of main production, and prints its number\n"
-        "  orders      list the production orders with kind, number, description, status, print\n"
-        "              status and production start\n"
-        "  ranges      list the number ranges; ranges create KEY FORMAT [START] [DESCRIPTION] adds one\n"
-        "              (FORMAT: text with {N} or {N:width} for the counter, {V} process, {B} document number)\n"
-        "  report      report order|document NR [--out DIR] [--open]: writes the HTML report of a\n"
-        "              production order or document (default DIR: reports/ beside the database)\n");
-}
-
-// What every command gets: the database path given on the command line.
-struct HostContext {
-    std::string db;
-    std::vector<std::string> args;   // what follows the command
-};
-
 // dorv info: the tables of the database with their recorded versions and row counts.
 int RunInfo(const HostContext& ctx)
 {
+    HostArgs args;
+    if (const int rc = ParseCommandArgs(ctx, {}, args, 0, 0); rc >= 0) return rc;
     Y_DataBase db;
     if (!OpenHostDataBase(db, ctx.db)) return 1;
     std::vector<Y_TableInfo> tables;
     if (!db.GetTableInfos(tables)) {
-        std::fprintf(stderr, "dorv: cannot list the tables of '%s'\n", ctx.db.c_str());
+        HostError("cannot list the tables of '%s'", ctx.db.c_str());
         return 1;
     }
     std::printf("database %s\n", ctx.db.c_str());
-    std::printf("%-32s %8s %10s\n", "table", "version", "rows");
+    HostTable table({{HostHeading("HOST_TABELLE")}, {HostHeading("HOST_VERSION"), true}, {HostHeading("HOST_ZEILEN"), true}});
     for (const Y_TableInfo& t : tables)
-        std::printf("%-32s %8s %10lld\n", t.name.c_str(), t.hasVersion ? std::to_string(t.version).c_str() : "-", t.rows);
+        table.AddRow({t.name, t.hasVersion ? Y_LStringW::FromInt(t.version) : Y_LStringW("-"), Y_LStringW::FromInt(t.rows)});
+    table.Print(stdout);
     return 0;
 }
 
 struct HostCommand {
     const char* name;
     int (*run)(const HostContext&);
-    bool takesArguments = false;
+    const char* usage;   // the command's arguments
+    const char* help;    // what it does; lines apart by "\n"
+    bool createsDatabase = false;   // the others refuse a database file that does not exist
 };
 
 // The commands, in the order of the help text.
 const HostCommand kCommands[] = {
-    {"init", [](const HostContext& c) { return RunInitCommand(c.db); }},
-    {"demo", [](const HostContext& c) { return RunDemoCommand(c.db); }},
-    {"info", RunInfo},
-    {"documents", [](const HostContext& c) { return RunDocumentsCommand(c.db, c.args); }, true},
-    {"create", [](const HostContext& c) { return RunCreateCommand(c.db, c.args); }, true},
-    {"orders", [](const HostContext& c) { return RunOrdersCommand(c.db); }},
-    {"ranges", [](const HostContext& c) { return RunRangesCommand(c.db, c.args); }, true},
-    {"report", [](const HostContext& c) { return RunReportCommand(c.db, c.args); }, true},
+    {"init", RunInitCommand, "", "create or open the database and start the component on it", true},
+    {"demo", RunDemoCommand, "", "walk the main road on a new database as far as it is built", true},
+    {"info", RunInfo, "", "list the tables of the database with their versions and row counts"},
+    {"documents", RunDocumentsCommand, "[NR [--kind KIND]]",
+     "list the production documents; with NR the positions of one (with the ids that\n"
+     "create --positions takes); --kind picks one of two documents of that number"},
+    {"create", RunCreateCommand, "--document NR [--kind KIND] | --positions ID,ID,... [--description TEXT]",
+     "create a production order from the free positions of a document or from the positions\n"
+     "picked, numbered from the range of main production, and print its number"},
+    {"orders", RunOrdersCommand, "", "list the production orders with kind, number, description, status, print\n"
+                                     "status and production start"},
+    {"ranges", RunRangesCommand, "[create KEY FORMAT [START] [DESCRIPTION]]",
+     "list the number ranges, or add one (FORMAT: text with {N} or {N:width} for the counter,\n"
+     "{V} process, {B} document number)"},
+    {"report", RunReportCommand, "order|document NR [--kind KIND] [--out DIR] [--open]",
+     "write the HTML report of a production order or document (default DIR: reports/ beside\n"
+     "the database); --open hands it to the browser"},
 };
+
+void PrintHelp(std::FILE* out)
+{
+    std::fprintf(out,
+                 "usage: dorv [global options] COMMAND [command options]\n"
+                 "\n"
+                 "global options (before the command):\n"
+                 "  --db PATH   the database file (default: dorv.db in the current folder)\n"
+                 "  --yes, -y   answer every question with yes (a retry question with cancel)\n"
+                 "  --no        answer every question with no\n"
+                 "  --help, -h  show this text; COMMAND --help shows the command's usage\n"
+                 "  --          ends the options\n"
+                 "\n"
+                 "commands:\n");
+    for (const HostCommand& c : kCommands) {
+        std::fprintf(out, "  %s%s%s\n", c.name, *c.usage ? " " : "", c.usage);
+        std::string help = c.help;
+        for (std::size_t from = 0; from <= help.size();) {
+            const std::size_t end = std::min(help.find('\n', from), help.size());
+            std::fprintf(out, "      %s\n", help.substr(from, end - from).c_str());
+            from = end + 1;
+        }
+    }
+    std::fprintf(out, "\nexit codes: 0 done, 1 failed, 2 wrong usage\n");
+}
 
 int RunHost(int argc, char** argv)
 {
-    std::string db = "dorv.db";
-    std::string command;
-    std::vector<std::string> args;
-    HostAnswerMode answers = HostAnswerMode::Ask;
-    for (int i = 1; i < argc; ++i) {
-        const char* a = argv[i];
-        if (int r = HostUiOption(a, answers)) { if (r < 0) return 2; continue; }
-        if (!std::strcmp(a, "--help") || !std::strcmp(a, "-h")) { PrintHelp(); return 0; }
-        if (!std::strcmp(a, "--db")) {
-            if (i + 1 >= argc) { std::fprintf(stderr, "dorv: --db needs a path\n"); return 2; }
-            db = argv[++i];
-            continue;
-        }
-        if (command.empty()) { command = a; continue; }
-        args.push_back(a);
+    HostArgs global;
+    const std::vector<std::string> all(argv + 1, argv + argc);
+    if (!global.Parse(all, {{"--db", "PATH"}, {"--yes", nullptr, "-y"}, {"--no"}, {"--help", nullptr, "-h"}}, true)) {
+        HostError("%s (see dorv --help)", global.Problem().c_str());
+        return 2;
     }
+    if (global.Has("--help")) {
+        PrintHelp(stdout);
+        return 0;
+    }
+    if (global.Has("--yes") && global.Has("--no")) {
+        HostError("--yes and --no exclude each other");
+        return 2;
+    }
+    if (global.Operands().empty()) {
+        PrintHelp(stderr);
+        return 2;
+    }
+    const std::string& command = global.Operands().front();
+    const HostCommand* found = nullptr;
+    for (const HostCommand& c : kCommands)
+        if (command == c.name) found = &c;
+    if (!found) {
+        HostError("unknown command '%s' (see dorv --help)", command.c_str());
+        return 2;
+    }
+    const std::string* db = global.Value("--db");
+    HostContext ctx{db ? *db : "dorv.db", {global.Operands().begin() + 1, global.Operands().end()}, found->name,
+                    found->usage};
+    if (ctx.db.empty()) {
+        HostError("--db needs a path");
+        return 2;
+    }
+    // A mistyped --db must not leave an empty database behind.
+    std::error_code ec;
+    if (!found->createsDatabase && !std::filesystem::exists(ctx.db, ec)) {
+        HostError("the database '%s' does not exist (dorv init creates it)", ctx.db.c_str());
+        return 1;
+    }
+    const HostAnswerMode answers = global.Has("--yes") ? HostAnswerMode::Yes
+                                   : global.Has("--no") ? HostAnswerMode::No
+                                                        : HostAnswerMode::Ask;
     HostTerminalResponder responder(answers);
     Y_ResponderScope ui(&responder);
-    if (command.empty()) { PrintHelp(); return 2; }
-    const HostContext ctx{db, args};
-    for (const HostCommand& c : kCommands) {
-        if (command != c.name) continue;
-        if (!c.takesArguments && !args.empty()) {
-            std::fprintf(stderr, "dorv: unexpected argument '%s'\n", args.front().c_str());
-            return 2;
-        }
-        return c.run(ctx);
-    }
-    std::fprintf(stderr, "dorv: unknown command '%s' (see dorv --help)\n", command.c_str());
-    return 2;
+    const int rc = found->run(ctx);
+    HostFlushReports(rc != 0);
+    return rc;
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    // Lines reach a shared file in the order they were written, the output's among the messages'.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     // Loading the resources first makes every reported error show its texts.
     YGetResource();
-    const int rc = RunHost(argc, argv);
+    int rc;
+    {
+        HostReportSink sink;
+        rc = RunHost(argc, argv);
+    }
     Y_SingletonManager::ReleaseAll();
     return rc;
 }

@@ -54,6 +54,16 @@ protected:
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadText(out), ReadText(err)};
     }
 
+    // The same with the output and the messages in one file, as a log would have them.
+    DorvRun DorvBoth(const std::string& args) const
+    {
+        const std::string out = m_dir.File("both.txt");
+        const std::string command =
+            BuiltProgram("dorv") + " --db '" + Db() + "' " + args + " >'" + out + "' 2>&1 </dev/null";
+        const int status = std::system(command.c_str());
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadText(out), {}};
+    }
+
     std::string Db() const { return m_dir.File("demo.db"); }
 
     // The stored records, read by a workspace of the test's own.
@@ -180,6 +190,123 @@ TEST_F(HostOrders, CreateTellsTheNewNumberOrWhyThereIsNone)
     const DorvRun list = Dorv("orders");
     EXPECT_NE(list.out.find("Nachlieferung Zollhaus"), std::string::npos) << list.out;
     EXPECT_EQ(created, 2);
+}
+
+// The columns of a table line as [start, end) in characters; columns are apart by two blanks or more.
+std::vector<std::pair<int, int>> ColumnSpans(const std::string& line)
+{
+    std::vector<std::pair<int, int>> spans;
+    int at = 0, blanks = 2;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(line[i]);
+        if ((c & 0xC0) == 0x80) continue;   // inside a character
+        if (c == ' ') {
+            ++blanks;
+        } else {
+            if (blanks >= 2) spans.push_back({at, at + 1});
+            spans.back().second = at + 1;
+            blanks = 0;
+        }
+        ++at;
+    }
+    return spans;
+}
+
+TEST_F(HostOrders, TablesAreAsWideAsTheirValuesWithHeadingsInTheTextsLanguage)
+{
+    ASSERT_EQ(Dorv("demo").exitCode, 0);
+    for (const char* command : {"orders", "documents", "documents A-2024-1001"}) {
+        SCOPED_TRACE(command);
+        const DorvRun run = Dorv(command);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        std::istringstream in(run.out);
+        std::vector<std::vector<std::pair<int, int>>> lines;
+        for (std::string line; std::getline(in, line);) {
+            ASSERT_NE(line.back(), ' ') << line;
+            lines.push_back(ColumnSpans(line));
+        }
+        ASSERT_GE(lines.size(), 2u);
+        EXPECT_NE(run.out.find(YGetResource()->GetText("DORV_BEZEICHNUNG").str()), std::string::npos);
+        const auto& heading = lines.front();
+        for (std::size_t c = 0; c < heading.size(); ++c) {
+            int widest = 0;
+            for (const auto& line : lines) {
+                ASSERT_EQ(line.size(), heading.size());
+                // A text starts under its heading, a number ends under it.
+                EXPECT_TRUE(line[c].first == heading[c].first || line[c].second == heading[c].second) << c;
+                widest = std::max(widest, line[c].second);
+            }
+            // Two blanks after the widest value, no more.
+            if (c + 1 < heading.size()) {
+                EXPECT_EQ(widest + 2, heading[c + 1].first) << c;
+            }
+        }
+    }
+}
+
+TEST_F(HostOrders, OptionsMessagesAndAMissingDataBaseFollowTheHostsConventions)
+{
+    // A mistyped database is refused and not created.
+    const std::string missing = m_dir.File("typo.db");
+    for (const char* command : {"orders", "documents", "create --document A-2024-1001", "ranges", "info"}) {
+        const int status = std::system(
+            (BuiltProgram("dorv") + " --db '" + missing + "' " + command + " >/dev/null 2>&1").c_str());
+        EXPECT_EQ(WEXITSTATUS(status), 1) << command;
+        EXPECT_FALSE(std::filesystem::exists(missing)) << command;
+    }
+
+    // stdout and stderr stay in order in one file: the report's path after its step heading.
+    const DorvRun demo = DorvBoth("demo");
+    ASSERT_EQ(demo.exitCode, 0) << demo.out;
+    EXPECT_LT(demo.out.find("== HTML report of the order"), demo.out.find("report \"")) << demo.out;
+    // A second demo refuses instead of making further orders.
+    const DorvRun again = Dorv("demo");
+    EXPECT_EQ(again.exitCode, 1);
+    EXPECT_NE(again.err.find("error: the database holds the demo's documents already"), std::string::npos) << again.err;
+    const std::string orders = Dorv("orders").out;
+
+    std::string free;
+    std::istringstream in(Dorv("documents A-2024-1003").out);
+    for (std::string line; std::getline(in, line) && free.empty();)
+        if (line.find("  -  ") != std::string::npos) free = line.substr(0, line.find(' '));
+    ASSERT_FALSE(free.empty());
+
+    struct Case {
+        std::string args;
+        int exitCode;
+        const char* message;   // the one line on stderr, its beginning; null for none
+    };
+    const Case cases[] = {
+        {"orders --db other.db", 2, "error: unknown option '--db'"},
+        {"--bogus orders", 2, "error: unknown option '--bogus'"},
+        {"orders extra", 2, "error: unexpected argument 'extra'"},
+        {"create --document", 2, "error: --document needs NR"},
+        {"create --document A-2024-1001 --document A-2024-1002", 2, "error: --document is given twice"},
+        {"documents -- --kind", 1, "error: no production document with the number '--kind'"},
+        {"create --document A-2024-1001", 1, "error: the document A-2024-1001 (Auftrag) has no free positions"},
+        {"create --positions " + free + " --description '" + std::string(51, 'x') + "'", 2,
+         "error: the description has 51 characters"},
+        {"documents A-2024-1001 --kind Betriebsauftrag", 1, "error: no production document 'A-2024-1001' of the kind"},
+        {"report order NO-SUCH --out x", 1, "error: no production order with the number 'NO-SUCH'"},
+        {"create --help", 0, nullptr},
+        // A value is a value, whatever it looks like.
+        {"create --positions " + free + " --description --yes", 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const DorvRun run = Dorv(c.args);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+        if (!c.message) {
+            EXPECT_EQ(run.err, "");
+            continue;
+        }
+        EXPECT_EQ(run.err.rfind(c.message, 0), 0u) << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    }
+    // The order described "--yes" is the only one the cases stored.
+    const std::string after = Dorv("orders").out;
+    EXPECT_NE(after.find("--yes"), std::string::npos);
+    EXPECT_EQ(std::count(after.begin(), after.end(), '\n'), std::count(orders.begin(), orders.end(), '\n') + 1);
 }
 
 }  // namespace
