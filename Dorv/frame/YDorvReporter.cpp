@@ -1,5 +1,7 @@
 #include "Dorv/frame/YDorvReporter.h"
 
+#include <filesystem>
+
 #include "Dorv/model/YDorvFertigungsAuftrag.h"
 #include "Dorv/model/YDorvFertigungsBeleg.h"
 #include "Dorv/model/YDorvFertigungsPosition.h"
@@ -170,9 +172,14 @@ bool Y_DorvReporter::AddHeader(Y_Report& report, const Y_LStringW& title)
     report.AddString(title);
     report.AddAlignedFormat(R::FormatTitle, R::AlignInherit, R::VAlignInherit, false);
     report.AddFormat(R::FormatCell, false);
-    report.AddAlignedFormat(R::FormatCell, R::AlignCenter, R::VAlignInherit, true);
-    report.AddPicture(BelowBaseDirectory("res\\YBS\\velto_logo.png"), "Logo");
-    report.AddFormat(R::FormatCell, false);
+    // An installation without a logo shows none, not a broken picture.
+    const Y_LStringW logo = BelowBaseDirectory("res\\YBS\\velto_logo.png");
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(std::filesystem::path(logo.str()), ec)) {
+        report.AddAlignedFormat(R::FormatCell, R::AlignCenter, R::VAlignInherit, true);
+        report.AddPicture(logo, "Logo");
+        report.AddFormat(R::FormatCell, false);
+    }
     report.AddFormat(R::FormatRow, false);
     report.AddFormat(R::FormatTable, false);
     report.AddNewLine();

@@ -3,6 +3,7 @@
 #include "Dorv/frame/YDorvServiceCallProcessor.h"
 #include "Dorv/model/YDorvFertigungsAuftrag.h"
 #include "Dorv/model/YDorvFertigungsPosition.h"
+#include "Dorv/model/YDorvHelper.h"
 
 Y_Uc_DorvFPositionBearbeiten::Y_Uc_DorvFPositionBearbeiten(IWorkSpace* workSpace) : Y_Uc_DorvBasis(workSpace)
 {
@@ -291,10 +292,10 @@ bool Y_Uc_DorvFPositionBearbeiten::CheckFPositionenFromFAuftrag(Y_DorvFertigungs
             log.AddError(KeyPositionNotFound, {id.ToString()});
             ok = false;
         } else if (position->HasFertAuftragRef()) {
-            log.AddError(KeyNotAvailable, {position->GetPosNr().Get(), position->GetFAuftragNr().Get()});
+            log.AddError(KeyNotAvailable, {Y_DorvHelper::GetIdentification(position), position->GetFAuftragNr().Get()});
             ok = false;
         } else if (position->GetFPosStatus().IstInFremdProduktion()) {
-            log.AddError(KeyState, {position->GetPosNr().Get(), position->GetFPosStatus().GetT()});
+            log.AddError(KeyState, {Y_DorvHelper::GetIdentification(position), position->GetFPosStatus().GetT()});
             ok = false;
         } else {
             accepted.Add(id);

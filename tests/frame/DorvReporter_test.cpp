@@ -98,7 +98,14 @@ TEST_F(DorvReporterTest, OrderReportHoldsHeaderInfoPositionsAndFooter)
     const std::string title = auftrag.GetFAuftragArt().GetT().str() + ": FA-0042";
     EXPECT_EQ(m_report.GetTitle().str(), title);
     EXPECT_NE(html.find("<h1>" + title + "</h1>"), std::string::npos) << html;
-    EXPECT_NE(html.find("velto_logo.png"), std::string::npos);
+    // No logo installed: no picture in the header, rather than a broken one; an installed logo shows.
+    EXPECT_EQ(html.find("velto_logo.png"), std::string::npos);
+    std::filesystem::create_directories(m_dir.Path() / "res" / "YBS");
+    std::ofstream(m_dir.Path() / "res" / "YBS" / "velto_logo.png") << "png";
+    Y_Report withLogo;
+    ASSERT_TRUE(m_reporter.BuildFAuftragReport(&auftrag, positionen.get(), withLogo));
+    EXPECT_NE(withLogo.RenderHtml(Y_LStringW(m_dir.Path().string())).str().find("velto_logo.png\" alt=\"Logo\""),
+              std::string::npos);
 
     // Info lines in order; the dates not set keep the label and ": " only.
     const std::vector<std::string> lines = {

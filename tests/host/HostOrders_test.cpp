@@ -164,7 +164,7 @@ TEST_F(HostOrders, CreateTellsTheNewNumberOrWhyThereIsNone)
         const char* reason;   // in the messages; null for a new order
     };
     const Case cases[] = {
-        {"create --positions " + taken, 1, "already in production order"},
+        {"create --positions " + taken, 1, "of Auftrag A-2024-1003 is already in production order"},
         {"create --document NO-SUCH-DOC", 1, "no production document"},
         {"create --document \"A-2024-1003' OR '1'='1\"", 1, "no production document"},
         {"create --positions 12,x", 2, "no list of position ids"},
