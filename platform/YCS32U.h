@@ -17,3 +17,6 @@
 #include "ycs/YTour.h"
 #include "ycs/YYCSModelBasis.h"
 #include "ycs/YYCSModulHelper.h"
+#include "ycs/YAtYbsEvents.h"
+#include "ycs/YWorkFlow.h"
+#include "ycs/YWorkFlowKonfiguration.h"

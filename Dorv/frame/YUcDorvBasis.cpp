@@ -6,6 +6,7 @@
 
 #include "Dorv/frame/IDorvModulAktivierung.h"
 #include "Dorv/frame/YDorvServiceCallProcessor.h"
+#include "Dorv/frame/YDorvWorkFlowManager.h"
 #include "Dorv/model/YDorvFertigungsAuftrag.h"
 #include "Dorv/model/YDorvFertigungsBeleg.h"
 #include "Dorv/model/YDorvFertigungsPosition.h"
@@ -277,6 +278,29 @@ bool Y_Uc_DorvBasis::GetFAuftraegeForBelegBySql(const Y_ID& belegId, Y_String_Se
 }
 
 // ---- error log, activation ----
+
+bool Y_Uc_DorvBasis::TriggerWorkFlowEvent(Y_DorvFertigungsAuftrag* auftrag, const Y_AtYbsEvents& event,
+                                          Y_WorkerThread* thread)
+{
+    if (!auftrag) return false;
+    // Code that already runs in a worker cannot open a further progress dialog: it runs the event itself.
+    if (!thread) thread = Y_WorkerThread::GetCurrentWorkerThread();
+    Y_DorvWorkFlowManager& manager = YGetDorvWorkFlowManager();
+    if (!manager.HasToTriggerWorkFlowEvent(event, auftrag)) return true;
+    if (thread || manager.GetMode() == Y_WorkFlowManager::CollectMode)
+        return manager.TriggerWorkFlowEvent(event, auftrag, GetWorkSpace(), thread);
+
+    Y_ActiveErrorHandler* handler = YGetActiveErrorHandler();
+    const Y_ErrorHandlerState state = handler->SaveStateAndGather();
+    const Y_StringParam_List params;
+    Y_ThreadProgressDlgSettings settings;
+    settings.SetFlag(Y_ThreadProgressDlgSettings::FlagIndeterminate, true);
+    const int exitCode = Y_ThreadProgressDlg::RunThread(
+        nullptr, "PROCESSING_EVENT", params,
+        std::make_unique<Y_DorvWorkFlowEventProcessingWorkerThread>(auftrag, event, this), settings);
+    handler->RestoreStateAndFlush(state);
+    return exitCode == 0;
+}
 
 void Y_Uc_DorvBasis::ReportErrorLog(const Y_LStringW& titleKey, const Y_ErrorLog& log) const
 {

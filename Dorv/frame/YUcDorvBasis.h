@@ -107,6 +107,12 @@ protected:
     // once; false when the query cannot be run.
     bool GetFAuftraegeForBelegBySql(const Y_ID& belegId, Y_String_Set& fAuftragNummern);
 
+    // Raises a workflow event for the order. Nothing to do (no configured work) is success. With a
+    // worker thread given, or when the workflow manager collects (mode 3), the event runs on the
+    // calling thread; otherwise on a worker thread under the progress dialog, and the result is
+    // whether that thread ended with 0. False without an order.
+    bool TriggerWorkFlowEvent(Y_DorvFertigungsAuftrag* auftrag, const Y_AtYbsEvents& event, Y_WorkerThread* thread);
+
     // Shows the log as a report under the title's resource text.
     void ReportErrorLog(const Y_LStringW& titleKey, const Y_ErrorLog& log) const;
 

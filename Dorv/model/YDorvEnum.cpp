@@ -14,15 +14,18 @@ bool DorvFillQueryList(const IEnum& value, Y_ListItemList& list, const char* all
     return true;
 }
 
-void DorvReportEnumTable(Y_Report& report, const Y_EnumData* table)
+void DorvReportEnumTable(Y_Report& report, const Y_EnumData* table) { DorvReportSingleton(report, table); }
+
+void DorvReportSingleton(Y_Report& report, const IObject* object)
 {
     report.AddFormat(Y_Report::FormatCell, true);
-    report.AddString(table ? table->ClassName() : Y_LStringW("<empty>"));
+    report.AddString(object ? object->ClassName() : Y_LStringW("<empty>"));
     report.AddFormat(Y_Report::FormatCell, false);
     report.AddFormat(Y_Report::FormatCell, true);
+    // The whole address: a 64-bit pointer cut to 32 bits would name another object.
     char address[30];
-    std::snprintf(address, sizeof address, "0x%llx",
-                  static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(table)));
+    if (object) std::snprintf(address, sizeof address, "%p", static_cast<const void*>(object));
+    else std::snprintf(address, sizeof address, "0x0");
     report.AddString(address);
     report.AddFormat(Y_Report::FormatCell, false);
 }

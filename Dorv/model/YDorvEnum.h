@@ -64,3 +64,5 @@ inline constexpr char DorvModulNameText[] = "dorv_bp";
 
 // Writes one table's class name ("<empty>" without table) and address as two cells.
 void DorvReportEnumTable(Y_Report& report, const Y_EnumData* table);
+// The same for any singleton of the component.
+DORV_EXPORT void DorvReportSingleton(Y_Report& report, const IObject* object);

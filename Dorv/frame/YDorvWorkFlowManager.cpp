@@ -1,0 +1,84 @@
+#include "Dorv/frame/YDorvWorkFlowManager.h"
+
+#include "Dorv/DorvModul.h"
+#include "Dorv/frame/YUcDorvBasis.h"
+#include "Dorv/model/YDorvEinstellungen.h"
+#include "Dorv/model/YDorvEnum.h"
+#include "ydi/YDataBase.h"
+#include "ydi/YWorkSpace.h"
+
+namespace {
+
+void ReleaseManager(bool byManager);
+void ReportManager(Y_Report& report);
+constinit Y_SingletonSlot<Y_DorvWorkFlowManager> s_manager(&ReleaseManager, DorvModulNameText, &ReportManager);
+void ReleaseManager(bool byManager) { s_manager.Release(byManager); }
+void ReportManager(Y_Report& report) { DorvReportSingleton(report, s_manager.Peek()); }
+
+// The week counts of the order tree from the stored module settings; the start values 1 and 1
+// when there is no settings row (or no database).
+void ReadTreeWeekCounts(int& before, int& after)
+{
+    Y_DataBase* db = Y_DataBase::GetDefault();
+    if (!db || !db->IsOpen() || !db->TableExists(Y_DorvStammdaten::GetLockTableName())) return;
+    Y_WorkSpace workSpace(db);
+    const Y_DorvEinstellungen prototype(Y_DorvEinstellungen::GetBasicYid(), &workSpace);
+    Y_Error ignored;   // a missing or unreadable row leaves the start values
+    Y_ErrorHandlerCookie cookie(ignored);
+    if (auto* settings = dynamic_cast<Y_DorvEinstellungen*>(workSpace.Find(&prototype))) {
+        before = settings->GetTreeAnzKwBC();
+        after = settings->GetTreeAnzKwAC();
+    }
+}
+
+}  // namespace
+
+Y_DorvWorkFlowManager& YGetDorvWorkFlowManager() { return *s_manager.Get(); }
+
+Y_DorvWorkFlowManager::Y_DorvWorkFlowManager() : m_data(std::make_unique<Y_DorvWorkFlowData>())
+{
+    SetWorkFlowDataBase(m_data.get());
+    Init();
+}
+
+Y_DorvWorkFlowManager::~Y_DorvWorkFlowManager() { SetWorkFlowDataBase(nullptr); }
+
+Y_LStringW Y_DorvWorkFlowManager::GetModulName() const { return GetDorvModulName(); }
+
+void Y_DorvWorkFlowManager::Init() { ReadTreeWeekCounts(m_AnzKwBC, m_AnzKwAC); }
+
+bool Y_DorvWorkFlowManager::HasToTriggerWorkFlowEvent(const Y_AtYbsEvents& event, Y_DorvFertigungsAuftrag* auftrag)
+{
+    if (!event.IsDorvEvent()) return false;
+    m_data->SetFertigungsAuftrag(auftrag);
+    return HasToProcessEvent(event.Get());
+}
+
+bool Y_DorvWorkFlowManager::TriggerWorkFlowEvent(const Y_AtYbsEvents& event, Y_DorvFertigungsAuftrag* auftrag,
+                                                 IWorkSpace* workSpace, IWorkerThread* thread)
+{
+    if (!auftrag) return false;
+    m_data->SetFertigungsAuftrag(auftrag);
+    m_lastLog.RemoveAll();
+    if (!ProcessEvent(event.Get(), workSpace, m_lastLog, thread))
+        ViewErrorLog(m_lastLog, YGetResource()->GetText("FEHLERPROTOKOLL"));
+    return true;
+}
+
+bool Y_DorvWorkFlowManager::OnProcessTask(const Y_AtWorkFlowTaskNames& taskName, const Y_LStringW& parameter,
+                                          Y_DorvFertigungsAuftrag* auftrag, IWorkSpace* workSpace, Y_Error& error,
+                                          IWorkerThread* thread)
+{
+    if (!auftrag) return false;
+    m_data->SetFertigungsAuftrag(auftrag);
+    return RunTask(taskName.Get(), parameter, workSpace, error, thread);
+}
+
+int Y_DorvWorkFlowEventProcessingWorkerThread::Run()
+{
+    if (!m_pUseCase || !m_pFertigungsAuftrag) return 1;
+    return YGetDorvWorkFlowManager().TriggerWorkFlowEvent(m_event, m_pFertigungsAuftrag, m_pUseCase->GetWorkSpace(),
+                                                          this)
+               ? 0
+               : 1;
+}
