@@ -13,6 +13,7 @@
 #include "Dorv/orders/YUcDorvNummernkreisFAufteilung.h"
 #include "Dorv/orders/YUcDorvBelegBearbeiten.h"
 #include "Dorv/orders/YUcDorvFPositionBearbeiten.h"
+#include "Dorv/settings/YUcDorvEinstellungen.h"
 
 Y_Uc_Dorv::Y_Uc_Dorv(IWorkSpace* workSpace) : Y_Uc_DorvBasis(workSpace)
 {
@@ -71,7 +72,7 @@ const std::vector<Y_Uc_Dorv::UseCaseEntry>& Y_Uc_Dorv::GetUseCaseEntries()
         {"Y_Uc_DorvUpgrade", nullptr},
         {"Y_Uc_DorvNummernkreis", &Y_Uc_DorvNummernkreis::Create},
         {"Y_Uc_DorvNummernkreis_FAufteilung", &Y_Uc_DorvNummernkreis_FAufteilung::Create},
-        {"Y_Uc_DorvEinstellungen", nullptr},
+        {"Y_Uc_DorvEinstellungen", &Y_Uc_DorvEinstellungen::Create},
         {"Y_Uc_BaAufteilEinstellungen", nullptr},
         {"Y_Uc_FAufteilEinstellungen", nullptr},
         {"Y_Uc_FPlanungEinstellungen", nullptr},

@@ -1,5 +1,7 @@
 #include "yaf/YValidator.h"
 
+#include "YDI32U.h"
+
 int Y_KeyValidator::Check(const Y_LStringW& value, Y_LStringW& detail) const
 {
     if (value.IsEmpty()) {
@@ -47,4 +49,15 @@ std::unique_ptr<Y_Validator> Y_ValidatorFactory::CreateKeyValidator(int maxLengt
 std::unique_ptr<Y_Validator> Y_ValidatorFactory::CreateIntegerValidator(long long bottom, long long top) const
 {
     return bottom <= top ? std::make_unique<Y_IntegerValidator>(bottom, top) : nullptr;
+}
+
+bool Y_ImportErrorHelper::CheckIsValidPrimaryKey(const IStorable& record, const Y_Validator& validator)
+{
+    Y_LStringW detail;
+    const Y_LStringW key = record.GetStringKey();
+    if (validator.Check(key, detail) == Y_Validator::Valid) return true;
+    Y_Error error;
+    error.AddTailErrKey("YAF_ERR_IMPORT_KEY", {key, detail});
+    YGetActiveErrorHandler()->ReportError(error);
+    return false;
 }

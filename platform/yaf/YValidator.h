@@ -51,3 +51,13 @@ public:
     virtual std::unique_ptr<Y_Validator> CreateKeyValidator(int maxLength) const;
     virtual std::unique_ptr<Y_Validator> CreateIntegerValidator(long long bottom, long long top) const;
 };
+
+class IStorable;
+
+// Checks of records brought in by an import, before they are taken over.
+class Y_ImportErrorHelper {
+public:
+    // True when the record's key passes the validator; otherwise "YAF_ERR_IMPORT_KEY" (key, why)
+    // goes to the active error handler and the answer is false.
+    static bool CheckIsValidPrimaryKey(const IStorable& record, const Y_Validator& validator);
+};

@@ -30,6 +30,7 @@ TEST_F(BaseModel, ActivationGoesToTheModuleSettings)
     TestUseCase uc(&m_ws);
     Y_Pac_Model_DorvBasis model(&uc);
     // Without the settings use case the module counts as not activated, and cannot be activated.
+    ASSERT_TRUE(YGetUcServer()->UnRegisterUseCase("Y_Uc_DorvEinstellungen"));
     EXPECT_TRUE(model.HasToActivateModule());
     EXPECT_FALSE(model.ActivateModul());
 

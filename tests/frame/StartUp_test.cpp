@@ -16,6 +16,7 @@ const std::vector<std::string> kUseCases = {
     "Y_Uc_DorvFAuftragNeuAnlegen",  "Y_Uc_DorvFAuftragBearbeiten", "Y_Uc_DorvFAuftragValidieren",
     "Y_Uc_DorvBelegBearbeiten",     "Y_Uc_DorvFPositionBearbeiten", "Y_Uc_DorvNummernkreis",
     "Y_Uc_DorvNummernkreis_FAufteilung",
+    "Y_Uc_DorvEinstellungen",
 };
 
 // A database that only notes which definitions it is given.
