@@ -6,6 +6,7 @@
 #include "ycs/YAnschrift.h"
 #include "ycs/YAtQueryDorvBelegArt.h"
 #include "ycs/YBelegTermin.h"
+#include "ycs/YBoFormatedDataSource.h"
 #include "ycs/YDateValue.h"
 #include "ycs/YItKontakt.h"
 #include "ycs/YLandServer.h"

@@ -123,8 +123,10 @@ void Y_Uc_DorvBasis::PauseBeforeRetry(int milliseconds) const
 
 Y_LStringW Y_Uc_DorvBasis::LockOwnerText(const Y_LockList& locks) const
 {
+    // The holder of the first lock that somebody holds: in a refused list of several, the first
+    // lock may well be free.
     Y_LStringW owner;
-    if (const Y_Lock* first = locks.GetHead()) owner = YGetLockCtrl()->GetLockOwner(*first);
+    for (int i = 0; i < locks.GetCount() && owner.IsEmpty(); ++i) owner = YGetLockCtrl()->GetLockOwner(*locks.GetAt(i));
     if (const Y_User* user = YGetSettings()->GetUserManager()->GetUserByOwnerText(owner)) {
         if (!user->GetName().IsEmpty()) owner = owner + "(" + user->GetName() + ")";
     }

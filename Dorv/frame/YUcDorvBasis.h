@@ -71,6 +71,14 @@ public:
     const Y_LockList& GetCurrentLockList() const { return m_lockList; }
 
 protected:
+    // Another use case of the component, found at the use-case server by its class name; null when
+    // it is not registered.
+    template <class UseCase>
+    static UseCase* FindUseCase()
+    {
+        return dynamic_cast<UseCase*>(YGetUcServer()->GetUseCase(UseCase::StaticClassName()));
+    }
+
     // Locks the objects (all or nothing) under the resource key naming their kind; the flag goes to
     // the lock factory unchanged. On failure nothing is held. While the workspace is in a transaction
     // the lock is tried once whatever the policy, and a refusal is reported to the active handler
@@ -148,7 +156,8 @@ protected:
 private:
     bool CallYpm(Y_DorvServiceCallProcessor& processor, const Y_LStringW& service, const Y_ExchangeItemClass& request,
                  const Y_LStringW& failureText);
-    // The holder of the first lock, with the user's name in parentheses when the user manager knows it.
+    // The holder of the first lock somebody holds, with the user's name in parentheses when the user
+    // manager knows it.
     Y_LStringW LockOwnerText(const Y_LockList& locks) const;
     Y_LStringW LockMessage(const Y_LockList& locks, const Y_LStringW& lockText) const;
 

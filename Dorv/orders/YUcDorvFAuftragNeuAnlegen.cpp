@@ -17,12 +17,6 @@
 
 namespace {
 
-template <class UseCase>
-UseCase* FindUseCase()
-{
-    return dynamic_cast<UseCase*>(YGetUcServer()->GetUseCase(UseCase::StaticClassName()));
-}
-
 // The phones, the e-mail and their comments of one address of a new order.
 struct KontaktSetter {
     void (Y_DorvFertigungsAuftrag::*telefon1)(const Y_LStringW&);
