@@ -705,7 +705,7 @@ bool Y_Uc_DorvFAuftragBearbeiten::TriggerDruckStatusWechselEvent(Y_DorvFertigung
     if (!fAuftrag) return false;
     const Y_AtDorvAuftragDruckStatus jetzt = fAuftrag->GetDruckStatus();
     if (jetzt.Get() == vorher.Get()) return true;
-    (void)thread;
-    if (jetzt.IstOhne() || jetzt.IstGedruckt()) return true;   // workflow events come with the workflow manager
+    if (jetzt.IstOhne()) return TriggerWorkFlowEvent(fAuftrag, Y_AtYbsEvents::AVDruckReset(), thread);
+    if (jetzt.IstGedruckt()) return TriggerWorkFlowEvent(fAuftrag, Y_AtYbsEvents::AVDruckOriginal(), thread);
     return false;
 }

@@ -4,10 +4,21 @@
 #include <functional>
 #include <string>
 
+#include "Dorv/DorvModul.h"
+#include "Dorv/frame/YDorvWorkFlowManager.h"
 #include "orders/FAuftragBearbeitenFixture.h"
 #include "yui/YScriptedResponder.h"
 
 namespace {
+
+// A workflow task of the tests: counts the events that reach it.
+int g_events = 0;
+class CountingTask : public Y_WorkFlowTask {
+    Y_DECLARE_CLASSNAME(CountingTask)
+public:
+    bool CanExecute(Y_WorkFlowData*) override { return true; }
+    bool Execute(Y_WorkFlowData*, IWorkSpace*, IWorkerThread*) override { return ++g_events > 0; }
+};
 
 class FAuftragEdit : public FAuftragBearbeitenFixture {
 protected:
@@ -54,8 +65,24 @@ TEST_F(FAuftragEdit, EachOperationChangesTheOrderItsPositionsAndDocumentsAndTell
         EXPECT_EQ(StoredRef(m.positionen[1]), m.nummer.str() + "#2 DORV_0_VERFUEGBAR");
         EXPECT_EQ(m_sales->CountCalls(Y_Uc_DorvFPositionBearbeiten::ServiceReactivatePositionen), 1);
     }
-    // Printed, then reset: print status, date and user; the order's status stays.
+    // Printed, then reset: print status, date and user; the order's status stays; each change of
+    // the print status raises its workflow event, a repeat raises none.
     {
+        YGetWorkFlowTaskFactory()->RegisterWorkFlowTask(
+            GetDorvModulName(), "Count",
+            [](const Y_String_Array&, const Y_QueryObject&, const X_Blob&) -> std::unique_ptr<Y_WorkFlowTask> {
+                return std::make_unique<CountingTask>();
+            });
+        for (const char* event : {Y_AtYbsEvents::KeyAVDruckOriginal, Y_AtYbsEvents::KeyAVDruckReset}) {
+            Y_WorkFlowKonfigEintrag e;
+            e.modul = GetDorvModulName();
+            e.event = event;
+            e.task = "Count";
+            ASSERT_TRUE(Y_WorkFlowKonfiguration::Add(&m_db, e));
+        }
+        g_events = 0;
+        Y_ScriptedResponder responder;
+        Y_ResponderScope scope(&responder);
         const Made m = MakeOrder("AU-7003", {1});
         Y_ErrorLog log;
         ASSERT_TRUE(m_edit->SetFAuftragGedruckt(m.nummer, log)) << log.ToText().str();
@@ -64,7 +91,11 @@ TEST_F(FAuftragEdit, EachOperationChangesTheOrderItsPositionsAndDocumentsAndTell
         EXPECT_EQ(printed->GetDruckStatusDatum(), Y_Date::GetCurrentDate());
         EXPECT_FALSE(printed->GetDruckStatusUser().IsEmpty());
         EXPECT_EQ(printed->GetFAuftragStatusKey().Get().str(), Y_AtDorvAuftragStatus::KeyErfasst);
+        EXPECT_EQ(g_events, 1);
+        ASSERT_TRUE(m_edit->SetFAuftragGedruckt(m.nummer, log));
+        EXPECT_EQ(g_events, 1);
         ASSERT_TRUE(m_edit->ResetFAuftragDruckStatus(Loaded(m.id)));
+        EXPECT_EQ(g_events, 2);
         EXPECT_EQ(StoredOrder(m.nummer)->GetDruckStatusKey().Get().str(), Y_AtDorvAuftragDruckStatus::KeyOhne);
         EXPECT_FALSE(m_edit->SetFAuftragGedruckt("FA-NONE", log));
         EXPECT_TRUE(log.HasErrors());
