@@ -294,7 +294,8 @@ bool Y_DorvFPlanungListe::LoadFromArchive(Y_Archive& ar, Y_ArchiveInfo* info)
         return false;
     }
     if (version != ListVersion) Y_Archive::VersionError(ClassName(), __FILE__, __LINE__, version, ListVersion, ListVersion);
-    if (!ar.LoadInt32(count)) {
+    // Each column takes at least its version byte.
+    if (!ar.LoadCount(count, 1)) {
         Y_Archive::ReportLoadError(ClassName(), __FILE__, __LINE__);
         return false;
     }

@@ -199,6 +199,7 @@ bool Y_DorvFertigungsAuftrag::SetFPlanungListe(const Y_DorvFPlanungHelperRowList
 void Y_DorvFertigungsAuftrag::ResetFPlanungListe()
 {
     m_fPlanungListe.RemoveAll();
+    m_unreadDetails = X_Blob();
     SetEmptyDetails(true);
     m_fPlanung = 0;
 }
@@ -317,6 +318,7 @@ void Y_DorvFertigungsAuftrag::SetEmpty()
     m_beleg.Clear();
     m_liefer.Clear();
     m_fPlanungListe.RemoveAll();
+    m_unreadDetails = X_Blob();
     SetEmptyDetails(true);
 }
 
@@ -353,6 +355,8 @@ bool Y_DorvFertigungsAuftrag::FillFertigungsAuftragKopie(const Y_DorvFertigungsA
     m_liefer = source->m_liefer;
     m_technikModule = source->m_technikModule;
     SetFPlanungListe(&source->m_fPlanungListe);
+    m_unreadDetails = source->m_unreadDetails;
+    if (HasUnreadDetails()) SetEmptyDetails(false);
     m_beleg.landLoaded = m_liefer.landLoaded = false;
     return true;
 }
@@ -518,6 +522,10 @@ void Y_DorvFertigungsAuftrag::ToDataContainer(Y_DataContainer* c) const
     c->Add(m_montageText);
     c->Add(m_technikModule);
     c->Add(m_fPlanung);
+    if (HasUnreadDetails()) {
+        c->Add(X_Blob(m_unreadDetails.GetBytes()));
+        return;
+    }
     if (m_detailsNull) {
         c->Add(X_Blob());
         return;
@@ -533,6 +541,7 @@ void Y_DorvFertigungsAuftrag::LoadDetails(const X_Blob& blob)
     // Whatever the blob holds, it stands for all rows: the old ones go first. A NULL blob means no
     // plan, also when the order is restored from a backup.
     m_fPlanungListe.RemoveAll();
+    m_unreadDetails = X_Blob();
     if (blob.IsNull()) {
         SetEmptyDetails(true);
         return;
@@ -540,17 +549,21 @@ void Y_DorvFertigungsAuftrag::LoadDetails(const X_Blob& blob)
     SetEmptyDetails(false);
     Y_Archive ar(blob.GetBytes());
     std::uint8_t version = 0;
+    bool read = true;
     if (!ar.LoadUByte(version)) {
         Y_Archive::ReportLoadError(ClassName(), __FILE__, __LINE__);
-        return;
-    }
-    if (version > DetailsVersion) {
-        // A plan of a newer build is not read in this layout; the order keeps an empty plan.
+        read = false;
+    } else if (version > DetailsVersion) {
+        // A plan of a newer build is not read in this layout.
         Y_Archive::VersionError(ClassName(), __FILE__, __LINE__, version, 0, DetailsVersion);
-        return;
+        read = false;
+    } else if (version == DetailsVersion) {
+        // Versions 0 and 1 carry no rows this build reads.
+        read = m_fPlanungListe.LoadFromArchive(ar, nullptr);
     }
-    // Versions 0 and 1 carry no rows this build reads.
-    if (version == DetailsVersion) m_fPlanungListe.LoadFromArchive(ar, nullptr);
+    // The order keeps an empty plan, and the stored bytes to write back: a save for another
+    // change must not wipe out a plan this build cannot read.
+    if (!read) m_unreadDetails = X_Blob(blob.GetBytes());
 }
 
 void Y_DorvFertigungsAuftrag::FromDataContainer(Y_DataContainer* c)

@@ -146,12 +146,20 @@ public:
     bool HasFPlanungListe() const { return !m_fPlanung.IsNull() && m_fPlanung.Get() != 0; }
     const X_Int32& GetFPlanung() const { return m_fPlanung; }
     const Y_DorvFPlanungHelperRowListe* GetFPlanungListe() const { return &m_fPlanungListe; }
-    Y_DorvFPlanungHelperRowListe* GetFPlanungListeForChange() { return &m_fPlanungListe; }
+    // Whoever changes the rows decides the plan: stored bytes that could not be read are given up.
+    Y_DorvFPlanungHelperRowListe* GetFPlanungListeForChange()
+    {
+        m_unreadDetails = X_Blob();
+        return &m_fPlanungListe;
+    }
     // Replaces the rows by copies of the given ones (stored values only); the list stays the
     // caller's. A null list changes nothing: false.
     bool SetFPlanungListe(const Y_DorvFPlanungHelperRowListe* rows);
     void ResetFPlanungListe();
     bool IstDetailsNull() const { return m_detailsNull; }
+    // The stored plan could not be read (a newer layout, damaged): the rows are empty, and a save
+    // writes the stored bytes back as they were until the plan is set anew.
+    bool HasUnreadDetails() const { return !m_unreadDetails.IsNull(); }
 
     // ---- selected positions, in the order they were added (repeats kept); a position's rank is
     // the index of its first entry, counted from 1 ----
@@ -385,6 +393,7 @@ private:
     Y_Yid_Array m_selection;
     Y_DorvFPlanungHelperRowListe m_fPlanungListe;
     bool m_detailsNull = true;
+    X_Blob m_unreadDetails;
 };
 
 // Orders loaded from a workspace.

@@ -113,10 +113,28 @@ bool Y_DorvFertigungsPosition::Y_AdditionalData::LoadFromArchive(Y_Archive& arch
 
 // ---- fields, kinds and naming ----
 
+Y_DorvFertigungsPosition::PictureCache::PictureCache(const PictureCache& other)
+{
+    std::lock_guard lock(other.mutex);
+    picture = other.picture;
+    reload = other.reload;
+}
+
+Y_DorvFertigungsPosition::PictureCache& Y_DorvFertigungsPosition::PictureCache::operator=(const PictureCache& other)
+{
+    if (this != &other) {
+        std::scoped_lock lock(mutex, other.mutex);
+        picture = other.picture;
+        reload = other.reload;
+    }
+    return *this;
+}
+
 void Y_DorvFertigungsPosition::SetPictureData(const X_Blob& data)
 {
     m_pictureData = data;
-    m_pictureReload = true;
+    std::lock_guard lock(m_pictureCache.mutex);
+    m_pictureCache.reload = true;
 }
 
 Y_LStringW Y_DorvFertigungsPosition::GetBelegArtT() const
@@ -275,7 +293,9 @@ void Y_DorvFertigungsPosition::ToDataContainer(Y_DataContainer* c) const
     c->Add(m_sonstFAuftragNr);
     c->Add(m_sonstFAuftragRang, GetColContext(SortSonstFAuftragRang));
     c->Add(m_pictureData);
-    if (m_technikInfoNull) {
+    if (HasUnreadTechnikInfo()) {
+        c->Add(X_Blob(m_unreadTechnikInfo.GetBytes()));
+    } else if (m_technikInfoNull) {
         c->Add(X_Blob());
     } else {
         auto archive = std::make_unique<Y_Archive>(TechnikInfoArchiveSize(nullptr));
@@ -346,12 +366,16 @@ void Y_DorvFertigungsPosition::FromDataContainer(Y_DataContainer* c)
 
     // A NULL blob means the position has no such data: the values held before are dropped, so
     // that they are not written back on the next save.
+    m_unreadTechnikInfo = X_Blob();
     if (technikInfo.IsNull()) {
         m_fPosMerkmale.Clear();
         m_technikInfoNull = true;
     } else {
         technikInfo.GetArchive()->Reset();
-        LoadTechnikInfoFromArchive(*technikInfo.GetArchive(), nullptr);
+        // Bytes this build cannot read are kept to be written back: a save for another change
+        // must not wipe them out.
+        if (!LoadTechnikInfoFromArchive(*technikInfo.GetArchive(), nullptr))
+            m_unreadTechnikInfo = X_Blob(technikInfo.GetBytes());
     }
     if (additional.IsNull()) {
         m_additionalData.BauNummern.RemoveAll();
@@ -361,7 +385,8 @@ void Y_DorvFertigungsPosition::FromDataContainer(Y_DataContainer* c)
         m_additionalData.LoadFromArchive(*additional.GetArchive(), nullptr);
         m_additionalDataNull = false;
     }
-    m_pictureReload = true;
+    std::lock_guard lock(m_pictureCache.mutex);
+    m_pictureCache.reload = true;
 }
 
 bool Y_DorvFertigungsPosition::CheckDataCont(Y_DataContainer* c) const
@@ -425,6 +450,7 @@ void Y_DorvFertigungsPosition::SetEmpty()
     m_fPosStatus = Y_AtDorvPositionStatus::EmptyValue().Get();
     m_fPosMerkmale.Clear();
     m_technikInfoNull = true;
+    m_unreadTechnikInfo = X_Blob();
     m_additionalDataNull = true;
 }
 
@@ -433,6 +459,9 @@ bool Y_DorvFertigungsPosition::SaveData(IStorable* backup)
     if (!backup) return false;
     Y_DataContainer row;
     ToDataContainer(&row);
+    // Unreadable blobs were reported when the position was loaded; the copy need not tell again.
+    Y_Error toldAlready;
+    Y_ErrorHandlerCookie quiet(toldAlready);
     backup->FromDataContainer(&row);
     return true;
 }
@@ -442,6 +471,8 @@ bool Y_DorvFertigungsPosition::RejectData(IStorable* backup)
     if (!backup) return false;
     Y_DataContainer row;
     backup->ToDataContainer(&row);
+    Y_Error toldAlready;
+    Y_ErrorHandlerCookie quiet(toldAlready);
     FromDataContainer(&row);
     return true;
 }
@@ -472,30 +503,28 @@ bool Y_DorvFertigungsPosition::Visit(IDorvFertigungsEntryVisitor* visitor) const
 
 std::unique_ptr<Y_Pixmap> Y_DorvFertigungsPosition::LoadPicture() const
 {
-    const Y_RefBasis_SC<Y_Archive>& archive = m_pictureData.GetArchive();
-    if (m_pictureData.IsNull() || !archive) return nullptr;
+    if (m_pictureData.IsNull() || !m_pictureData.GetArchive()) return nullptr;
     Y_Error error;
     error.MitSammelModus();
     auto pixmap = std::make_unique<Y_Pixmap>();
-    archive->Reset();
-    if (!pixmap->LoadFromArchiveRaw(error, ".jpg", *archive, nullptr)) {
+    // A reader of its own: the blob's archive may be shared with rows read elsewhere.
+    Y_Archive archive(m_pictureData.GetBytes());
+    if (!pixmap->LoadFromArchiveRaw(error, ".jpg", archive, nullptr)) {
         YGetActiveErrorHandler()->ReportError(error);
         return nullptr;
     }
-    m_pictureReload = false;
     return pixmap;
 }
 
-const Y_PictureRef& Y_DorvFertigungsPosition::GetPicture() const
+Y_PictureRef Y_DorvFertigungsPosition::GetPicture() const
 {
-    if (m_picture && !m_pictureReload) return m_picture;
-    if (m_pictureData.IsNull()) {
-        // Without picture data there is no picture, whatever was shown before.
-        m_picture.reset();
-        return m_picture;
-    }
-    if (std::unique_ptr<Y_Pixmap> pixmap = LoadPicture()) m_picture = Y_PictureRef(std::move(pixmap));
-    return m_picture;
+    std::lock_guard lock(m_pictureCache.mutex);
+    if (!m_pictureCache.reload) return m_pictureCache.picture;
+    // Whatever the data give, also nothing, stands until they change: a bad picture is told once.
+    m_pictureCache.reload = false;
+    m_pictureCache.picture.reset();
+    if (std::unique_ptr<Y_Pixmap> pixmap = LoadPicture()) m_pictureCache.picture = Y_PictureRef(std::move(pixmap));
+    return m_pictureCache.picture;
 }
 
 // ---- exchange ----
@@ -581,6 +610,7 @@ bool Y_DorvFertigungsPosition::FromExchangeItem(const Y_ExchangeItemClass* item,
     if (!Read(d, "fposstatus", status)) return false;
     Y_AtDorvPositionStatus value;
     SetFPosStatus(value.Set(status.Get()) ? value : Y_AtDorvPositionStatus::Verfuegbar());
+    m_unreadTechnikInfo = X_Blob();
     if (const Y_ExchangeItem* child = d.GetItem("technikinfos"); child && child->GetExchangeItemSequence()) {
         m_fPosMerkmale.FromExchangeItem(child, nullptr);
         m_technikInfoNull = false;
@@ -628,6 +658,7 @@ bool Y_DorvFertigungsPosition::InitFromExchangeData(const Y_ExchangeItem* item, 
 
     m_fPosMerkmale.Clear();
     m_technikInfoNull = true;
+    m_unreadTechnikInfo = X_Blob();
     if (const Y_ExchangeItem* child = d.GetItem("statistik"); child && child->GetExchangeItemClass()) {
         Y_LovPosStatistik statistik;
         statistik.FromExchangeItem(child->GetExchangeItemClass(), nullptr);

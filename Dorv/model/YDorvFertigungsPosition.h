@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <mutex>
 
 #include "Dorv/DorvExport.h"
 #include "Dorv/model/IDorvFertigungsEntryVisitor.h"
@@ -113,6 +114,9 @@ public:
     const Y_TechnikInfos& GetFPosMerkmale() const { return m_fPosMerkmale; }
     // True when the position holds no technical information (FAP_TECHNIKINFO is written as NULL).
     bool IstTechnikInfoNull() const { return m_technikInfoNull; }
+    // The stored technical information could not be read: the position holds none, and a save
+    // writes the stored bytes back as they were until the information is set anew.
+    bool HasUnreadTechnikInfo() const { return !m_unreadTechnikInfo.IsNull(); }
     bool IstAdditionalDataNull() const { return m_additionalDataNull; }
     const X_Blob& GetPictureData() const { return m_pictureData; }
     // New image bytes: the cached picture is decoded again on the next GetPicture.
@@ -223,9 +227,9 @@ public:
 
     // ---- picture ----
     // The picture decoded from the picture data, decoded on first request and kept until the data
-    // change; null when there are no data. A picture that cannot be decoded is reported through
-    // the active error handler; the previous picture is then kept and the next call tries again.
-    const Y_PictureRef& GetPicture() const;
+    // change; null when there are no data. Data that cannot be decoded give no picture and are
+    // reported through the active error handler once, not on every call. Threads may ask at once.
+    Y_PictureRef GetPicture() const;
 
     // ---- print fields ----
     static bool CreateFieldContainerDef(Y_FieldContainerDef* def, Y_FieldContainerDefInfo* info);
@@ -313,14 +317,24 @@ private:
     X_String m_sonstFAuftragNr;
     X_Int32 m_sonstFAuftragRang;
     Y_TechnikInfos m_fPosMerkmale;
+    X_Blob m_unreadTechnikInfo;
     bool m_technikInfoNull = true;
     X_Blob m_pictureData;
     Y_AdditionalData m_additionalData;
     bool m_additionalDataNull = true;
     Y_TechnikModulKey m_technicKey;
     Y_SortInfo m_sortInfo;
-    mutable Y_PictureRef m_picture;
-    mutable bool m_pictureReload = true;
+    // The decoded picture: filled inside the const GetPicture, so it carries its own lock; a copy
+    // of the position copies what is decoded.
+    struct PictureCache {
+        PictureCache() = default;
+        PictureCache(const PictureCache& other);
+        PictureCache& operator=(const PictureCache& other);
+        mutable std::mutex mutex;
+        Y_PictureRef picture;
+        bool reload = true;
+    };
+    mutable PictureCache m_pictureCache;
 };
 
 // Positions loaded from a workspace.

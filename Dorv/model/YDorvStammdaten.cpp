@@ -174,8 +174,9 @@ Y_DorvStammdaten::BlobRead Y_DorvStammdaten::ReadBlob(const X_Blob& blob, const 
         // Whatever the readers report (a nested version they would read on from, say) refuses the payload.
         Y_ErrorHandlerCookie cookie(problems);
         std::uint8_t version = 0;
+        // A payload not read to its end is not the one that was written.
         ok = archive.LoadVersionInRange(version, className, SourceFile(), line, lowest, highest) &&
-             read(archive, version) && !archive.HasFailed();
+             read(archive, version) && !archive.HasFailed() && archive.AtEnd();
     }
     if (ok && problems.IsEmpty()) return BlobRead::Read;
     if (problems.IsEmpty()) Y_Archive::ReportLoadError(className, SourceFile(), line);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ydi/YDataContainer.h"
+#include "yrl/YError.h"
 
 bool IExportable::StoreToArchive(Y_Archive&, Y_ArchiveInfo*) const { return false; }
 bool IExportable::LoadFromArchive(Y_Archive&, Y_ArchiveInfo*) { return false; }
@@ -42,6 +43,9 @@ bool IStorable::SaveData(IStorable* backup)
     Y_DataContainer row;
     ToDataContainer(&row);
     row.ResetReadPosition();
+    // What the row cannot give (an unreadable blob) was reported when it was loaded; the copy is quiet.
+    Y_Error toldAlready;
+    Y_ErrorHandlerCookie quiet(toldAlready);
     backup->FromDataContainer(&row);
     return true;
 }
@@ -52,6 +56,8 @@ bool IStorable::RejectData(IStorable* backup)
     Y_DataContainer row;
     backup->ToDataContainer(&row);
     row.ResetReadPosition();
+    Y_Error toldAlready;
+    Y_ErrorHandlerCookie quiet(toldAlready);
     FromDataContainer(&row);
     return true;
 }

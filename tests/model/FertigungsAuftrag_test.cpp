@@ -285,14 +285,28 @@ TEST(FertigungsAuftrag, PlanningBlobFraming)
         EXPECT_EQ(other.GetFPlanungListe()->Anzahl(), 0);
         EXPECT_FALSE(other.IstDetailsNull());
         EXPECT_EQ(errors.sink.HasKey("YRL_ERR_ARCHIVE_VERSION"), version == 3);
+        // A plan this build cannot read is written back as it was read, also through a working copy.
+        EXPECT_EQ(other.HasUnreadDetails(), version == 3);
+        if (version == 3) {
+            EXPECT_EQ(DetailsOf(other), framed);
+            Auftrag copy;
+            ASSERT_TRUE(other.SaveData(&copy));
+            EXPECT_EQ(DetailsOf(copy), framed);
+        }
     }
-    // Empty and truncated blobs are reported and leave no rows.
+    // Empty and truncated blobs are reported, leave no rows, and are not overwritten by an empty plan.
     for (std::size_t cut : {std::size_t(0), std::size_t(1), std::size_t(8), bytes.size() - 1}) {
+        const std::vector<std::uint8_t> cutBytes(bytes.begin(), bytes.begin() + long(cut));
         Auftrag other;
         errors.sink.Clear();
-        LoadWithDetails(other, a, std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + long(cut)));
+        LoadWithDetails(other, a, cutBytes);
         EXPECT_EQ(other.GetFPlanungListe()->Anzahl(), 0) << cut;
         EXPECT_TRUE(errors.sink.HasKey("YRL_ERR_ARCHIVE_CORRUPT")) << cut;
+        other.SetBezeichnung("another change");
+        EXPECT_EQ(DetailsOf(other), cutBytes) << cut;
+        // A plan set anew replaces them.
+        other.SetFPlanungListe(&rows);
+        EXPECT_EQ(DetailsOf(other), bytes) << cut;
     }
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "model/PositionSample.h"
 #include "support/TestSupport.h"
 
@@ -227,6 +229,11 @@ TEST(PositionBlobs, HostileTechnicalDataIsReportedNeverFatal)
         EXPECT_EQ(p.IstTechnikInfoNull(), !c.infosRead);
         EXPECT_EQ(p.GetBauNummern(), (Y_String_Array{"BN-1", "BN-2"}));   // the rest of the row still loads
         EXPECT_EQ(p.GetPosNr(), X_String("10"));
+        // What could not be read is written back as it was, not as no information.
+        if (!c.infosRead) {
+            Y_DataContainer again = RowOf(p);
+            EXPECT_EQ(BlobAt(again, ColTechnikInfo).GetBytes(), c.bytes);
+        }
     }
 }
 
@@ -279,15 +286,14 @@ TEST(PositionPicture, DecodedOnDemandAndAgainWhenTheDataChange)
     ASSERT_TRUE(p.GetPicture());
     EXPECT_EQ(p.GetPicture()->GetWidth(), 16);
 
-    // Bytes that are no JPEG are reported; the last good picture stays and the next call tries again.
-    const Y_PictureRef good = p.GetPicture();
+    // Bytes that are no JPEG give no picture (not the one before) and are reported once.
     p.SetPictureData(X_Blob(std::vector<std::uint8_t>{'n', 'o', 'j', 'p', 'g'}));
     {
         ErrorSinkScope scope;
-        EXPECT_EQ(p.GetPicture().get(), good.get());
+        EXPECT_FALSE(p.GetPicture());
         EXPECT_TRUE(scope.sink.HasKey("YUI_ERR_PICTURE_DECODE"));
-        p.GetPicture();
-        EXPECT_EQ(scope.sink.Errors().size(), 2u);
+        EXPECT_FALSE(p.GetPicture());
+        EXPECT_EQ(scope.sink.Errors().size(), 1u);
     }
     // A picture too large to decode is refused before any pixel memory is taken.
     std::vector<std::uint8_t> huge = JpegBytes(8, 8);
@@ -315,6 +321,18 @@ TEST(PositionPicture, DecodedOnDemandAndAgainWhenTheDataChange)
     Y_DataContainer row = RowOf(other);
     q.FromDataContainer(&row);
     EXPECT_EQ(q.GetPicture()->GetWidth(), 32);
+}
+
+TEST(PositionPicture, ThreadsAskingAtOnceGetOnePicture)
+{
+    Position p;
+    p.SetPictureData(X_Blob(JpegBytes(64, 64)));
+    std::vector<Y_PictureRef> seen(8);
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < seen.size(); ++i) threads.emplace_back([&, i] { seen[i] = p.GetPicture(); });
+    for (std::thread& t : threads) t.join();
+    ASSERT_TRUE(seen.front());
+    for (const Y_PictureRef& picture : seen) EXPECT_EQ(picture.get(), seen.front().get());
 }
 
 TEST(PositionRecord, ContainersOfOtherTablesAreRefused)

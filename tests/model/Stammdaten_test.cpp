@@ -180,12 +180,10 @@ TEST(StammdatenBlob, OlderPayloadsAreReadInTheirLayout)
     Y_DorvEinstellungen e(Y_ID(32900), nullptr);
     e.SetzeDorvEinstellungenStartWerte();
     {
-        // Version 1 holds the path only; whatever follows is not read as week counts.
+        // Version 1 holds the path only.
         Y_Archive ar;
         ar.StoreUByte(1);
         X_String("/srv/alt").StoreToArchive(ar);
-        ar.StoreInt32(7);
-        ar.StoreInt32(8);
         Y_DataContainer row = RowWithBlob(e, ar);
         Y_DorvEinstellungen back;
         back.FromDataContainer(&row);
@@ -193,6 +191,17 @@ TEST(StammdatenBlob, OlderPayloadsAreReadInTheirLayout)
         EXPECT_EQ(back.GetTreeAnzKwAC(), 1);
         EXPECT_EQ(back.GetTreeAnzKwBC(), 1);
         EXPECT_EQ(StoredVersion(back), 2);
+
+        // Bytes after the payload are not read as week counts either: the payload is refused.
+        ar.StoreInt32(7);
+        ar.StoreInt32(8);
+        Y_DataContainer longer = RowWithBlob(e, ar);
+        ErrorSinkScope errors;
+        Y_DorvEinstellungen refused;
+        refused.FromDataContainer(&longer);
+        EXPECT_TRUE(errors.sink.HasKey("YRL_ERR_ARCHIVE_CORRUPT"));
+        EXPECT_NE(refused.GetExtFertigungPfad(), "/srv/alt");
+        EXPECT_EQ(refused.GetTreeAnzKwAC(), 1);
     }
     {
         // The older production-split layout kept number range and reset flag in front of the rules.
@@ -237,6 +246,11 @@ TEST(StammdatenBlob, UnreadablePayloadsAreRefused)
     planungInnerVersion.StoreUByte(9);
     planungInnerVersion.StoreInt32(0);
 
+    Y_Archive planungNegativeCount;   // the column list's count is below zero
+    planungNegativeCount.StoreUByte(1);
+    planungNegativeCount.StoreUByte(1);
+    planungNegativeCount.StoreInt32(-3);
+
     struct Case {
         const char* what;
         std::unique_ptr<Y_DorvStammdaten> record;
@@ -257,6 +271,8 @@ TEST(StammdatenBlob, UnreadablePayloadsAreRefused)
          "YRL_ERR_ARCHIVE_VERSION"},
         {"planning list of an unknown version", std::make_unique<Y_DorvFPlanungEinstellungen>(), planungInnerVersion,
          "YRL_ERR_ARCHIVE_VERSION"},
+        {"planning list with a negative count", std::make_unique<Y_DorvFPlanungEinstellungen>(), planungNegativeCount,
+         "YRL_ERR_ARCHIVE_CORRUPT"},
     };
     for (Case& c : cases) {
         SCOPED_TRACE(c.what);
