@@ -75,13 +75,17 @@ bool Y_Uc_DorvBasis::StartDataAccess(const Y_ID& id, const Y_LStringW& resourceK
 bool Y_Uc_DorvBasis::StartDataAccess(const Y_Yid_Array& ids, const Y_LStringW& resourceKey, bool exclusive,
                                      const At_Retry& retry)
 {
-    m_lockList.RemoveAll();
+    // A second start supersedes the first: its locks are given back once the new ones are held, so
+    // that an object in both lists is never free in between (locks count their holds).
+    Y_LockList previous = std::move(m_lockList);
+    m_lockList = Y_LockList();
     for (int i = 0; i < ids.GetSize(); ++i)
         m_lockList.AddTail(YGetLockFactory()->CreateLock(ids.GetAt(i), resourceKey, exclusive));
     const Y_LStringW lockText = YGetResource()->GetText(resourceKey);
-    if (ApplyLockList(m_lockList, lockText, retry)) return true;
-    m_lockList.RemoveAll();
-    return false;
+    const bool held = ApplyLockList(m_lockList, lockText, retry);
+    if (!held) m_lockList.RemoveAll();
+    if (!previous.IsEmpty()) YGetLockCtrl()->ReleaseLockList(previous);
+    return held;
 }
 
 bool Y_Uc_DorvBasis::ApplyLockList(Y_LockList& locks, const Y_LStringW& lockText, const At_Retry& retry) const

@@ -82,7 +82,8 @@ protected:
     // Locks the objects (all or nothing) under the resource key naming their kind; the flag goes to
     // the lock factory unchanged. On failure nothing is held. While the workspace is in a transaction
     // the lock is tried once whatever the policy, and a refusal is reported to the active handler
-    // instead of asked or shown: the transaction keeps the holder from releasing it.
+    // instead of asked or shown: the transaction keeps the holder from releasing it. The locks of an
+    // earlier start that was not ended are released.
     bool StartDataAccess(const Y_ID& id, const Y_LStringW& resourceKey, bool exclusive, const At_Retry& retry);
     bool StartDataAccess(const Y_Yid_Array& ids, const Y_LStringW& resourceKey, bool exclusive,
                          const At_Retry& retry);

@@ -26,9 +26,14 @@ bool Y_DorvHelper::GetBelegeZumFAuftrag(IWorkSpace* workSpace, const Y_ID& fAuft
 {
     if (!workSpace) return false;
     const Y_LStringW sql = GetFAuftragsBelegeSql(workSpace, fAuftragId);
-    if (sql.IsEmpty()) return true;
-    const std::unique_ptr<Y_DynamicDataObjectSequence> rows = workSpace->DynamicSQLFind(sql, 10);
-    if (!rows) return true;
+    const std::unique_ptr<Y_DynamicDataObjectSequence> rows = sql.IsEmpty() ? nullptr : workSpace->DynamicSQLFind(sql, 10);
+    if (!rows) {
+        // No answer is not "no documents": a caller would take the order for one without any.
+        Y_Error error;
+        error.AddTailErrKey("YDI_ERR_QUERY", {Y_DorvFertigungsPosition::GetLockTableName()});
+        YGetActiveErrorHandler()->ReportError(error);
+        return false;
+    }
     for (int i = 0; i < rows->GetAnzahl(); ++i) {
         X_Int64 id;
         if (rows->GetElement(i)->GetInt64(Y_DorvFertigungsPosition::GetColNameBelegId(), id)) belegIds.Add(Y_ID(id.Get()));

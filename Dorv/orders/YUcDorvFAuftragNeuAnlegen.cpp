@@ -540,6 +540,8 @@ bool Y_Uc_DorvFAuftragNeuAnlegen::CheckFAuftragNummer()
     auto* nk = FindUseCase<Y_Uc_DorvNummernkreis>();
     if (!nk) return false;
     if (!nk->IsValidFAuftragNr(m_fAuftragNr, m_fAuftragArt, true)) return false;
+    // "fa000007" passes the form of "FA{N:6}" as "FA000007" does, and must be found taken as well.
+    m_fAuftragNr = nk->InRangeCase(m_fAuftragNr, m_fAuftragArt);
     if (Y_Uc_DorvFAuftragValidieren::IsUniqueFAuftragNr(m_fAuftragNr, Y_ID(0), &error)) return true;
     if (!error.ContainsKey(Y_Uc_DorvFAuftragValidieren::KeyNotUnique)) {
         // The search could not be run: that is an error, not a taken number.

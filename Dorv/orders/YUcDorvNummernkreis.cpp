@@ -146,6 +146,13 @@ bool Y_Uc_DorvNummernkreis::IsValidFAuftragNr(const Y_LStringW& number, const Y_
                                               sameRange ? m_lastNumber : Y_LStringW(), checkRange);
 }
 
+Y_LStringW Y_Uc_DorvNummernkreis::InRangeCase(const Y_LStringW& number, const Y_AtFAuftragArt& art)
+{
+    const INummernkreis* nk = GetNummernkreisByFAuftragArt(art);
+    const std::unique_ptr<Y_Nummernkreis> object = nk ? nk->CreateNKObject() : nullptr;
+    return object ? object->GetFormat().InFormCase(number) : number;
+}
+
 std::unique_ptr<Y_Validator> Y_Uc_DorvNummernkreis::CreateNkValidator(const Y_AtFAuftragArt& art, bool checkRange)
 {
     return Y_DorvNummernkreisZugriff::CreateValidator(GetNummernkreisByFAuftragArt(art), checkRange);

@@ -52,6 +52,9 @@ public:
     Y_LStringW GenerateNKNummer(const Y_AtFAuftragArt& art, int offset, bool& fest);
     Y_LStringW ReturnOrGenerateNextNr(const Y_AtFAuftragArt& art);
     bool IsValidFAuftragNr(const Y_LStringW& number, const Y_AtFAuftragArt& art, bool checkRange);
+    // The number with the texts of its kind's range form in the form's letter case: the range's
+    // form check ignores case, so numbers are kept in one case for the uniqueness search to find.
+    Y_LStringW InRangeCase(const Y_LStringW& number, const Y_AtFAuftragArt& art);
     std::unique_ptr<Y_Validator> CreateNkValidator(const Y_AtFAuftragArt& art, bool checkRange);
     bool SollNKNummerGenerieren(const Y_AtFAuftragArt& art);
     bool SollNKNummerHochzaehlen(const Y_AtFAuftragArt& art);

@@ -38,7 +38,8 @@ bool DateCondition(const ISqlSearchPattern& pattern, Y_LStringW& condition, cons
                    const IEnum& kind, const X_Date& from, const X_Date& to)
 {
     const bool applies = kind.Get().Compare(date.day) == 0 || (date.week && kind.Get().Compare(date.week) == 0);
-    return applies && RangeCondition(pattern, condition, date.column(), from, to);
+    // An unset bound is searched as what the pattern shows for it: today.
+    return applies && RangeCondition(pattern, condition, date.column(), X_Date(DateOrToday(from)), X_Date(DateOrToday(to)));
 }
 
 void SetDateRange(X_Date& from, X_Date& to, const Y_Date& first, const Y_Date& second, bool wholeWeeks)

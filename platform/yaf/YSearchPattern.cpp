@@ -259,6 +259,11 @@ Y_LStringW ISqlSearchPattern::CreateWhereSearchText(const Y_LStringW& column, co
         return isNull.IsEmpty() ? isNull : "(" + isNull + " OR " + cmd.CreateWhere(column, text, true) + ")";
     }
     if (text.Find("*") < 0) return cmd.CreateWhere(column, text, true);
+    if (text.str().find_first_not_of('*') == std::string::npos) {
+        // Stars alone (a cleared number becomes "*") restrict nothing, rows without a value included.
+        const Y_LStringW known = cmd.CreateWhereNotNULL(column);   // reports an unknown column
+        return known.IsEmpty() ? known : Y_LStringW("1 = 1");
+    }
     // GLOB keeps the case as "=" does; its own special characters are put in brackets so that only
     // the star is a wildcard.
     std::string pattern;

@@ -108,7 +108,8 @@ public:
     std::unique_ptr<Y_DynamicDataObjectSequence> FindRows(IWorkSpace* workSpace, int sizeHint = 0) const;
 
     // The condition of a user's search text on a text column: "*" stands for any run of characters
-    // (also none); every other character, "%", "_", "?", "[" and quotes included, matches itself.
+    // (also none); stars alone restrict nothing, missing values included; every other character,
+    // "%", "_", "?", "[" and quotes included, matches itself.
     // Case counts, as for an exact comparison. An empty text matches an empty or missing value.
     // Empty (reported) for a column that no known table has.
     Y_LStringW CreateWhereSearchText(const Y_LStringW& column, const Y_LStringW& text) const;

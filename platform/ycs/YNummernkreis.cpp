@@ -171,16 +171,33 @@ bool Y_NKreisFormat::Match(const Y_LStringW& number, long long* counter) const
     return true;
 }
 
+Y_LStringW Y_NKreisFormat::InFormCase(const Y_LStringW& number) const
+{
+    if (m_parts.empty()) return number;
+    std::u32string s = Y_LStringW::Decode(number.str());
+    const std::u32string folded = Folded(s);
+    if (folded.empty() || folded.size() > static_cast<std::size_t>(MaxNumberLength)) return number;
+    long long counter = -1;
+    std::vector<std::pair<std::size_t, std::size_t>> texts;
+    if (!MatchFrom(0, folded, 0, &counter, &texts)) return number;
+    // Folding keeps the length: each text part stands where it matched.
+    for (const auto& [part, pos] : texts) s.replace(pos, m_parts[part].raw.size(), m_parts[part].raw);
+    return Y_LStringW(Y_LStringW::Encode(s));
+}
+
 // Backtracking over the parts; the free fields ({V}, {B}) take at least one character. Numbers
 // are short (MaxNumberLength), so the search stays small.
-bool Y_NKreisFormat::MatchFrom(std::size_t part, const std::u32string& s, std::size_t pos, long long* counter) const
+bool Y_NKreisFormat::MatchFrom(std::size_t part, const std::u32string& s, std::size_t pos, long long* counter,
+                               std::vector<std::pair<std::size_t, std::size_t>>* texts) const
 {
     if (part == m_parts.size()) return pos == s.size();
     const Part& p = m_parts[part];
     switch (p.kind) {
     case Part::Text:
         if (s.compare(pos, p.text.size(), p.text) != 0) return false;
-        return MatchFrom(part + 1, s, pos + p.text.size(), counter);
+        if (!MatchFrom(part + 1, s, pos + p.text.size(), counter, texts)) return false;
+        if (texts) texts->push_back({part, pos});
+        return true;
     case Part::Counter: {
         std::size_t end = pos;
         while (end < s.size() && IsDigit(s[end]) && end - pos < static_cast<std::size_t>(MaxCounterDigits)) ++end;
@@ -188,7 +205,7 @@ bool Y_NKreisFormat::MatchFrom(std::size_t part, const std::u32string& s, std::s
         const std::size_t longest = p.width > 0 ? static_cast<std::size_t>(p.width) : end - pos;
         for (std::size_t len = longest; len >= shortest && len > 0; --len) {
             if (pos + len > end) continue;
-            if (!MatchFrom(part + 1, s, pos + len, counter)) continue;
+            if (!MatchFrom(part + 1, s, pos + len, counter, texts)) continue;
             long long v = 0;
             for (std::size_t i = pos; i < pos + len; ++i) v = v * 10 + static_cast<long long>(s[i] - U'0');
             *counter = v;
@@ -199,7 +216,7 @@ bool Y_NKreisFormat::MatchFrom(std::size_t part, const std::u32string& s, std::s
     case Part::Vorgang:
     case Part::Beleg:
         for (std::size_t end = pos + 1; end <= s.size(); ++end)
-            if (MatchFrom(part + 1, s, end, counter)) return true;
+            if (MatchFrom(part + 1, s, end, counter, texts)) return true;
         return false;
     }
     return false;

@@ -68,6 +68,9 @@ public:
     // Whether the number has this form (text compared without regard to case). The counter found
     // goes to counter (-1 for a form without counter).
     bool Match(const Y_LStringW& number, long long* counter = nullptr) const;
+    // The number with the form's texts in the form's own letter case (the fields as given), so that
+    // numbers differing only in case are stored alike; the number unchanged when it has not the form.
+    Y_LStringW InFormCase(const Y_LStringW& number) const;
 
 private:
     struct Part {
@@ -77,7 +80,9 @@ private:
         int width = 0;
     };
     bool Uses(Part::Kind kind) const;
-    bool MatchFrom(std::size_t part, const std::u32string& number, std::size_t pos, long long* counter) const;
+    // texts, when given, receives where each text part lies in the number (part, position).
+    bool MatchFrom(std::size_t part, const std::u32string& number, std::size_t pos, long long* counter,
+                   std::vector<std::pair<std::size_t, std::size_t>>* texts = nullptr) const;
 
     Y_LStringW m_text;
     std::vector<Part> m_parts;

@@ -177,4 +177,24 @@ TEST_F(LockRetry, EndDataAccessFreesTheLockForOthers)
     EXPECT_EQ(answer, "HELD");
 }
 
+TEST_F(LockRetry, ASecondStartReleasesTheLocksOfTheFirst)
+{
+    m_holder.reset();
+    Y_ScriptedResponder responder;
+    Y_ResponderScope scope(&responder);
+    TestUseCase uc(&m_ws);
+    std::string answer;
+    // The same object again: still held in between and after.
+    ASSERT_TRUE(Lock(uc, Y_Uc_DorvBasis::RetryReport));
+    ASSERT_TRUE(Lock(uc, Y_Uc_DorvBasis::RetryReport));
+    auto other = TryHold(m_dir.File("dorv.db"), answer);
+    EXPECT_EQ(answer, "REFUSED");
+    // Another object: the first one is given back without EndDataAccess.
+    ASSERT_TRUE(uc.StartDataAccess(Y_ID(kId + 1), kKind, true, Y_Uc_DorvBasis::RetryReport));
+    EXPECT_EQ(uc.GetCurrentLockList().GetCount(), 1);
+    other = TryHold(m_dir.File("dorv.db"), answer);
+    EXPECT_EQ(answer, "HELD");
+    EXPECT_TRUE(responder.Questions().empty());
+}
+
 }  // namespace

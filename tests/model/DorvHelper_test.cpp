@@ -59,6 +59,12 @@ TEST_F(DorvHelperDb, DocumentsOfAnOrder)
     EXPECT_EQ(none, (Y_Yid_Set{Y_ID(900003)}));
     EXPECT_FALSE(Y_DorvHelper::GetBelegeZumFAuftrag(nullptr, Y_ID(7001), none));
     EXPECT_FALSE(Y_DorvHelper::GetBelegeZumFAuftrag(&m_ws, static_cast<const Auftrag*>(nullptr), none));
+
+    // A query that cannot run fails with a report instead of answering "no documents".
+    ASSERT_TRUE(m_db.Execute("DROP TABLE FERTIGUNGSPOSITION"));
+    ErrorSinkScope errors;
+    EXPECT_FALSE(Y_DorvHelper::GetBelegeZumFAuftrag(&m_ws, Y_ID(7001), none));
+    EXPECT_TRUE(errors.sink.HasKey("YDI_ERR_QUERY"));
 }
 
 TEST_F(DorvHelperDb, PickingTheDocumentOfAnOrder)

@@ -387,6 +387,19 @@ TEST_F(FAuftragNeuAnlegen, TakenNumberAsksForANewOne)
             EXPECT_EQ(m_uc->GetFAuftragNr(), taken);
         }
     }
+    // The taken number in other letters passes the range's form, and is taken all the same.
+    {
+        Y_ScriptedResponder responder;
+        Y_ResponderScope scope(&responder);
+        responder.PushAnswer(Y_MessageBox::AnswerNo);
+        Y_LStringW lower = taken;
+        lower.MakeLower();
+        ASSERT_NE(lower, taken);
+        m_uc->SetFAuftragNr(lower);
+        EXPECT_FALSE(m_uc->CheckFAuftragNummer());
+        EXPECT_EQ(responder.Questions().size(), 1u);
+        EXPECT_EQ(m_uc->GetFAuftragNr(), taken);   // kept in the range's letter case
+    }
     // An invalid number is refused before anything is searched or asked.
     m_uc->SetFAuftragNr("");
     EXPECT_FALSE(m_uc->CheckFAuftragNummer());

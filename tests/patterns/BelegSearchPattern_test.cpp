@@ -105,6 +105,12 @@ TEST_F(BelegSearchPatternTest, CriteriaFindTheirDocuments)
              p.SetTerminArt(Text(TerminArt::KeyMontageBeginn));
              p.SetDateFromTo(Y_Date(2027, 1, 12), Y_Date(2027, 1, 12));
          }, {"BA-101"}},
+        {"a date kind without a range searches the day it shows, today",
+         [](Pattern& p) {
+             Y_RuntimeClock::SetFixedNow(Y_DateTime(Y_Date(2027, 1, 5), 8));
+             p.SetTerminArt(Text(TerminArt::KeyLieferDatum));
+         },
+         {"BA-101"}},
         {"no date kind: dates play no part",
          [](Pattern& p) { p.SetDateFromTo(Y_Date(2020, 1, 1), Y_Date(2020, 1, 2)); }, all},
         {"an order-only date kind gives no condition on documents",
@@ -115,6 +121,7 @@ TEST_F(BelegSearchPatternTest, CriteriaFindTheirDocuments)
          all},
     };
     ExpectCases<Beleg>(cases, &BelegNrOf, "FERTIGUNGSBELEG");
+    Y_RuntimeClock::ResetToSystemClock();
 }
 
 TEST_F(BelegSearchPatternTest, AKindOrStatusThatIsNoValueRefusesTheStatement)

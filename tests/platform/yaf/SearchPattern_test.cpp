@@ -98,6 +98,8 @@ TEST_F(SearchPatternTest, CriteriaFindTheirRows)
         {"star at the end", [](Y_SpTestPattern& p) { p.nr = "A*"; }, {"A-100", "A-101", "A?1[x]", "AB-1", "A_102"}},
         {"star at the start", [](Y_SpTestPattern& p) { p.nr = "*1"; }, {"A-101", "AB-1"}},
         {"star alone", [](Y_SpTestPattern& p) { p.nr = "*"; }, {"A-100", "A-101", "A?1[x]", "AB-1", "A_102", "B-200", "a-100"}},
+        {"star alone keeps missing values", [](Y_SpTestPattern& p) { p.text = "*"; }, {"A-100", "A-101", "A?1[x]", "AB-1", "A_102", "B-200", "a-100"}},
+        {"stars alone", [](Y_SpTestPattern& p) { p.text = "**"; }, {"A-100", "A-101", "A?1[x]", "AB-1", "A_102", "B-200", "a-100"}},
         {"underscore is no wildcard", [](Y_SpTestPattern& p) { p.nr = "A_*"; }, {"A_102"}},
         {"percent is no wildcard", [](Y_SpTestPattern& p) { p.text = "%*"; }, {}},
         {"percent matched literally", [](Y_SpTestPattern& p) { p.text = "50%*"; }, {"A-101"}},
