@@ -18,11 +18,11 @@ Y_BusinessPartnerStandIn::Y_BusinessPartnerStandIn()
     : Y_ScriptedServiceProvider(ModuleKey),
       // The customers of the sales-document stand-in's sample documents, one more, and a supplier.
       m_partners{
-          {"K-10023", "Jürgen Weiß", "München", RoleKunde},
-          {"K-10057", "Anna und Jörg Schneider", "Köln", RoleKunde},
-          {"K-10102", "Hoffmann & Söhne Bau KG", "Leipzig", RoleKunde},
-          {"K-10140", "Wohnbau Elbtal eG", "Dresden", RoleKunde},
-          {"L-20007", "Profilwerk Nord GmbH", "Bremen", RoleLieferant},
+          {"K-10023", "Jürgen Weiß", "München", RoleKunde, Y_ID(710023)},
+          {"K-10057", "Anna und Jörg Schneider", "Köln", RoleKunde, Y_ID(710057)},
+          {"K-10102", "Hoffmann & Söhne Bau KG", "Leipzig", RoleKunde, Y_ID(710102)},
+          {"K-10140", "Wohnbau Elbtal eG", "Dresden", RoleKunde, Y_ID(710140)},
+          {"L-20007", "Profilwerk Nord GmbH", "Bremen", RoleLieferant, Y_ID(720007)},
       }
 {
 }
@@ -125,8 +125,17 @@ bool Y_BusinessPartnerStandIn::Choose(const Y_LStringW& role, Y_Pac_Basis* paren
     return true;
 }
 
-bool Y_BusinessPartnerStandIn::Answer(const Y_LStringW& service, const Y_ExchangeItemClass&,
-                                      std::unique_ptr<Y_ExchangeItemClass>&, Y_Error& error)
+bool Y_BusinessPartnerStandIn::Answer(const Y_LStringW& service, const Y_ExchangeItemClass& request,
+                                      std::unique_ptr<Y_ExchangeItemClass>& reply, Y_Error& error)
 {
-    return RefuseUnknown(service, error);
+    if (!service.EqualsNoCase(ServiceGpExists)) return RefuseUnknown(service, error);
+    const Y_ExchangeValue* key = request.GetItemValueNotNull("key");
+    if (!key || !key->HasKind(X_TypeKind::String)) {
+        error.AddTailErrKey("YAF_ERR_MISSING_XVALUE", {"key"});
+        return false;
+    }
+    reply = CreateServiceData();
+    if (const Nolv_Partner* partner = FindPartner(key->GetStringValue())) reply->AddYidValue("id", partner->id);
+    AppendReturn(*reply, true);
+    return true;
 }

@@ -4,18 +4,20 @@
 #include "YCS32U.h"
 #include "siblings/ScriptedServiceProvider.h"
 
-// A business partner of the stand-in: its key, name, town and role ("KUNDE", "LIEFERANT").
+// A business partner of the stand-in: its key, name, town, role ("KUNDE", "LIEFERANT") and id.
 struct Nolv_Partner {
     Y_LStringW key;
     Y_LStringW name;
     Y_LStringW ort;
     Y_LStringW rolle;
+    Y_ID id;
 };
 
 // Stand-in of the business-partner module ("nolv"): the customers and a supplier of a window and
 // door maker, and a chooser of them per role. Unless a test scripts its answer the chooser asks the
 // installed responder to pick a row (key, name, town); a responder that cannot show lists closes it
-// without a choice. Every chooser shown is recorded. The module offers no services yet.
+// without a choice. Every chooser shown is recorded. The service "gp_exists" answers whether a
+// partner of the number ("key") exists: with its "id", or without one when there is none.
 class Y_BusinessPartnerStandIn : public Y_ScriptedServiceProvider, public INolvChooserFactory {
 public:
     static constexpr const char* ModuleKey = "nolv";
@@ -23,6 +25,7 @@ public:
     static constexpr const char* RoleLieferant = "LIEFERANT";
     static constexpr const char* KeyUnknownRole = "SIBLING_ERR_UNKNOWN_ROLE";
     static constexpr const char* KeyChooserCaption = "SIBLING_NOLV_CHOOSE_PARTNER";
+    static constexpr const char* ServiceGpExists = "gp_exists";
 
     // How the next choosers answer.
     enum class ChooserAnswer {

@@ -497,6 +497,17 @@ std::optional<Ypm_Position> Y_SalesDocumentStandIn::FindPosition(Y_ID id) const
     return ReadPosition(st);
 }
 
+Y_ID Y_SalesDocumentStandIn::FindVorgangId(const Y_LStringW& vorgangNr) const
+{
+    if (!Readable() || vorgangNr.IsEmpty()) return Y_ID();
+    std::lock_guard lock(m_db->GetMutex());
+    Y_DbStatement st = m_db->Prepare("SELECT MIN(YPB_ID) FROM YPM_BELEG WHERE YPB_VORGANGNR = ?");
+    if (!st.IsValid()) return Y_ID();
+    st.BindText(0, vorgangNr.str());
+    if (st.Step() != Y_DbStatement::Row || st.ColumnIsNull(0)) return Y_ID();
+    return Y_ID(st.ColumnInt64(0));
+}
+
 // ---- exchange data ----
 
 std::unique_ptr<Y_ExchangeItemClass> Y_SalesDocumentStandIn::CreateBelegData(const Ypm_Beleg& b, bool withPositionen) const
@@ -578,6 +589,20 @@ bool Y_SalesDocumentStandIn::Answer(const Y_LStringW& service, const Y_ExchangeI
                           ServiceRueckmeldungPosData})
         if (service.EqualsNoCase(s)) return AnswerPositionen(service, request, reply, error);
     if (service.EqualsNoCase(ServiceGetPosData)) return AnswerPosData(request, reply, error);
+    if (service.EqualsNoCase(ServiceMsgBelegData)) {
+        const Y_ExchangeValue* id = request.GetItemValueNotNull("belegid");
+        if (!id || !id->HasKind(X_TypeKind::Id)) {
+            error.AddTailErrKey("YAF_ERR_MISSING_XVALUE", {"belegid"});
+            return false;
+        }
+        const std::optional<Ypm_Beleg> beleg = FindBeleg(id->GetYidValue());
+        if (!beleg) {
+            error.AddTailErrKey(KeyBelegNotFound, {{}, Y_LStringW::FromInt(id->GetYidValue().GetValue())});
+            return false;
+        }
+        reply = CreateBelegData(*beleg, false);
+        return true;
+    }
     return RefuseUnknown(service, error);
 }
 

@@ -74,6 +74,8 @@ public:
     static constexpr const char* ServiceGetPosData = "$fert_get_posdata";
     static constexpr const char* ServiceTerminChanged = "$fert_termin_changed";
     static constexpr const char* ServiceTourChanged = "$fert_tour_changed";
+    // A document's data by its id ("belegid"), for the messages about it.
+    static constexpr const char* ServiceMsgBelegData = "$msg_get_beleg_data";
 
     static constexpr const char* StatusOffen = "OFFEN";
     static constexpr const char* StatusFertig = "FERTIG";
@@ -100,6 +102,9 @@ public:
     std::vector<Ypm_Beleg> GetBelege() const;
     std::optional<Ypm_Beleg> FindBeleg(const Y_LStringW& belegNr, const Y_LStringW& belegArt) const;
     std::optional<Ypm_Beleg> FindBeleg(Y_ID id) const;
+    // The id of the first document of the process (the process module's id of it); empty when no
+    // document carries the number.
+    Y_ID FindVorgangId(const Y_LStringW& vorgangNr) const;
     std::vector<Ypm_Position> GetPositionen(Y_ID belegId) const;
     std::optional<Ypm_Position> FindPosition(Y_ID id) const;
 

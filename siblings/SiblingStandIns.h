@@ -2,6 +2,7 @@
 #include "siblings/BusinessPartnerStandIn.h"
 #include "siblings/CapacityPlanningStandIn.h"
 #include "siblings/PositionTableStandIn.h"
+#include "siblings/ProcessStandIn.h"
 #include "siblings/SalesDocumentStandIn.h"
 
 // The stand-in sibling modules of one database, brought up and taken down together: the host
@@ -9,7 +10,7 @@
 // registered with the foreign-service registry as external providers.
 class Y_SiblingStandIns {
 public:
-    explicit Y_SiblingStandIns(IDataBase* db) : m_sales(db) {}
+    explicit Y_SiblingStandIns(IDataBase* db) : m_sales(db), m_processes(m_sales) {}
     ~Y_SiblingStandIns() { Unregister(); }
     Y_SiblingStandIns(const Y_SiblingStandIns&) = delete;
     Y_SiblingStandIns& operator=(const Y_SiblingStandIns&) = delete;
@@ -23,6 +24,7 @@ public:
     Y_CapacityPlanningStandIn& CapacityPlanning() { return m_capacity; }
     Y_BusinessPartnerStandIn& BusinessPartners() { return m_partners; }
     Y_PositionTableStandIn& PositionTables() { return m_positionTables; }
+    Y_ProcessStandIn& Processes() { return m_processes; }
 
     static constexpr const char* KeyModuleTaken = "SIBLING_ERR_MODULE_TAKEN";
 
@@ -31,6 +33,7 @@ private:
     Y_CapacityPlanningStandIn m_capacity;
     Y_BusinessPartnerStandIn m_partners;
     Y_PositionTableStandIn m_positionTables;
+    Y_ProcessStandIn m_processes;
 
     std::vector<Y_ScriptedServiceProvider*> Modules();
 };

@@ -1,6 +1,7 @@
 #include "Dorv/frame/YDorvWorkFlowManager.h"
 
 #include "Dorv/DorvModul.h"
+#include "Dorv/frame/YDorvWorkFlowTasks.h"
 #include "Dorv/frame/YUcDorvBasis.h"
 #include "Dorv/model/YDorvEinstellungen.h"
 #include "Dorv/model/YDorvEnum.h"
@@ -45,7 +46,16 @@ Y_DorvWorkFlowManager::~Y_DorvWorkFlowManager() { SetWorkFlowDataBase(nullptr); 
 
 Y_LStringW Y_DorvWorkFlowManager::GetModulName() const { return GetDorvModulName(); }
 
-void Y_DorvWorkFlowManager::Init() { ReadTreeWeekCounts(m_AnzKwBC, m_AnzKwAC); }
+void Y_DorvWorkFlowManager::Init()
+{
+    const Y_LStringW modul = GetModulName();
+    Y_WorkFlowTaskFactory* factory = YGetWorkFlowTaskFactory();
+    factory->RegisterWorkFlowTask(modul, Y_AtWorkFlowTaskNames::KeySendEmail, &Y_DorvWorkFlowTaskSendEmail::Create);
+    factory->RegisterWorkFlowTask(modul, Y_AtWorkFlowTaskNames::KeyCreateVeltoTask, &Y_DorvWorkFlowTaskCreateTaskMsg::Create);
+    factory->RegisterWorkFlowTask(modul, Y_AtWorkFlowTaskNames::KeyCreateVeltoNotify,
+                                  &Y_DorvWorkFlowTaskCreateNotifyMsg::Create);
+    ReadTreeWeekCounts(m_AnzKwBC, m_AnzKwAC);
+}
 
 bool Y_DorvWorkFlowManager::HasToTriggerWorkFlowEvent(const Y_AtYbsEvents& event, Y_DorvFertigungsAuftrag* auftrag)
 {

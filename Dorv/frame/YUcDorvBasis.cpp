@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <random>
 #include <thread>
 
 #include "Dorv/frame/IDorvModulAktivierung.h"
@@ -29,6 +30,14 @@ std::unique_ptr<Y_ExchangeItemClass> ProzessInfoReply(const Infos& infos, bool r
     reply->AddItem(std::move(data));
     Y_YCSModulHelper::AppendResultDataForReturn(*reply, returnValue);
     return reply;
+}
+
+// A pause spread per thread: std::rand shares one state between threads and is not safe to call
+// from several at once.
+int RandomPauseSpread()
+{
+    thread_local std::mt19937 generator{std::random_device{}()};
+    return std::uniform_int_distribution<int>(0, Y_Uc_DorvBasis::RetryPauseSpreadMs - 1)(generator);
 }
 
 IDorvModulAktivierung* FindModulAktivierung()
@@ -111,7 +120,7 @@ bool Y_Uc_DorvBasis::ApplyLockList(Y_LockList& locks, const Y_LStringW& lockText
         if (retry == RetrySilent) {
             if (attempts >= SilentRetries) break;
             ++attempts;
-            PauseBeforeRetry(RetryPauseMinMs + std::rand() % RetryPauseSpreadMs);
+            PauseBeforeRetry(RetryPauseMinMs + RandomPauseSpread());
             continue;
         }
         if (!AskUserForRetryDataAccess(locks, lockText)) break;

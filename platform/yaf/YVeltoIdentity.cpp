@@ -33,6 +33,7 @@ Y_AtVeltoIdentityData::Y_AtVeltoIdentityData()
     AddValue(2, Y_AtVeltoIdentity::KeyFertigung);
     AddValue(3, Y_AtVeltoIdentity::KeyGeschaeftspartner);
     AddValue(4, Y_AtVeltoIdentity::KeyFertPos);
+    AddValue(5, Y_AtVeltoIdentity::KeyVorgang);
     FinishInitEnumData();
 }
 

@@ -21,6 +21,7 @@ public:
     static constexpr const char* KeyFertigung = "VELTOIDENTITY_FERTIGUNG";
     static constexpr const char* KeyGeschaeftspartner = "VELTOIDENTITY_GESCHAEFTSPARTNER";
     static constexpr const char* KeyFertPos = "VELTOIDENTITY_FERTPOS";
+    static constexpr const char* KeyVorgang = "VELTOIDENTITY_VORGANG";
 
     Y_AtVeltoIdentity() = default;
     explicit Y_AtVeltoIdentity(const Y_LStringW& key) { Set(key); }
@@ -30,6 +31,8 @@ public:
     static Y_AtVeltoIdentity Geschaeftspartner() { return Y_AtVeltoIdentity(Y_LStringW(KeyGeschaeftspartner)); }
     // A position in production.
     static Y_AtVeltoIdentity FertPos() { return Y_AtVeltoIdentity(Y_LStringW(KeyFertPos)); }
+    // A sales process (the documents of one customer's inquiry).
+    static Y_AtVeltoIdentity Vorgang() { return Y_AtVeltoIdentity(Y_LStringW(KeyVorgang)); }
     bool IstFertigung() const { return Get() == KeyFertigung; }
 
     friend bool operator==(const Y_AtVeltoIdentity& a, const Y_AtVeltoIdentity& b) { return a.Get() == b.Get(); }

@@ -50,7 +50,8 @@ bool Y_YAFModulHelper::LogXMLData(const Y_LStringW& dataName, const Y_LStringW& 
     Y_LStringW file = dir + "/" + SafeNamePart(logKey) + "_" + SafeNamePart(dataName) + "_" + SafeNamePart(stamp) +
                       "_" + Y_LStringW::FromInt(++counter) + ".xml";
     Y_Error error;
-    if (Y_ExchangeItemXMLWriter::WriteToXMLFile(*item, file, error)) return true;
+    // Logged items carry addresses, phone numbers and e-mail addresses: for the owner's eyes only.
+    if (Y_ExchangeItemXMLWriter::WriteToXMLFile(*item, file, error, true)) return true;
     error.HandleErrors();
     return false;
 }

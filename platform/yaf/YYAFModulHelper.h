@@ -21,8 +21,9 @@ public:
 
     // The XML data log: when the system setting "XmlDataLogDirectory" names a directory, the item is
     // written there as "<log key>_<data name>_<time>_<n>.xml" (names made safe for a file name).
-    // Without the setting nothing is written and the call succeeds. False (reported to the active
-    // error handler) when the file cannot be written.
+    // Without the setting (the default) nothing is written and the call succeeds. The files are
+    // readable by their owner only. False (reported to the active error handler) when the file
+    // cannot be written.
     static bool LogXMLData(const Y_LStringW& dataName, const Y_LStringW& logKey, const Y_ExchangeItem* item);
     static constexpr const char* KeyXmlDataLogDirectory = "XmlDataLogDirectory";
 };

@@ -27,6 +27,31 @@ void ReportKey(const Y_LStringW& key, std::vector<Y_LStringW> params, const Y_LS
     YGetActiveErrorHandler()->ReportError(e);
 }
 
+bool EnsureRegistered(Y_DataBase* db, const char* tableName, std::unique_ptr<Y_DataContainerDef> (*make)())
+{
+    if (!db) {
+        ReportKey("YCS_ERR_WF_KEINE_DB", {});
+        return false;
+    }
+    std::lock_guard dbLock(db->GetMutex());
+    if (db->GetDataContDef(tableName)) return true;
+    const std::unique_ptr<Y_DataContainerDef> def = make();
+    return db->RegisterDataContainerDef(def.get());
+}
+
+bool NextNumber(Y_DataBase* db, const char* tableName, const char* column, const char* errorKey, int& nr)
+{
+    Y_DbStatement st =
+        db->Prepare(std::string("SELECT COALESCE(MAX(") + column + "), 0) + 1 FROM " + tableName);
+    if (!st.IsValid()) return false;
+    if (st.Step() != Y_DbStatement::Row) {
+        db->ReportSqlError(errorKey, {tableName});
+        return false;
+    }
+    nr = static_cast<int>(st.ColumnInt64(0));
+    return true;
+}
+
 Y_DataBase* DataBaseOf(IWorkSpace* workSpace)
 {
     Y_DataBase* db = nullptr;

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,12 @@ void BindModified(Y_DbStatement& st, int userIndex, int timeIndex);
 bool StepDone(Y_DataBase* db, Y_DbStatement& st, const char* errorKey, const char* tableName);
 // Reports the key with its parameters (and a detail text) to the active error handler.
 void ReportKey(const Y_LStringW& key, std::vector<Y_LStringW> params, const Y_LStringW& detail = {});
+// Registers the table of the definition unless the database knows it already; false (reported)
+// without a database.
+bool EnsureRegistered(Y_DataBase* db, const char* tableName, std::unique_ptr<Y_DataContainerDef> (*make)());
+// The number after the highest of the column, read inside the caller's writing transaction so two
+// processes never hand out the same one.
+bool NextNumber(Y_DataBase* db, const char* tableName, const char* column, const char* errorKey, int& nr);
 // The database of the workspace, else the process's database; null when none is open.
 Y_DataBase* DataBaseOf(IWorkSpace* workSpace);
 

@@ -99,17 +99,7 @@ std::unique_ptr<Y_DataContainerDef> Y_WorkFlowKonfiguration::CreateDataContainer
     return def;
 }
 
-bool Y_WorkFlowKonfiguration::EnsureTable(Y_DataBase* db)
-{
-    if (!db) {
-        ReportKey("YCS_ERR_WF_KEINE_DB", {});
-        return false;
-    }
-    std::lock_guard dbLock(db->GetMutex());
-    if (db->GetDataContDef(TableName)) return true;
-    auto def = CreateDataContainerDef();
-    return db->RegisterDataContainerDef(def.get());
-}
+bool Y_WorkFlowKonfiguration::EnsureTable(Y_DataBase* db) { return EnsureRegistered(db, TableName, &CreateDataContainerDef); }
 
 bool Y_WorkFlowKonfiguration::Add(Y_DataBase* db, Y_WorkFlowKonfigEintrag& entry)
 {
@@ -121,17 +111,8 @@ bool Y_WorkFlowKonfiguration::Add(Y_DataBase* db, Y_WorkFlowKonfigEintrag& entry
     std::lock_guard dbLock(db->GetMutex());
     WriteScope tx(db);
     if (!tx.IsOpen()) return false;
-    // The next number inside the writing transaction: two processes never hand out the same one.
     int nr = 1;
-    {
-        Y_DbStatement st = db->Prepare(std::string("SELECT COALESCE(MAX(WF_NR), 0) + 1 FROM ") + TableName);
-        if (!st.IsValid()) return false;
-        if (st.Step() != Y_DbStatement::Row) {
-            db->ReportSqlError(kSqlKey, {TableName});
-            return false;
-        }
-        nr = static_cast<int>(st.ColumnInt64(0));
-    }
+    if (!NextNumber(db, TableName, "WF_NR", kSqlKey, nr)) return false;
     const Y_ID id = Y_YidFactory::GetNewYid();
     Y_DbStatement st = db->Prepare(std::string("INSERT INTO ") + TableName + " (" + Columns +
                                    ", WF_MODUSER, WF_MODDATE) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");

@@ -1,5 +1,7 @@
 #include "yrl/YXmlExchange.h"
 
+#include "yrl/YBase64.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -41,63 +43,9 @@ void InitLibXml()
     });
 }
 
-// ---- base64 (blobs, and texts XML cannot carry) ----
-
-constexpr char kB64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-
-std::string Base64Encode(const std::uint8_t* p, std::size_t n)
-{
-    std::string out;
-    out.reserve((n + 2) / 3 * 4);
-    for (std::size_t i = 0; i < n; i += 3) {
-        const std::uint32_t b0 = p[i];
-        const std::uint32_t b1 = i + 1 < n ? p[i + 1] : 0;
-        const std::uint32_t b2 = i + 2 < n ? p[i + 2] : 0;
-        const std::uint32_t v = (b0 << 16) | (b1 << 8) | b2;
-        out += kB64[(v >> 18) & 63];
-        out += kB64[(v >> 12) & 63];
-        out += i + 1 < n ? kB64[(v >> 6) & 63] : '=';
-        out += i + 2 < n ? kB64[v & 63] : '=';
-    }
-    return out;
-}
-
-// Strict: only the alphabet, whitespace between groups, and correct padding.
-bool Base64Decode(std::string_view text, std::vector<std::uint8_t>& out)
-{
-    std::string s;
-    s.reserve(text.size());
-    for (char c : text)
-        if (c != ' ' && c != '\n' && c != '\r' && c != '\t') s += c;
-    if (s.size() % 4 != 0) return false;
-    std::vector<std::uint8_t> r;
-    r.reserve(s.size() / 4 * 3);
-    for (std::size_t i = 0; i < s.size(); i += 4) {
-        std::uint32_t v = 0;
-        int pad = 0;
-        for (std::size_t k = 0; k < 4; ++k) {
-            const char c = s[i + k];
-            int d;
-            if (c == '=') {
-                // Padding only in the last group's last two places.
-                if (i + 4 != s.size() || k < 2) return false;
-                ++pad;
-                d = 0;
-            } else {
-                if (pad) return false;
-                const char* f = std::strchr(kB64, c);
-                if (!f || c == '\0') return false;
-                d = static_cast<int>(f - kB64);
-            }
-            v = (v << 6) | static_cast<std::uint32_t>(d);
-        }
-        r.push_back(static_cast<std::uint8_t>(v >> 16));
-        if (pad < 2) r.push_back(static_cast<std::uint8_t>(v >> 8));
-        if (pad < 1) r.push_back(static_cast<std::uint8_t>(v));
-    }
-    out = std::move(r);
-    return true;
-}
+// Blobs, and texts XML cannot carry, travel in base64.
+using Y_Base64::Base64Decode;
+using Y_Base64::Base64Encode;
 
 // True when the bytes are UTF-8 made only of characters XML 1.0 carries unchanged.
 bool IsXmlSafeText(std::string_view s)
@@ -605,6 +553,12 @@ bool Y_ExchangeItemXMLWriter::WriteToXMLString(const Y_ExchangeItem& item, Y_LSt
 
 bool Y_ExchangeItemXMLWriter::WriteToXMLFile(const Y_ExchangeItem& item, const Y_LStringW& fileName, Y_Error& error)
 {
+    return WriteToXMLFile(item, fileName, error, false);
+}
+
+bool Y_ExchangeItemXMLWriter::WriteToXMLFile(const Y_ExchangeItem& item, const Y_LStringW& fileName, Y_Error& error,
+                                             bool ownerOnly)
+{
     InitLibXml();
     Writer w;
     std::string out;
@@ -614,6 +568,11 @@ bool Y_ExchangeItemXMLWriter::WriteToXMLFile(const Y_ExchangeItem& item, const Y
     }
     const std::string tmp = fileName.str() + ".tmp" + std::to_string(::getpid());
     std::FILE* f = std::fopen(tmp.c_str(), "wb");
+    // Restricted before the first byte is written, so the content is never readable by others.
+    if (f && ownerOnly && ::fchmod(::fileno(f), S_IRUSR | S_IWUSR) != 0) {
+        std::fclose(f);
+        f = nullptr;
+    }
     bool ok = f && std::fwrite(out.data(), 1, out.size(), f) == out.size();
     ok = (f && std::fflush(f) == 0 && ::fsync(::fileno(f)) == 0) && ok;
     if (f && std::fclose(f) != 0) ok = false;

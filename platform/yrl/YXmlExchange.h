@@ -44,5 +44,7 @@ public:
 class Y_ExchangeItemXMLWriter {
 public:
     static bool WriteToXMLFile(const Y_ExchangeItem& item, const Y_LStringW& fileName, Y_Error& error);
+    // With ownerOnly the file is readable and writable by its owner only (it may hold personal data).
+    static bool WriteToXMLFile(const Y_ExchangeItem& item, const Y_LStringW& fileName, Y_Error& error, bool ownerOnly);
     static bool WriteToXMLString(const Y_ExchangeItem& item, Y_LStringW& xml, Y_Error& error);
 };

@@ -240,6 +240,9 @@ TEST(ModulHelperTest, KeyPresenceAndDataLog)
         ++files;
         // The data name cannot leave the log directory.
         EXPECT_EQ(e.path().filename().string().rfind("LOG_FERTIGUNGSAUFTRAGSINFODATA____Fertigungs_Daten_", 0), 0u);
+        // Logged data holds personal data: nobody but the owner may read it.
+        EXPECT_EQ(std::filesystem::status(e.path()).permissions() & std::filesystem::perms::all,
+                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
         Y_Error loadErr;
         auto back = Y_ExchangeItemDOMLoader::CreateFromXMLFile(e.path().string(), loadErr);
         ASSERT_NE(back, nullptr);
