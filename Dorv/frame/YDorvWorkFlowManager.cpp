@@ -3,10 +3,8 @@
 #include "Dorv/DorvModul.h"
 #include "Dorv/frame/YDorvWorkFlowTasks.h"
 #include "Dorv/frame/YUcDorvBasis.h"
-#include "Dorv/model/YDorvEinstellungen.h"
 #include "Dorv/model/YDorvEnum.h"
-#include "ydi/YDataBase.h"
-#include "ydi/YWorkSpace.h"
+#include "Dorv/settings/YUcDorvEinstellungen.h"
 
 namespace {
 
@@ -16,19 +14,15 @@ constinit Y_SingletonSlot<Y_DorvWorkFlowManager> s_manager(&ReleaseManager, Dorv
 void ReleaseManager(bool byManager) { s_manager.Release(byManager); }
 void ReportManager(Y_Report& report) { DorvReportSingleton(report, s_manager.Peek()); }
 
-// The week counts of the order tree from the stored module settings; the start values 1 and 1
-// when there is no settings row (or no database).
+// The week counts of the order tree from the module settings; the start values 1 and 1 when the
+// settings use case is not there or has no record.
 void ReadTreeWeekCounts(int& before, int& after)
 {
-    Y_DataBase* db = Y_DataBase::GetDefault();
-    if (!db || !db->IsOpen() || !db->TableExists(Y_DorvStammdaten::GetLockTableName())) return;
-    Y_WorkSpace workSpace(db);
-    const Y_DorvEinstellungen prototype(Y_DorvEinstellungen::GetBasicYid(), &workSpace);
-    Y_Error ignored;   // a missing or unreadable row leaves the start values
-    Y_ErrorHandlerCookie cookie(ignored);
-    if (auto* settings = dynamic_cast<Y_DorvEinstellungen*>(workSpace.Find(&prototype))) {
-        before = settings->GetTreeAnzKwBC();
-        after = settings->GetTreeAnzKwAC();
+    auto* settings = dynamic_cast<Y_Uc_DorvEinstellungen*>(YGetUcServer()->GetUseCase(Y_Uc_DorvEinstellungen::StaticClassName()));
+    if (!settings) return;
+    if (const Y_DorvEinstellungen* record = settings->GibDorvEinstellungen(nullptr)) {
+        before = record->GetTreeAnzKwBC();
+        after = record->GetTreeAnzKwAC();
     }
 }
 
