@@ -9,6 +9,9 @@
 #include "OrdersCommand.h"
 #include "ReportCommand.h"
 #include "Workspace.h"
+#include "WorkflowCommand.h"
+#include "Dorv/frame/YDorvWorkFlowManager.h"
+#include "Dorv/orders/YUcDorvFAuftragBearbeiten.h"
 
 namespace {
 
@@ -82,6 +85,35 @@ bool CreateOrders(IWorkSpace& ws, Y_LStringW& first)
     return true;
 }
 
+// A notification to the person at the terminal and an e-mail to each document's customer when an
+// order's papers are printed.
+bool ConfigureWorkflow(HostWorkspace& host)
+{
+    const Y_LStringW modul = YGetDorvWorkFlowManager().GetModulName();
+    Y_VeltoNachrichtenVorlage notice, mail;
+    if (!YGetVeltoNachrichtenVorlageServer()->GetVorlageByKey(&host.WorkSpace(), "FA_GEDRUCKT", notice) ||
+        !YGetVeltoNachrichtenVorlageServer()->GetVorlageByKey(&host.WorkSpace(), "FA_MAIL_KUNDE", mail))
+        return false;
+    Y_WorkFlowKonfigEintrag n;
+    n.modul = modul;
+    n.event = Y_AtYbsEvents::KeyAVDruckOriginal;
+    n.task = Y_AtWorkFlowTaskNames::KeyCreateVeltoNotify;
+    n.params = {Y_AtYbsObject::KeyFertigungsAuftrag, notice.id.ToString()};
+    Y_MsgRecipientListe recipients;
+    recipients.Add(Y_MsgRecipient(Y_MsgRecipient::Art::User, Y_CurrentUser::Get().login));
+    n.recipients = recipients.ToBlob();
+    Y_WorkFlowKonfigEintrag m;
+    m.modul = modul;
+    m.event = Y_AtYbsEvents::KeyAVDruckOriginal;
+    m.task = Y_AtWorkFlowTaskNames::KeySendEmail;
+    m.params = {Y_AtYbsObject::KeyFertigungsAuftrag, mail.id.ToString(), "{KUNDE_NAME} <{KUNDE_EMAIL}>"};
+    if (!Y_WorkFlowKonfiguration::Add(&host.DataBase(), n) || !Y_WorkFlowKonfiguration::Add(&host.DataBase(), m))
+        return false;
+    std::printf("  task %d: %s to user:%s\n", n.nr, n.task.c_str(), Y_CurrentUser::Get().login.c_str());
+    std::printf("  task %d: %s to the customer of each document\n", m.nr, m.task.c_str());
+    return true;
+}
+
 }  // namespace
 
 int RunDemoCommand(const HostContext& ctx)
@@ -127,6 +159,27 @@ int RunDemoCommand(const HostContext& ctx)
 
     Step("production documents with their new statuses");
     PrintDocuments(host.WorkSpace(), stdout);
+
+    Step("workflow: tasks when an order's papers are printed");
+    if (!ConfigureWorkflow(host)) {
+        HostError("the workflow tasks were not configured");
+        return 1;
+    }
+
+    Step("mark the order " + first + " printed");
+    auto* edit = HostUseCase<Y_Uc_DorvFAuftragBearbeiten>();
+    Y_ErrorLog log;
+    if (!edit || !edit->SetFAuftragGedruckt(first, log)) {
+        HostError("the order %s was not marked printed: %s", first.c_str(), log.ToText().c_str());
+        return 1;
+    }
+    std::printf("  %s printed\n", first.c_str());
+
+    Step("production orders after printing");
+    PrintOrders(host.WorkSpace(), stdout);
+
+    Step("outbox");
+    PrintOutbox(host.WorkSpace(), stdout);
 
     Step("HTML report of the order " + first);
     if (!WriteHostReport(host.WorkSpace(), "order", first.str(), DefaultReportFolder(dbPath), false)) return 1;

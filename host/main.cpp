@@ -23,6 +23,7 @@
 #include "RangesCommand.h"
 #include "ReportCommand.h"
 #include "Workspace.h"
+#include "WorkflowCommand.h"
 #include "YAF32U.h"
 #include "YDI32U.h"
 #include "YRL32U.h"
@@ -76,6 +77,18 @@ const HostCommand kCommands[] = {
     {"report", RunReportCommand, "order|document NR [--kind KIND] [--out DIR] [--open]",
      "write the HTML report of a production order or document (default DIR: reports/ beside\n"
      "the database); --open hands it to the browser"},
+    {"workflow", RunWorkflowCommand,
+     "[add EVENT TASK PARAMETERS... [--to RECIPIENTS] [--if MARK=VALUE,...] | remove N | raise EVENT ORDER |\n"
+     "         recipient user|group KEY [NAME] [--group GROUP] [--email ADDRESS]]",
+     "list the workflow tasks of the events, the message templates and the recipients; add a\n"
+     "task (TASK CreateVeltoNotify or CreateVeltoTask: FertigungsAuftrag TEMPLATE; SendEmail:\n"
+     "FertigungsAuftrag TEMPLATE RECIPIENTS [YES to attach the references]; TEMPLATE by id or\n"
+     "key; RECIPIENTS user:LOGIN, group:KEY, mail:ADDRESS, mark:NAME or for e-mails addresses\n"
+     "with text marks such as {KUNDE_EMAIL}), remove task N, raise an event (AVDruckOriginal,\n"
+     "AVDruckReset) for an order, or store a user or group that messages can go to"},
+    {"outbox", RunOutboxCommand, "[show N]",
+     "list the notifications, task messages and e-mails of the outbox with their references and\n"
+     "the e-mail files (in the folder NAME-outbox beside the database); show N one whole"},
 };
 
 void PrintHelp(std::FILE* out)

@@ -117,7 +117,8 @@ TEST(HostDemo, RunsTheMainRoadOnAFreshDataBase)
                                  "table FERTIGUNGSPOSITION   version 7", "table FERTIGUNGSBELEG      version 6",
                                  "table DorvEinstellungen    version 1",
                                  "component started", "== sales documents of the sales-document module",
-                                 "sample documents added: 4", "A-2024-1001", "BA-2024-0007"})
+                                 "sample documents added: 4", "A-2024-1001", "BA-2024-0007", "== outbox",
+                                 "Ihr Auftrag A-2024-1001 ist in Fertigung"})
         EXPECT_NE(run.output.find(expected), std::string::npos) << expected << "\n" << run.output;
 }
 

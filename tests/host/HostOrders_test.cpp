@@ -85,7 +85,7 @@ TEST_F(HostOrders, TheDemoReportsTheOrdersItStored)
 {
     const DorvRun demo = Dorv("demo");
     ASSERT_EQ(demo.exitCode, 0) << demo.out << demo.err;
-    const std::vector<std::string> listed = Section(demo.out, "production orders");
+    const std::vector<std::string> listed = Section(demo.out, "production orders after printing");
     ASSERT_GE(listed.size(), 3u) << demo.out;   // head line and at least the two orders the demo makes
 
     Y_DataBase db;
@@ -133,7 +133,7 @@ TEST_F(HostOrders, TheDemoReportsTheOrdersItStored)
     // The orders command lists the same table, and the documents command the documents the demo showed last.
     const DorvRun list = Dorv("orders");
     ASSERT_EQ(list.exitCode, 0) << list.err;
-    EXPECT_EQ(list.out, demo.out.substr(demo.out.find(listed.front()), list.out.size()));
+    EXPECT_EQ(list.out, demo.out.substr(demo.out.rfind(listed.front()), list.out.size()));
     const DorvRun documents = Dorv("documents");
     ASSERT_EQ(documents.exitCode, 0) << documents.err;
     const std::vector<std::string> shown = Section(demo.out, "production documents with their new statuses");
