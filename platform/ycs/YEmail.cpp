@@ -197,7 +197,14 @@ std::string Y_EmailMessage::Render() const
     out += "Date: " + RfcDate(date) + "\r\n";
     out += "Message-ID: <" + messageId.str() + ">\r\n";
     out += "MIME-Version: 1.0\r\n";
-    const std::string body = Base64Lines(text.str());
+    // A text body is encoded in its canonical form: lines end with CR LF.
+    std::string canonical;
+    for (char c : text.str()) {
+        if (c == '\r') continue;
+        if (c == '\n') canonical += '\r';
+        canonical += c;
+    }
+    const std::string body = Base64Lines(canonical);
     if (attachmentName.IsEmpty()) {
         out += "Content-Type: text/plain; charset=UTF-8\r\nContent-Transfer-Encoding: base64\r\n\r\n" + body;
         return out;

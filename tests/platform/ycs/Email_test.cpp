@@ -54,7 +54,8 @@ TEST(EmailMessage, HeadersStayOneLineEachAndBodyAndAttachmentAreMimeParts)
     // No bare LF anywhere: every line ends with CR LF.
     for (std::size_t i = eml.find('\n'); i != std::string::npos; i = eml.find('\n', i + 1)) ASSERT_EQ(eml[i - 1], '\r');
     EXPECT_NE(eml.find("filename*=UTF-8''Liste%20%C3%84.xml"), std::string::npos);
-    const std::string body = Y_Base64::Base64Encode(reinterpret_cast<const std::uint8_t*>("Zeile 1\nZeile 2 <b>"), 19);
+    // The body in its canonical form, lines ending with CR LF.
+    const std::string body = Y_Base64::Base64Encode(reinterpret_cast<const std::uint8_t*>("Zeile 1\r\nZeile 2 <b>"), 20);
     EXPECT_NE(eml.find(body), std::string::npos);
 }
 
