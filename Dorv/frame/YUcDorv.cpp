@@ -13,7 +13,10 @@
 #include "Dorv/orders/YUcDorvNummernkreisFAufteilung.h"
 #include "Dorv/orders/YUcDorvBelegBearbeiten.h"
 #include "Dorv/orders/YUcDorvFPositionBearbeiten.h"
+#include "Dorv/settings/YUcBaAufteilEinstellungen.h"
 #include "Dorv/settings/YUcDorvEinstellungen.h"
+#include "Dorv/settings/YUcFAufteilEinstellungen.h"
+#include "Dorv/settings/YUcFPlanungEinstellungen.h"
 
 Y_Uc_Dorv::Y_Uc_Dorv(IWorkSpace* workSpace) : Y_Uc_DorvBasis(workSpace)
 {
@@ -73,9 +76,9 @@ const std::vector<Y_Uc_Dorv::UseCaseEntry>& Y_Uc_Dorv::GetUseCaseEntries()
         {"Y_Uc_DorvNummernkreis", &Y_Uc_DorvNummernkreis::Create},
         {"Y_Uc_DorvNummernkreis_FAufteilung", &Y_Uc_DorvNummernkreis_FAufteilung::Create},
         {"Y_Uc_DorvEinstellungen", &Y_Uc_DorvEinstellungen::Create},
-        {"Y_Uc_BaAufteilEinstellungen", nullptr},
-        {"Y_Uc_FAufteilEinstellungen", nullptr},
-        {"Y_Uc_FPlanungEinstellungen", nullptr},
+        {"Y_Uc_BaAufteilEinstellungen", &Y_Uc_BaAufteilEinstellungen::Create},
+        {"Y_Uc_FAufteilEinstellungen", &Y_Uc_FAufteilEinstellungen::Create},
+        {"Y_Uc_FPlanungEinstellungen", &Y_Uc_FPlanungEinstellungen::Create},
     };
     return kEntries;
 }

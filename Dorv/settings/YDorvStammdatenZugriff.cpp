@@ -2,8 +2,16 @@
 
 #include "YUI32U.h"
 
-namespace {
-constexpr const char* kLockKey = "DORV_STAMMDATEN";
+void Y_DorvStammdatenZugriff::RegisterTable(IWorkSpace* workSpace)
+{
+    if (IDataBase* db = workSpace ? workSpace->GetDataBase() : nullptr)
+        db->RegisterDataContainerDef(Y_DorvStammdaten::GetStaticDataContainerDef());
+}
+
+bool Y_DorvStammdatenZugriff::EnumOwnedTables(Y_DataContainerDefList& definitions)
+{
+    definitions.Add(Y_DorvStammdaten::GetStaticDataContainerDef());
+    return true;
 }
 
 std::unique_ptr<Y_DorvStammdaten> Y_DorvStammdatenZugriff::CreateCopy(const Y_DorvStammdaten& record)
@@ -33,7 +41,7 @@ std::unique_ptr<Y_DorvStammdaten> Y_DorvStammdatenZugriff::InsertDefault(Y_Uc_Ba
 {
     IWorkSpace* ws = useCase.GetWorkSpace();
     if (!ws || !record) return nullptr;
-    if (!useCase.LockTable(lockTable, kLockKey)) return nullptr;
+    if (!Lock(useCase, lockTable)) return nullptr;
     std::unique_ptr<Y_DorvStammdaten> result;
     if (ws->BeginTransaction(Y_LockList())) {
         if (!ws->InsertObject(record.get())) {
@@ -47,7 +55,7 @@ std::unique_ptr<Y_DorvStammdaten> Y_DorvStammdatenZugriff::InsertDefault(Y_Uc_Ba
         }
         // A failed commit has rolled itself back and handed the record back.
     }
-    useCase.UnLockTable(lockTable, kLockKey);
+    Unlock(useCase, lockTable);
     return result;
 }
 

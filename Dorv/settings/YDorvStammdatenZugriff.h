@@ -13,6 +13,15 @@
 // had, and the use case frees all of them when it ends.
 class DORV_EXPORT Y_DorvStammdatenZugriff {
 public:
+    static constexpr const char* LockKey = "DORV_STAMMDATEN";
+
+    // Registers the settings table with the workspace's database; lists its definition.
+    static void RegisterTable(IWorkSpace* workSpace);
+    static bool EnumOwnedTables(Y_DataContainerDefList& definitions);
+    // The table lock that guards the creation of a row against other workstations.
+    static bool Lock(Y_Uc_Basis& useCase, const Y_LStringW& lockTable) { return useCase.LockTable(lockTable, LockKey); }
+    static bool Unlock(Y_Uc_Basis& useCase, const Y_LStringW& lockTable) { return useCase.UnLockTable(lockTable, LockKey); }
+
     // A copy of a record (same class, row and workspace).
     static std::unique_ptr<Y_DorvStammdaten> CreateCopy(const Y_DorvStammdaten& record);
     // Reads the row of the prototype's class and id from the database; a new record (a copy, not
@@ -52,3 +61,12 @@ private:
     std::vector<std::unique_ptr<Y_DorvStammdaten>> m_records;
     Record* m_current = nullptr;
 };
+
+// The record as its own class, owned; null (and the record destroyed) when it is of another class.
+template <class Record>
+std::unique_ptr<Record> YDorvOwnedAs(std::unique_ptr<Y_DorvStammdaten> record)
+{
+    auto* typed = dynamic_cast<Record*>(record.get());
+    if (typed) (void)record.release();
+    return std::unique_ptr<Record>(typed);
+}

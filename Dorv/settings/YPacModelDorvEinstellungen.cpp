@@ -13,12 +13,8 @@ bool Y_Pac_Model_DorvEinstellungen::GetDorvEinstellungen()
 {
     Y_DorvEinstellungen* record = m_useCase ? m_useCase->GibDorvEinstellungen(nullptr) : nullptr;
     if (!record) return false;
-    std::unique_ptr<Y_DorvStammdaten> copy = Y_DorvStammdatenZugriff::CreateCopy(*record);
-    auto* typed = dynamic_cast<Y_DorvEinstellungen*>(copy.get());
-    if (!typed) return false;
-    (void)copy.release();
-    m_copy.reset(typed);
-    return true;
+    m_copy = YDorvOwnedAs<Y_DorvEinstellungen>(Y_DorvStammdatenZugriff::CreateCopy(*record));
+    return m_copy != nullptr;
 }
 
 bool Y_Pac_Model_DorvEinstellungen::SpeichereDorvEinstellungen(bool& restartHint)

@@ -15,8 +15,7 @@ std::unique_ptr<Y_Uc_Basis> Y_Uc_DorvEinstellungen::Clone() const
 bool Y_Uc_DorvEinstellungen::Init()
 {
     m_model = std::make_unique<Y_Pac_Model_DorvEinstellungen>(nullptr, this);
-    if (IWorkSpace* ws = GetWorkSpace(); ws && ws->GetDataBase())
-        ws->GetDataBase()->RegisterDataContainerDef(Y_DorvStammdaten::GetStaticDataContainerDef());
+    Y_DorvStammdatenZugriff::RegisterTable(GetWorkSpace());
     return true;
 }
 
@@ -26,8 +25,7 @@ bool Y_Uc_DorvEinstellungen::IsInValid() const { return Y_Uc_Basis::IsInValid() 
 
 bool Y_Uc_DorvEinstellungen::EnumOwnedTables(Y_DataContainerDefList& definitions)
 {
-    definitions.Add(Y_DorvStammdaten::GetStaticDataContainerDef());
-    return true;
+    return Y_DorvStammdatenZugriff::EnumOwnedTables(definitions);
 }
 
 std::unique_ptr<Y_DorvStammdaten> Y_Uc_DorvEinstellungen::LoadDorvEinstellungen() const
@@ -92,12 +90,12 @@ bool Y_Uc_DorvEinstellungen::ResetDoNotCare()
 
 bool Y_Uc_DorvEinstellungen::LockDorvEinstellungen()
 {
-    return LockTable(Y_DorvStammdaten::GetLockTableName(), "DORV_STAMMDATEN");
+    return Y_DorvStammdatenZugriff::Lock(*this, Y_DorvStammdaten::GetLockTableName());
 }
 
 bool Y_Uc_DorvEinstellungen::UnlockDorvEinstellungen()
 {
-    return UnLockTable(Y_DorvStammdaten::GetLockTableName(), "DORV_STAMMDATEN");
+    return Y_DorvStammdatenZugriff::Unlock(*this, Y_DorvStammdaten::GetLockTableName());
 }
 
 bool Y_Uc_DorvEinstellungen::CreateSystemEntries()

@@ -59,3 +59,15 @@ public:
 private:
     std::vector<Y_LStringW> m_names;
 };
+
+// The column definitions of a list view: name (a resource key), width and one attribute value.
+struct Y_ListViewColumnDef {
+    Y_LStringW name;
+    int width = 0;
+    int attribute = 0;
+};
+
+class Y_ListViewColumnDefArray : public std::vector<Y_ListViewColumnDef> {
+public:
+    void Add(const Y_LStringW& name, int width, int attribute = 0) { push_back({name, width, attribute}); }
+};

@@ -450,3 +450,27 @@ bool Y_SortObject::FromExchangeItem(const Y_ExchangeItem* item, Y_ExchangeContai
     m_entries = std::move(entries);
     return true;
 }
+
+void Y_QueryObject::GetDisplayables(Y_ListViewColumnDefArray& columns) const
+{
+    columns.Add("FELD", 200);
+    columns.Add("OPERATOR", 80);
+    columns.Add("WERT", 200);
+}
+
+bool Y_QueryObject::GetListItemList(Y_ListItemList& list, Y_FieldContainerInfo*) const
+{
+    list.RemoveAll();
+    for (const Y_QueryEntry& entry : m_entries) {
+        auto item = std::make_unique<Y_ListItem>(entry.GetFieldKey());
+        item->SetText(1, Y_QueryOperatorName(entry.GetOperator()));
+        Y_LStringW values;
+        for (const Y_LStringW& v : entry.GetValues()) {
+            if (!values.IsEmpty()) values += ";";
+            values += v;
+        }
+        item->SetText(2, values);
+        list.AddTail(std::move(item));
+    }
+    return true;
+}

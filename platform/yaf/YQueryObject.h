@@ -6,6 +6,7 @@
 
 #include "YDI32U.h"
 #include "yaf/YFieldContainer.h"
+#include "yaf/YListItem.h"
 
 // Query and sort objects evaluated in memory. A query object is a list of conditions over field key
 // paths (the keys of print fields, Y_FieldContainerDef); a record matches when it meets every
@@ -104,6 +105,11 @@ public:
         }
         return true;
     }
+
+    // The columns of a filter editor ("FELD", "OPERATOR", "WERT") and one row per condition: the
+    // field key, the operator's name and the values joined by ";".
+    void GetDisplayables(Y_ListViewColumnDefArray& columns) const;
+    bool GetListItemList(Y_ListItemList& list, Y_FieldContainerInfo* info = nullptr) const;
 
     // Archive form: [UByte version 1][name][Int32 count] then per condition [key][UByte operator]
     // [Int32 value count][values]. A load that fails leaves the object unchanged.

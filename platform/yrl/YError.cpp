@@ -336,3 +336,14 @@ bool Y_ErrorLogList::HasErrors() const
         if (!it.log.IsEmpty()) return true;
     return false;
 }
+
+void YRL_ReportInfoException(Y_Error& error, const Y_InfoException& exception, const char* file, int line)
+{
+    error.AddTailErrKey("YRL_ERR_INFO_EXCEPTION", {exception.GetText(), Y_LStringW(file), Y_LStringW::FromInt(line)});
+}
+
+void YRL_ReportUncaughtException(Y_Error& error, const char* what, const char* file, int line)
+{
+    error.AddTailErrKey("YRL_ERR_UNCAUGHT_EXCEPTION",
+                        {Y_LStringW(what ? what : "unknown"), Y_LStringW(file), Y_LStringW::FromInt(line)});
+}

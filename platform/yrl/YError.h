@@ -186,3 +186,19 @@ public:
 private:
     std::vector<Item> m_items;
 };
+
+// What the platform throws for a failure it describes in a text (an entry point that reads outside
+// data catches it and reports it).
+class Y_InfoException {
+public:
+    explicit Y_InfoException(Y_LStringW text) : m_text(std::move(text)) {}
+    const Y_LStringW& GetText() const { return m_text; }
+private:
+    Y_LStringW m_text;
+};
+
+// Put a caught exception into an error with the place that caught it: "YRL_ERR_INFO_EXCEPTION"
+// (text, file, line) and "YRL_ERR_UNCAUGHT_EXCEPTION" (what it said when it is a std::exception,
+// file, line).
+void YRL_ReportInfoException(Y_Error& error, const Y_InfoException& exception, const char* file, int line);
+void YRL_ReportUncaughtException(Y_Error& error, const char* what, const char* file, int line);

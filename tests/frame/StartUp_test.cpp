@@ -17,6 +17,9 @@ const std::vector<std::string> kUseCases = {
     "Y_Uc_DorvBelegBearbeiten",     "Y_Uc_DorvFPositionBearbeiten", "Y_Uc_DorvNummernkreis",
     "Y_Uc_DorvNummernkreis_FAufteilung",
     "Y_Uc_DorvEinstellungen",
+    "Y_Uc_BaAufteilEinstellungen",
+    "Y_Uc_FAufteilEinstellungen",
+    "Y_Uc_FPlanungEinstellungen",
 };
 
 // A database that only notes which definitions it is given.
