@@ -8,6 +8,7 @@
 #include "HostTable.h"
 #include "OrdersCommand.h"
 #include "ReportCommand.h"
+#include "SettingsCommand.h"
 #include "Workspace.h"
 #include "WorkflowCommand.h"
 #include "Dorv/frame/YDorvWorkFlowManager.h"
@@ -126,6 +127,9 @@ int RunDemoCommand(const HostContext& ctx)
 
     Step("start the component");
     if (!host.StartAndReport(dbPath, stdout)) return 1;
+
+    Step("module settings");
+    PrintModuleSettings(host, stdout);
 
     Step("sales documents of the sales-document module");
     Y_Error error;

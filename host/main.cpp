@@ -22,6 +22,7 @@
 #include "OrdersCommand.h"
 #include "RangesCommand.h"
 #include "ReportCommand.h"
+#include "SettingsCommand.h"
 #include "Workspace.h"
 #include "WorkflowCommand.h"
 #include "YAF32U.h"
@@ -74,6 +75,18 @@ const HostCommand kCommands[] = {
     {"ranges", RunRangesCommand, "[create KEY FORMAT [START] [DESCRIPTION]]",
      "list the number ranges, or add one (FORMAT: text with {N} or {N:width} for the counter,\n"
      "{V} process, {B} document number)"},
+    {"settings", RunSettingsCommand, "[set NAME VALUE]",
+     "print the module settings, or change one (NAME: path, weeks-after, weeks-before, key,\n"
+     "description, do-not-care)"},
+    {"rules", RunRulesCommand,
+     "[production|works] [show N | add KEY [--description TEXT] [--kennung TEXT] [--filter CONDITIONS]\n"
+     "        [--group FIELDS] [--sort FIELDS] | remove N | move N up|down | range KEY|none [--reset on|off]]",
+     "list or edit a split rule set (default: production); CONDITIONS: \"FIELD OP VALUE[,VALUE]\" joined\n"
+     "by \";\" (OP: EQ NE LT LE GT GE BETWEEN IN LIKE ISNULL NOTNULL); FIELDS: FIELD[:desc],...;\n"
+     "range: the number range of the split orders, --reset: its counter starts anew each run"},
+    {"columns", RunColumnsCommand,
+     "[add KEY [--description TEXT] [--unit UNIT] [--max N] [--filter CONDITIONS] | remove N | move N up|down]",
+     "list or edit the planning columns of the planning grid"},
     {"report", RunReportCommand, "order|document NR [--kind KIND] [--out DIR] [--open]",
      "write the HTML report of a production order or document (default DIR: reports/ beside\n"
      "the database); --open hands it to the browser"},
