@@ -42,13 +42,20 @@ Y_LStringW Y_DorvWorkFlowManager::GetModulName() const { return GetDorvModulName
 
 void Y_DorvWorkFlowManager::Init()
 {
+    RegisterTaskFactories();
+    ReadTreeWeekCounts(m_AnzKwBC, m_AnzKwAC);
+}
+
+void Y_DorvWorkFlowManager::RegisterTaskFactories() const
+{
     const Y_LStringW modul = GetModulName();
     Y_WorkFlowTaskFactory* factory = YGetWorkFlowTaskFactory();
+    // The factory outlives the manager unless the common services were released on their own.
+    if (factory->IsRegistered(modul, Y_AtWorkFlowTaskNames::KeyCreateVeltoNotify)) return;
     factory->RegisterWorkFlowTask(modul, Y_AtWorkFlowTaskNames::KeySendEmail, &Y_DorvWorkFlowTaskSendEmail::Create);
     factory->RegisterWorkFlowTask(modul, Y_AtWorkFlowTaskNames::KeyCreateVeltoTask, &Y_DorvWorkFlowTaskCreateTaskMsg::Create);
     factory->RegisterWorkFlowTask(modul, Y_AtWorkFlowTaskNames::KeyCreateVeltoNotify,
                                   &Y_DorvWorkFlowTaskCreateNotifyMsg::Create);
-    ReadTreeWeekCounts(m_AnzKwBC, m_AnzKwAC);
 }
 
 bool Y_DorvWorkFlowManager::HasToTriggerWorkFlowEvent(const Y_AtYbsEvents& event, Y_DorvFertigungsAuftrag* auftrag)
@@ -63,6 +70,7 @@ bool Y_DorvWorkFlowManager::TriggerWorkFlowEvent(const Y_AtYbsEvents& event, Y_D
 {
     if (!auftrag) return false;
     m_data->SetFertigungsAuftrag(auftrag);
+    RegisterTaskFactories();
     m_lastLog.RemoveAll();
     if (!ProcessEvent(event.Get(), workSpace, m_lastLog, thread))
         ViewErrorLog(m_lastLog, YGetResource()->GetText("FEHLERPROTOKOLL"));
@@ -75,6 +83,7 @@ bool Y_DorvWorkFlowManager::OnProcessTask(const Y_AtWorkFlowTaskNames& taskName,
 {
     if (!auftrag) return false;
     m_data->SetFertigungsAuftrag(auftrag);
+    RegisterTaskFactories();
     return RunTask(taskName.Get(), parameter, workSpace, error, thread);
 }
 

@@ -58,6 +58,7 @@ protected:
 
 private:
     void Init();
+    void RegisterTaskFactories() const;
 
     std::unique_ptr<Y_DorvWorkFlowData> m_data;
     int m_AnzKwBC = 1;
