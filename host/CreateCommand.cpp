@@ -1,6 +1,7 @@
 #include "CreateCommand.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "Dorv/orders/YUcDorvFAuftragNeuAnlegen.h"
 #include "Dorv/orders/YUcDorvNummernkreis.h"
@@ -63,6 +64,58 @@ bool ParseIds(const std::string& text, Y_Yid_Array& ids)
     return ids.GetSize() > 0;
 }
 
+// dorv create --batch NR,... | --batch-free: one order per document, "document | order" per document
+// and a summary. Exit 0 when the batch ran to its end and made at least one order.
+int RunBatch(IWorkSpace& ws, const std::string* numbers)
+{
+    Y_Uc_DorvFAuftragNeuAnlegen* uc = GetCreationUseCase();
+    if (!uc) return 1;
+    std::vector<Y_LStringW> belegNrs;
+    Y_ExchangeItemClass request("service_data");
+    Y_ExchangeItemSequence* liste = request.AddSequence("belegliste");
+    auto add = [&](const Y_DorvFertigungsBeleg& beleg) {
+        Y_ExchangeItemClass* item = liste->AddItem(std::make_unique<Y_ExchangeItemClass>("beleg"));
+        item->AddStringValue("belegart", beleg.GetBelegArt().Get());
+        item->AddStringValue("belegnr", beleg.GetBelegNr().Get());
+        belegNrs.push_back(beleg.GetBelegNr().Get());
+    };
+    if (numbers) {
+        std::size_t from = 0;
+        while (from <= numbers->size()) {
+            const std::size_t comma = std::min(numbers->find(',', from), numbers->size());
+            const Y_LStringW nr(numbers->substr(from, comma - from));
+            from = comma + 1;
+            if (const Y_DorvFertigungsBeleg* beleg = FindBelegByNr(ws, nr)) add(*beleg);
+            else HostWarning("there is no production document %s; it is left out", nr.c_str());
+        }
+    } else {
+        for (const Y_DorvFertigungsBeleg* beleg : LoadBelege(ws))
+            if (!FreePositionenOfBeleg(ws, beleg->GetBelegId().Get()).empty()) add(*beleg);
+    }
+    if (belegNrs.empty()) {
+        HostError("no document to make orders of");
+        return 1;
+    }
+    Reset(*uc);
+    const bool ran = uc->FAuftraegeStapelAnlegen(&request);
+    Y_String_Array made;
+    uc->GetFAuftragNrListe(made);
+    HostFlushReports(false);
+    int count = 0;
+    for (const Y_LStringW& nr : belegNrs) {
+        Y_LStringW order = "-";
+        for (int i = 0; i < made.GetSize(); ++i) {
+            const Y_LStringW entry = made.GetAt(i);
+            if (entry.str().rfind(nr.str() + "|", 0) == 0) order = Y_LStringW(entry.str().substr(nr.str().size() + 1));
+        }
+        if (order != "-") ++count;
+        std::printf("%s | %s\n", nr.c_str(), order.c_str());
+    }
+    std::printf("%d of %d documents got an order%s\n", count, static_cast<int>(belegNrs.size()),
+                ran ? "" : " (the batch stopped early)");
+    return ran && count > 0 ? 0 : 1;
+}
+
 }  // namespace
 
 Y_Uc_DorvFAuftragNeuAnlegen* GetCreationUseCase()
@@ -107,12 +160,20 @@ int RunCreateCommand(const HostContext& ctx)
 {
     HostArgs args;
     if (const int rc = ParseCommandArgs(ctx, {{"--document", "NR"}, {"--kind", "KIND"}, {"--positions", "ID,ID,..."},
-                                              {"--description", "TEXT"}},
+                                              {"--description", "TEXT"}, {"--batch", "NR,NR,..."}, {"--batch-free"}},
                                         args, 0, 0);
         rc >= 0)
         return rc;
     const std::string* document = args.Value("--document");
     const std::string* positions = args.Value("--positions");
+    if (args.Has("--batch") || args.Has("--batch-free")) {
+        if (document || positions || args.Has("--kind") || args.Has("--description") ||
+            (args.Has("--batch") && args.Has("--batch-free")))
+            return HostUsageError(ctx, "--batch and --batch-free go alone");
+        HostWorkspace host;
+        if (!host.OpenAndStart(ctx.db)) return 1;
+        return RunBatch(host.WorkSpace(), args.Value("--batch"));
+    }
     if (!document == !positions) return HostUsageError(ctx, "give either --document or --positions");
     if (document && document->empty()) return HostUsageError(ctx, "--document needs a document number");
     if (positions && args.Has("--kind")) return HostUsageError(ctx, "--kind goes with --document");

@@ -67,9 +67,12 @@ const HostCommand kCommands[] = {
     {"documents", RunDocumentsCommand, "[NR [--kind KIND]]",
      "list the production documents; with NR the positions of one (with the ids that\n"
      "create --positions takes); --kind picks one of two documents of that number"},
-    {"create", RunCreateCommand, "--document NR [--kind KIND] | --positions ID,ID,... [--description TEXT]",
+    {"create", RunCreateCommand,
+     "--document NR [--kind KIND] | --positions ID,ID,... [--description TEXT] | --batch NR,NR,... | --batch-free",
      "create a production order from the free positions of a document or from the positions\n"
-     "picked, numbered from the range of main production, and print its number"},
+     "picked, numbered from the range of main production, and print its number;\n"
+     "--batch NR,NR,... or --batch-free (every document with free positions): one order per\n"
+     "document on a worker thread, a line \"document | order\" each and a summary"},
     {"orders", RunOrdersCommand, "", "list the production orders with kind, number, description, status, print\n"
                                      "status and production start"},
     {"ranges", RunRangesCommand, "[create KEY FORMAT [START] [DESCRIPTION]]",

@@ -7,6 +7,7 @@
 #include "Dorv/model/YAtFAuftragArt.h"
 
 class Y_DorvFertigungsAuftrag;
+class Y_DorvFertigungsBeleg;
 class Y_DorvFertigungsPosition;
 class Y_Pac_Model_DorvFAuftragNeuAnlegen;
 
@@ -112,6 +113,23 @@ public:
     // The number validator of the current order kind's range; null when there is none.
     std::unique_ptr<Y_Validator> GetNkValidator();
 
+    // ---- batches ----
+
+    // One order per document of the request (a sequence "belegliste" of items with "belegart" and
+    // "belegnr"), each from all free positions of its document, under the save lock held for the
+    // whole batch. Two or more documents run on a worker thread with a progress text per document
+    // and can be cancelled between documents; each order is stored whole or not at all. False when
+    // the request is malformed, no document of it is known, the lock is held elsewhere, or the run
+    // was cancelled; the orders made stay, listed in GetFAuftragNrListe.
+    bool FAuftraegeStapelAnlegen(const Y_ExchangeItemClass* request);
+    // The orders of the documents (sales document ids) in order; a document that fails is skipped.
+    // False only when the thread asked to stop.
+    bool StapelFAuftragListeAnlegen(const Y_Yid_Array& belegIds, Y_ErrorLogList* logs, IWorkerThread* thread);
+    // One order from the free positions of the current document; false when it has none.
+    bool ErzeugeFertigungsAuftragStapel();
+    // "document|order" of each order of the last batch; false when there is none.
+    bool GetFAuftragNrListe(Y_String_Array& liste) const;
+
     // ---- creation inputs ----
 
     const Y_LStringW& GetUsingPac() const { return m_usingPac; }
@@ -147,6 +165,14 @@ public:
     const Y_ExchangeItemClass* GetInitialBelegData() const { return m_initialData.get(); }
 
 protected:
+    // The current document (kind and number) as its sales document id; false (reported) when it is
+    // not a production document.
+    bool GetFertigungsBelegID(Y_ID& belegId);
+    // The production document of a sales document id, or null.
+    Y_DorvFertigungsBeleg* GetFertigungsBelegByBelegID(const Y_ID& belegId) const;
+    // One document of a batch: number, check, order; false when it was skipped.
+    bool StapelBelegAnlegen(const Y_ID& belegId);
+
     bool InsertFertigungsAuftrag(Y_DorvFertigungsAuftrag* fAuftrag, const Y_ID& splitRangeId);
     bool GetAnschriftenFromInitialData(Y_DorvFertigungsAuftrag* fAuftrag);
     bool GetFertigungsbeginnFromBeleg();
