@@ -51,19 +51,6 @@ bool NumberAndStore(IWorkSpace& ws, Y_Uc_DorvFAuftragNeuAnlegen& uc, const Y_LSt
     return true;
 }
 
-bool ParseIds(const std::string& text, Y_Yid_Array& ids)
-{
-    std::size_t from = 0;
-    while (from <= text.size()) {
-        const std::size_t comma = std::min(text.find(',', from), text.size());
-        Y_ID id;
-        if (!Y_ID::FromString(Y_LStringW(text.substr(from, comma - from)), id)) return false;
-        ids.Add(id);
-        from = comma + 1;
-    }
-    return ids.GetSize() > 0;
-}
-
 // dorv create --batch NR,... | --batch-free: one order per document, "document | order" per document
 // and a summary. Exit 0 when the batch ran to its end and made at least one order.
 int RunBatch(IWorkSpace& ws, const std::string* numbers)
@@ -195,4 +182,17 @@ int RunCreateCommand(const HostContext& ctx)
     if (!created) return 1;
     std::printf("%s\n", fAuftragNr.c_str());
     return 0;
+}
+
+bool ParseIds(const std::string& text, Y_Yid_Array& ids)
+{
+    std::size_t from = 0;
+    while (from <= text.size()) {
+        const std::size_t comma = std::min(text.find(',', from), text.size());
+        Y_ID id;
+        if (!Y_ID::FromString(Y_LStringW(text.substr(from, comma - from)), id)) return false;
+        ids.Add(id);
+        from = comma + 1;
+    }
+    return ids.GetSize() > 0;
 }

@@ -22,6 +22,9 @@ bool CreateOrderFromDocument(IWorkSpace& ws, const Y_LStringW& belegNr, const Y_
 bool CreateOrderFromPositions(IWorkSpace& ws, const Y_Yid_Array& positionIds, const Y_LStringW& bezeichnung,
                               Y_LStringW& fAuftragNr);
 
+// Reads "ID,ID,..." into ids; false for an empty list or a part that is no id.
+bool ParseIds(const std::string& text, Y_Yid_Array& ids);
+
 // dorv create --document NR [--kind KIND] | --positions ID,ID,... [--description TEXT]: prints the new
 // order's number. A description longer than an order's is refused. Returns the exit code.
 int RunCreateCommand(const HostContext& ctx);

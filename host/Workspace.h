@@ -46,6 +46,7 @@ public:
     bool IsStarted() const { return m_started; }
     Y_SalesDocumentStandIn& Sales() { return m_siblings->Sales(); }
     Y_CapacityPlanningStandIn& CapacityPlanning() { return m_siblings->CapacityPlanning(); }
+    Y_DocumentEntryStandIn& DocumentEntry() { return m_siblings->DocumentEntry(); }
 
 private:
     Y_DataBase m_db;

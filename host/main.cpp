@@ -19,6 +19,7 @@
 #include "HostTable.h"
 #include "HostUi.h"
 #include "InitCommand.h"
+#include "OrderCommand.h"
 #include "OrdersCommand.h"
 #include "RangesCommand.h"
 #include "ReportCommand.h"
@@ -75,6 +76,13 @@ const HostCommand kCommands[] = {
      "document on a worker thread, a line \"document | order\" each and a summary"},
     {"orders", RunOrdersCommand, "", "list the production orders with kind, number, description, status, print\n"
                                      "status and production start"},
+    {"order", RunOrderCommand,
+     "NR [OPERATION]",
+     "show one production order (header, dates, addresses, contacts, positions), or change it:\n"
+     "set FIELD VALUE (a header, date or address field; an unknown FIELD lists them),\n"
+     "positions add|remove ID,...  positions move ID up|down  close  reactivate\n"
+     "delete (asks first)  printed  reset-print\n"
+     "construction ROW (opens the position's construction; prints the command handed over)"},
     {"ranges", RunRangesCommand, "[create KEY FORMAT [START] [DESCRIPTION]]",
      "list the number ranges, or add one (FORMAT: text with {N} or {N:width} for the counter,\n"
      "{V} process, {B} document number)"},

@@ -15,6 +15,7 @@
 #include "yaf/YResource.h"
 #include "yaf/YSearchPattern.h"
 #include "yaf/YSettings.h"
+#include "yaf/YTechnikAuswertArt.h"
 #include "yaf/YTechnikInfos.h"
 #include "yaf/YTreeList.h"
 #include "yaf/YUcBasis.h"

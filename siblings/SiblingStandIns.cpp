@@ -2,7 +2,7 @@
 
 std::vector<Y_ScriptedServiceProvider*> Y_SiblingStandIns::Modules()
 {
-    return {&m_sales, &m_capacity, &m_partners, &m_positionTables, &m_processes};
+    return {&m_sales, &m_capacity, &m_partners, &m_positionTables, &m_processes, &m_documentEntry};
 }
 
 bool Y_SiblingStandIns::Register(Y_Error& error)

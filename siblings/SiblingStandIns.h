@@ -1,6 +1,7 @@
 #pragma once
 #include "siblings/BusinessPartnerStandIn.h"
 #include "siblings/CapacityPlanningStandIn.h"
+#include "siblings/DocumentEntryStandIn.h"
 #include "siblings/PositionTableStandIn.h"
 #include "siblings/ProcessStandIn.h"
 #include "siblings/SalesDocumentStandIn.h"
@@ -25,6 +26,7 @@ public:
     Y_BusinessPartnerStandIn& BusinessPartners() { return m_partners; }
     Y_PositionTableStandIn& PositionTables() { return m_positionTables; }
     Y_ProcessStandIn& Processes() { return m_processes; }
+    Y_DocumentEntryStandIn& DocumentEntry() { return m_documentEntry; }
 
     static constexpr const char* KeyModuleTaken = "SIBLING_ERR_MODULE_TAKEN";
 
@@ -34,6 +36,7 @@ private:
     Y_BusinessPartnerStandIn m_partners;
     Y_PositionTableStandIn m_positionTables;
     Y_ProcessStandIn m_processes;
+    Y_DocumentEntryStandIn m_documentEntry;
 
     std::vector<Y_ScriptedServiceProvider*> Modules();
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Dorv/model/YAtDorvAuftragStatus.h"
+#include "Dorv/frame/YDorvServiceCallProcessor.h"
 #include "Dorv/model/YDorvFertigungsPosition.h"
 #include "Dorv/orders/YUcDorvFAuftragBearbeiten.h"
 #include "YUI32U.h"
@@ -339,5 +340,124 @@ bool Y_Pac_Model_DorvFAuftragBearbeiten::ParseEntryLangtext(Y_LStringW& text) co
         if (c == '\n' && ++breaks == MaxLangtextLines) break;
     }
     text = Y_LStringW(out);
+    return true;
+}
+
+// ---- opening a construction position ----
+
+namespace {
+
+constexpr const char* ServiceGetPosData = "$fert_get_posdata";
+constexpr const char* ServiceProcessPosCmd = "process_dorv_pos_cmd";
+
+// The parts of a construction that pass from the sales-document module to the construction
+// program as they are.
+constexpr const char* kModulParts[] = {"modulsektion", "modulname", "modulclass"};
+
+bool IsText(const Y_ExchangeItemClass& item, const char* key)
+{
+    const Y_ExchangeValue* v = item.GetItemValue(key);
+    return v && v->HasKind(X_TypeKind::String);
+}
+
+// The reply names a construction: its module as texts, its data as class items, its evaluation
+// basis as text and its attachments as a sequence. Anything else is no construction to open.
+bool IsPosDataReply(const Y_ExchangeItemClass& reply)
+{
+    for (const char* key : kModulParts) {
+        if (!IsText(reply, key)) return false;
+    }
+    return reply.GetItemClass("grunddaten") && reply.GetItemClass("technikdaten") && IsText(reply, "auswertebasis") &&
+           reply.GetItemSequence("posextensionliste");
+}
+
+std::unique_ptr<Y_ExchangeItemClass> AuswertArtItem(const Y_LStringW& auswertebasis)
+{
+    Y_TechnikAuswertArt art;
+    art.FromOldStringKey(auswertebasis);
+    auto item = std::make_unique<Y_ExchangeItemClass>("technikauswertart");
+    art.ToExchangeItem(item.get());
+    return item;
+}
+
+// Moves the child of that name from one item to the other, at the end.
+void MoveChild(Y_ExchangeItemClass& from, const char* key, Y_ExchangeItemClass& to)
+{
+    for (int i = 0; i < from.GetCount(); ++i) {
+        if (from.GetItemByIdx(i)->HasName(key)) {
+            to.AddItem(from.DetachItemByIdx(i));
+            return;
+        }
+    }
+}
+
+// One attachment of the command, or null when the element is no complete attachment.
+std::unique_ptr<Y_ExchangeItemClass> Anbaute(Y_ExchangeItem& element)
+{
+    Y_ExchangeItemClass* source = element.GetExchangeItemClass();
+    if (!source || !source->HasName("anbaute")) return nullptr;
+    for (const char* key : {"modulsektion", "modulname", "modulclass", "nummer", "kurzbezeichnung", "auswertebasis"}) {
+        if (!IsText(*source, key)) return nullptr;
+    }
+    auto anbaute = std::make_unique<Y_ExchangeItemClass>("anbaute");
+    anbaute->AddYidValue("id", Y_YidFactory::GetNewYid());
+    anbaute->AddStringValue("nr", source->GetItemValue("nummer")->GetStringValue());
+    anbaute->AddStringValue("kurzbez", source->GetItemValue("kurzbezeichnung")->GetStringValue());
+    for (const char* key : kModulParts) MoveChild(*source, key, *anbaute);
+    anbaute->AddItem(AuswertArtItem(source->GetItemValue("auswertebasis")->GetStringValue()));
+    return anbaute;
+}
+
+}  // namespace
+
+bool Y_Pac_Model_DorvFAuftragBearbeiten::ViewKonstruktionsPosition(int row)
+{
+    const Y_DorvFertigungsPosition* position = GetPosition(row);
+    if (!position || !m_useCase) return false;
+    Y_WaitIndicator wait(0);
+    Y_ExchangeContainerInfo info(true);
+    Y_DorvServiceCallProcessor processor(m_useCase->GetWorkSpace());
+
+    Y_ExchangeItemClass request("service_data");
+    request.AddValue("posid", position->GetLovPosId());
+    if (!processor.ProcessYpmServiceCall(ServiceGetPosData, request, &info)) {
+        YGetActiveErrorHandler()->ReportError(processor.m_Error);
+        return false;
+    }
+    const std::unique_ptr<Y_ExchangeItemClass> reply = processor.TakeReply();
+    if (!reply || !IsPosDataReply(*reply)) return false;
+
+    // Values of other modules travel only as data of the command: the document-entry module is
+    // handed the tree, never a command line or a path made of them.
+    Y_ExchangeItemClass command("service_data");
+    command.AddBoolValue("access", false);
+    command.AddYidValue("id", Y_YidFactory::GetNewYid());
+    command.AddValue("belegnr", position->GetBelegNr());
+    command.AddValue("belegart", position->GetBelegArt());
+    command.AddValue("key_belegart", position->GetBelegArt());
+    command.AddValue("nr", position->GetArtikelNr());
+    command.AddValue("kurzbez", position->GetKurzBez());
+    command.AddValue("positionsnr", position->GetPosNr());
+    command.RemoveItem("grunddaten_kurzbez");
+    command.AddStringValue("grunddaten_kurzbez", Y_LStringW());
+    const Y_LStringW sprache = Y_YCSModulHelper::GetMandantenSprache();
+    command.AddStringValue("gp_sprachcode", sprache);
+    command.AddStringValue("sprachcode", sprache);
+    for (const char* key : {"modulsektion", "modulname", "modulclass", "grunddaten", "technikdaten"})
+        MoveChild(*reply, key, command);
+    command.AddItem(AuswertArtItem(reply->GetItemValue("auswertebasis")->GetStringValue()));
+    Y_ExchangeItemSequence* anbauten = reply->GetItemSequence("posextensionliste");
+    auto liste = std::make_unique<Y_ExchangeItemSequence>("anbauten");
+    for (int i = 0; i < anbauten->GetCount(); ++i) {
+        if (std::unique_ptr<Y_ExchangeItemClass> anbaute = Anbaute(*anbauten->GetItemByIdx(i)))
+            liste->AddItem(std::move(anbaute));
+    }
+    command.AddItem(std::move(liste));
+
+    if (!processor.ProcessExtUxeServiceCall(ServiceProcessPosCmd, command, &info)) {
+        YGetActiveErrorHandler()->ReportError(processor.m_Error);
+        return false;
+    }
+    processor.TakeReply();   // the acknowledgement is not needed
     return true;
 }

@@ -33,3 +33,10 @@ bool Y_YCSModulHelper::IsNupaAvailable()
     const Y_DynamicForeignServiceRegistry* registry = Y_DynamicForeignServiceRegistry::GetInstance();
     return registry->IsServiceRegistered(ModuleNupa) || registry->HasServiceFactory(ModuleNupa);
 }
+
+Y_LStringW Y_YCSModulHelper::GetMandantenSprache()
+{
+    const ISystemSettings* settings = YGetSettings()->GetSystemSetting();
+    if (settings && settings->HasValue(SettingMandantenSprache)) return settings->GetValue(SettingMandantenSprache);
+    return "de";
+}

@@ -23,4 +23,9 @@ public:
     // True when the capacity-planning module can be reached: its provider is registered, or its
     // module registered a factory for it.
     static bool IsNupaAvailable();
+
+    // The language code of the current client: the system setting "MandantenSprache", "de" unless
+    // the installation sets another.
+    static Y_LStringW GetMandantenSprache();
+    static constexpr const char* SettingMandantenSprache = "MandantenSprache";
 };

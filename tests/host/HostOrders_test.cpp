@@ -310,3 +310,69 @@ TEST_F(HostOrders, OptionsMessagesAndAMissingDataBaseFollowTheHostsConventions)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HostOrders, TheOrderCommandShowsAndChangesOneOrder)
+{
+    ASSERT_EQ(Dorv("demo").exitCode, 0);
+    const std::string nr = "FA000001";
+    struct Step {
+        const char* args;   // after "order NR"
+        int exitCode;
+        const char* shown;   // in stdout, or in stderr for a failure
+    };
+    const Step steps[] = {
+        {"", 0, "Zeile"},
+        {"set bezeichnung 'Neue Fenster'", 0, ""},
+        {"set lieferdatum 2031-05-06", 0, ""},
+        {"set beleg.ort 'Bad Tölz'", 0, ""},
+        {"", 0, "Neue Fenster"},
+        {"", 0, "Bad Tölz"},
+        {"", 0, "06.05.2031"},
+        {"set lieferdatum gestern", 2, "no value for lieferdatum"},
+        {"set farbe rot", 2, "unknown field"},
+        {"positions move 17 up", 0, ""},
+        {"close", 0, "Fertig"},
+        {"reactivate", 0, "Erfasst"},
+        {"printed", 0, "Gedruckt"},
+        {"reset-print", 0, "Nicht gedruckt"},
+        {"construction 1", 0, "<value name=\"modulname\""},
+        {"construction 9", 1, "not opened"},
+        {"delete", 1, "not deleted"},   // the question is answered no at the end of the input
+        {"--no delete", 1, "not deleted"},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.args);
+        std::string args = s.args;
+        const bool global = args.rfind("--", 0) == 0;
+        const std::string command = global ? args.substr(0, args.find(' ')) + " order " + nr + args.substr(args.find(' '))
+                                           : "order " + nr + " " + args;
+        const DorvRun run = Dorv(command);
+        EXPECT_EQ(run.exitCode, s.exitCode) << run.out << run.err;
+        EXPECT_NE((s.exitCode == 0 ? run.out : run.err).find(s.shown), std::string::npos) << run.out << run.err;
+    }
+    // The moved position is first now.
+    const DorvRun shown = Dorv("order " + nr);
+    ASSERT_NE(shown.out.find("    1  17  "), std::string::npos) << shown.out;
+    EXPECT_LT(shown.out.find("    1  17  "), shown.out.find("    2  16  ")) << shown.out;
+
+    // Held by another workstation: nothing changes and the holder is named.
+    {
+        Y_DataBase db;
+        ASSERT_TRUE(db.Open(Db()));
+        ASSERT_TRUE(db.Execute("INSERT INTO YDI_LOCKS (RESOURCE, OBJECT, LOCKKEY, KIND, OWNER, HOST, PID, PSTART, "
+                               "HOLDCOUNT, LOCKTIME) SELECT 'FERTIGUNGSAUFTRAG', FAX_ID, '', 'O', 'anna@ws2:4242', "
+                               "'ws2', 4242, 0, 1, '2025-01-01T00:00:00' FROM FERTIGUNGSAUFTRAG WHERE FAX_AUFTRAGNR = '" +
+                               nr + "'"));
+    }
+    const DorvRun locked = Dorv("--yes order " + nr + " close");
+    EXPECT_EQ(locked.exitCode, 1);
+    EXPECT_NE(locked.err.find("anna"), std::string::npos) << locked.err;
+    EXPECT_NE(Dorv("order " + nr).out.find("Erfasst"), std::string::npos);
+    const DorvRun deleted = Dorv("--yes order FA000002 delete");
+    EXPECT_EQ(deleted.exitCode, 0) << deleted.err;
+    EXPECT_EQ(Dorv("order FA000002").exitCode, 1);
+}
+
+}  // namespace

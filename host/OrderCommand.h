@@ -1,0 +1,7 @@
+#pragma once
+#include "HostArgs.h"
+
+// dorv order NR [set FIELD VALUE | positions add|remove ID,... | positions move ID up|down | close |
+// reactivate | delete | printed | reset-print | construction ROW]: shows one production order, or
+// changes it through the order edit use case as its window would. Returns the exit code.
+int RunOrderCommand(const HostContext& ctx);
