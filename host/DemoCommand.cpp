@@ -6,6 +6,7 @@
 #include "HostMessages.h"
 #include "HostQueries.h"
 #include "HostTable.h"
+#include "OrderCommand.h"
 #include "OrdersCommand.h"
 #include "ReportCommand.h"
 #include "SettingsCommand.h"
@@ -157,6 +158,9 @@ int RunDemoCommand(const HostContext& ctx)
     Step("create production orders");
     Y_LStringW first;
     if (!CreateOrders(host.WorkSpace(), first)) return 1;
+
+    Step("edit, close and reactivate the order " + first);
+    if (!DemoEditOrder(first)) return 1;
 
     Step("production orders");
     PrintOrders(host.WorkSpace(), stdout);

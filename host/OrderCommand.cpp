@@ -359,3 +359,29 @@ int RunOrderCommand(const HostContext& ctx)
     if (!host.OpenAndStart(ctx.db)) return 1;
     return Run(ctx, host, args.Operands());
 }
+
+bool DemoEditOrder(const Y_LStringW& nummer)
+{
+    auto* edit = HostUseCase<Y_Uc_DorvFAuftragBearbeiten>();
+    Y_DorvFertigungsAuftrag* order = edit ? edit->GetFertigungsAuftragByKey(nummer, false) : nullptr;
+    if (!order || !edit->BearbeiteFAuftrag(order)) {
+        HostError("the order %s cannot be opened", nummer.c_str());
+        return false;
+    }
+    Model& model = *edit->GetModel();
+    model.SetFertigungsText("Maße vor Ort geprüft");
+    if (!Save(model)) return false;
+    std::printf("  %s saved with the production text \"%s\"\n", nummer.c_str(), order->GetFertigungsText().c_str());
+    Y_Error error;
+    for (bool schliessen : {true, false}) {
+        const bool ok = schliessen ? edit->SchliesseFAuftragAb(order, error) : edit->ReaktiviereFAuftrag(order, error);
+        if (!ok) {
+            YGetActiveErrorHandler()->ReportError(error);
+            HostError("the order %s was not %s", nummer.c_str(), schliessen ? "closed" : "reactivated");
+            return false;
+        }
+        std::printf("  %s %s: %s\n", nummer.c_str(), schliessen ? "closed" : "reactivated",
+                    order->GetFAuftragStatus().GetT().c_str());
+    }
+    return true;
+}

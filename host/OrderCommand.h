@@ -5,3 +5,8 @@
 // reactivate | delete | printed | reset-print | construction ROW]: shows one production order, or
 // changes it through the order edit use case as its window would. Returns the exit code.
 int RunOrderCommand(const HostContext& ctx);
+
+class Y_LStringW;
+// The demo's step: gives the order a production text and saves it, closes and reactivates it,
+// telling each on stdout. False (reasons told) when a step fails.
+bool DemoEditOrder(const Y_LStringW& nummer);
