@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstring>
 
+#include "ydi/YFlushCounter.h"
 #include "yrl/YDate.h"
 
 namespace {
@@ -249,6 +250,8 @@ Y_DataBase::~Y_DataBase() { Close(); }
 
 Y_DataBase* Y_DataBase::GetDefault() { return g_default.load(); }
 
+std::uint64_t Y_DataBase::GetDiskFlushCount() { return ydi::DiskFlushCount(); }
+
 bool Y_DataBase::Open(const Y_LStringW& path, const Y_DataBaseSettings& settings)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
@@ -257,7 +260,8 @@ bool Y_DataBase::Open(const Y_LStringW& path, const Y_DataBaseSettings& settings
     if (m_settings.idBlockSize < 1) m_settings.idBlockSize = 1;
     m_path = path;
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                             ydi::CountingVfsName());
     if (rc != SQLITE_OK) {
         Report("YDI_ERR_OPEN", {path}, db ? Y_LStringW(sqlite3_errmsg(db)) : Y_LStringW(sqlite3_errstr(rc)));
         if (db) sqlite3_close(db);
@@ -267,8 +271,7 @@ bool Y_DataBase::Open(const Y_LStringW& path, const Y_DataBaseSettings& settings
     m_db = db;
     sqlite3_extended_result_codes(m_db, 1);
     sqlite3_busy_timeout(m_db, m_settings.busyTimeoutMs);
-    bool ok = Execute("PRAGMA journal_mode=WAL") &&
-              Execute(m_settings.synchronousFull ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL") &&
+    bool ok = Execute("PRAGMA journal_mode=WAL") && SetDurable(true) &&
               Execute("PRAGMA foreign_keys=ON") && Execute("PRAGMA analysis_limit=400") && CreateOwnTables();
     if (!ok) {
         Close();
@@ -291,6 +294,7 @@ void Y_DataBase::Close()
     m_cachedText.clear();
     sqlite3_close_v2(m_db);
     m_db = nullptr;
+    m_synchronous = -1;
     m_idNext = m_idEnd = 0;
 }
 
@@ -471,10 +475,12 @@ bool Y_DataBase::CommitTransaction()
         replay.swap(m_durable);
         EndOuterTransaction();
         if (!replay.empty())
-            RunInOwnTransaction([&] {
-                for (auto& r : replay) r();
-                return true;
-            });
+            RunInOwnTransaction(
+                [&] {
+                    for (auto& r : replay) r();
+                    return true;
+                },
+                false);
         return false;
     }
     EndOuterTransaction();
@@ -521,6 +527,8 @@ bool Y_DataBase::RollbackTransaction()
     ok = Execute("ROLLBACK TO ydi_work");
     if (ok) {
         for (auto& r : replay) r();
+        // SQLite keeps the synchronous setting for the whole transaction: what is left (lock rows, the
+        // id counter) goes with the durable commit; a roll-back without them writes nothing.
         ok = Execute("RELEASE ydi_work") && sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
     }
     if (!sqlite3_get_autocommit(m_db)) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -528,27 +536,45 @@ bool Y_DataBase::RollbackTransaction()
     return ok;
 }
 
-bool Y_DataBase::RunInOwnTransaction(const std::function<bool()>& change)
+bool Y_DataBase::RunInOwnTransaction(const std::function<bool()>& change, bool durable)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     if (!m_db) return false;
-    if (!Execute("BEGIN IMMEDIATE")) return false;
-    if (!change()) {
+    if (!durable && !SetDurable(false)) return false;
+    bool ok = Execute("BEGIN IMMEDIATE");
+    if (ok && !change()) {
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-        return false;
-    }
-    if (sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        ok = false;
+    } else if (ok && sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
         ReportSqlError("YDI_ERR_COMMIT");
         if (!sqlite3_get_autocommit(m_db)) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        ok = false;
+    }
+    if (!durable) SetDurable(true);
+    return ok;
+}
+
+// A commit in WAL mode with synchronous NORMAL is atomic and consistent but not flushed: a power cut
+// may lose it, never half of it, and never anything before it, while every later durable commit
+// flushes it along. That is what lock rows and the changes kept through a roll-back need.
+bool Y_DataBase::SetDurable(bool durable)
+{
+    const bool full = durable && m_settings.synchronousFull;
+    if (m_synchronous == (full ? 2 : 1)) return true;
+    const char* sql = full ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL";
+    if (sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
+        m_synchronous = -1;
+        ReportSqlError("YDI_ERR_SQL", {Y_LStringW(sql)});
         return false;
     }
+    m_synchronous = full ? 2 : 1;
     return true;
 }
 
-bool Y_DataBase::RunDurable(const std::function<bool()>& change, const std::function<bool()>& replay)
+bool Y_DataBase::RunDurable(const std::function<bool()>& change, const std::function<bool()>& replay, bool durable)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    if (m_depth == 0) return RunInOwnTransaction(change);
+    if (m_depth == 0) return RunInOwnTransaction(change, durable);
     if (!change()) return false;
     m_durable.push_back(replay);
     return true;

@@ -162,6 +162,9 @@ public:
     bool ReleaseLocks(const Y_LockList& list);
     Y_LStringW GetLockOwner(const Y_Lock& lock);
 
+    // The disk flushes (fsync) done so far by every database of this process.
+    static std::uint64_t GetDiskFlushCount();
+
     // The database opened last in this process (ids, locks), or null.
     static Y_DataBase* GetDefault();
 
@@ -177,8 +180,12 @@ private:
     bool CreateTable(const Y_DataContainerDef& def);
     // Runs a change that must survive a roll-back of the surrounding transaction (id counter, lock rows):
     // now, and once more after a roll-back of the outermost transaction, inside the same write lock.
-    bool RunDurable(const std::function<bool()>& change, const std::function<bool()>& replay);
-    bool RunInOwnTransaction(const std::function<bool()>& change);
+    // durable false: the change needs no disk flush of its own (lock rows; see SetDurable).
+    bool RunDurable(const std::function<bool()>& change, const std::function<bool()>& replay, bool durable = true);
+    bool RunInOwnTransaction(const std::function<bool()>& change, bool durable = true);
+    // Chooses how the next commit is written: durable (synchronous FULL unless the settings choose
+    // NORMAL) or without a flush of its own (NORMAL).
+    bool SetDurable(bool durable);
     void EndOuterTransaction();
     void RefreshPlannerStatistics();
 
@@ -187,6 +194,7 @@ private:
     Y_DataBaseSettings m_settings;
     mutable std::recursive_mutex m_mutex;
     int m_depth = 0;
+    int m_synchronous = -1;   // as set on the connection: 2 FULL, 1 NORMAL, -1 not known
     std::vector<std::function<bool()>> m_durable;   // changes to repeat after a roll-back
     std::vector<std::size_t> m_durableMarks;        // m_durable's size when each nesting level began
     struct CachedStmt {

@@ -194,7 +194,8 @@ bool Y_DataBase::ApplyLocks(const Y_LockList& list, Y_Error& refusal)
         }
         return true;
     };
-    return RunDurable([&] { return apply(&refusal); }, [apply] { return apply(nullptr); });
+    // Lock rows die with their holders: no disk flush for them (the data commits flush them along).
+    return RunDurable([&] { return apply(&refusal); }, [apply] { return apply(nullptr); }, false);
 }
 
 bool Y_DataBase::ReleaseLocks(const Y_LockList& list)
@@ -227,7 +228,7 @@ bool Y_DataBase::ReleaseLocks(const Y_LockList& list)
         }
         return true;
     };
-    return RunDurable(release, release);
+    return RunDurable(release, release, false);
 }
 
 Y_LStringW Y_DataBase::GetLockOwner(const Y_Lock& lock)

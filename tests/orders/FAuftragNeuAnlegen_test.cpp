@@ -435,3 +435,23 @@ TEST_F(FAuftragNeuAnlegen, TheNumberOfABatchOrderComesFromTheRangeOrIsTheProposa
 }
 
 }  // namespace
+
+// Lock rows need no flush of their own: storing an order, with its positions, document and counter,
+// costs the disk exactly one durable commit.
+TEST_F(FAuftragNeuAnlegen, StoringAnOrderFlushesTheDiskOnce)
+{
+    Y_Error error;
+    ASSERT_GT(m_sales->LoadSampleData(error), 0) << error.ToText().c_str();
+    const char* belege[] = {"A-2024-1001", "A-2024-1002"};
+    for (const char* nr : belege) ASSERT_FALSE(TakeOver(Y_AtVKBelegArt::KeyAuftrag, nr).empty());
+    for (const char* nr : belege) {
+        SCOPED_TRACE(nr);
+        m_uc->Init();
+        m_uc->SetBelegForAuftragAusBeleg(Y_AtVKBelegArt::KeyAuftrag, nr);
+        ASSERT_TRUE(m_uc->GetInitialFertigungsAuftragsData());
+        m_uc->SetFAuftragNr(NextNumber());
+        const std::uint64_t before = Y_DataBase::GetDiskFlushCount();
+        ASSERT_TRUE(m_uc->ErzeugeFertigungsAuftragAusBeleg());
+        EXPECT_EQ(Y_DataBase::GetDiskFlushCount() - before, 1u);
+    }
+}

@@ -140,6 +140,31 @@ TEST_F(LockTest, AHeldLockIsRefusedWithItsOwnerAndTakenOverWhenTheHolderIsKilled
     }
 }
 
+// Locks die with their holders, so taking, checking and releasing them never waits for the disk;
+// the data committed after them is flushed, with them, in one go.
+TEST_F(LockTest, LocksCostNoDiskFlushAndADataCommitOne)
+{
+    ASSERT_TRUE(m_db.Execute("CREATE TABLE T (X INTEGER)"));
+    Y_LockList list;
+    list.AddTail(YGetLockFactory()->CreateLock(Y_ID(4711), "YDITEST", true));
+    list.AddTail(YGetLockFactory()->CreateLock(Y_LStringW("aSaveFAuftrag"), true));
+    const std::uint64_t before = Y_DataBase::GetDiskFlushCount();
+    ASSERT_TRUE(YGetLockCtrl()->ApplyLockList(list));
+    EXPECT_FALSE(YGetLockCtrl()->GetLockOwner(*list.GetAt(0)).IsEmpty());
+    ASSERT_TRUE(YGetLockCtrl()->LockTable("OTHERTABLE", "KEY"));
+    ASSERT_TRUE(YGetLockCtrl()->UnLockTable("OTHERTABLE", "KEY"));
+    ASSERT_TRUE(YGetLockCtrl()->ReleaseLockList(list));
+    EXPECT_EQ(Y_DataBase::GetDiskFlushCount(), before);
+
+    ASSERT_TRUE(m_db.BeginTransaction() && m_db.Execute("INSERT INTO T VALUES (1)") && m_db.CommitTransaction());
+    EXPECT_EQ(Y_DataBase::GetDiskFlushCount(), before + 1);
+    // The rows were committed all the same: another connection sees the lock of a live holder.
+    ASSERT_TRUE(YGetLockCtrl()->ApplyLockList(list));
+    Helper other({"hold", m_path, "object", "4711"});
+    EXPECT_EQ(other.ReadLine(), "REFUSED\n");
+    EXPECT_TRUE(YGetLockCtrl()->ReleaseLockList(list));
+}
+
 TEST_F(LockTest, OurLocksStandAgainstTheOtherProcessUntilReleased)
 {
     ASSERT_TRUE(YGetLockCtrl()->LockTable("YDITEST", "KEY"));
