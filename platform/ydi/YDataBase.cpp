@@ -196,7 +196,11 @@ void Y_DbStatement::ReadValue(int i, Y_ColumnType type, X_DataType& target) cons
     case X_TypeKind::Int64: static_cast<X_Int64&>(target).Set(sqlite3_column_int64(m_stmt, i)); return;
     case X_TypeKind::Bool: static_cast<X_Bool&>(target).Set(sqlite3_column_int64(m_stmt, i) != 0); return;
     case X_TypeKind::Double: static_cast<X_Double&>(target).Set(sqlite3_column_double(m_stmt, i)); return;
-    case X_TypeKind::String: static_cast<X_String&>(target).Set(Y_LStringW(ColumnText(i))); return;
+    case X_TypeKind::String: {
+        const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, i));
+        static_cast<X_String&>(target).Assign(t ? t : "", static_cast<std::size_t>(sqlite3_column_bytes(m_stmt, i)));
+        return;
+    }
     case X_TypeKind::Date: {
         const char* p = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, i));
         Y_Date d;

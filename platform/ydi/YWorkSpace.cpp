@@ -293,10 +293,20 @@ bool Y_WorkSpace::WriteAll(const std::vector<Y_DataStore::Entry>& entries)
 
     bool ok = true;
     Y_DataContainer row;
+    // A store holds long runs of one table: its definition is looked up once per run.
+    Y_LStringW table;
+    const Y_DataContainerDef* def = nullptr;
+    int tsIndex = -1;
     for (const auto& e : entries) {
         IStorable* o = e.object;
-        const Y_DataContainerDef* def = DefOf(o->GetTableName());
-        if (!def) { ok = false; break; }
+        if (Y_LStringW name = o->GetTableName(); !def || name.str() != table.str()) {
+            table = std::move(name);
+            def = DefOf(table);
+            if (!def) { ok = false; break; }
+            tsIndex = -1;
+            for (int i = 0; i < def->GetColumnCount() && tsIndex < 0; ++i)
+                if (def->GetColumn(i)->GetType() == Y_ColumnType::Timestamp) tsIndex = i;
+        }
         if (def->GetPrimaryKeyIndex() < 0) {
             Report("YDI_ERR_NO_PRIMARY_KEY", {def->GetTableName()});
             ok = false;
@@ -319,9 +329,6 @@ bool Y_WorkSpace::WriteAll(const std::vector<Y_DataStore::Entry>& entries)
             ok = false;
             break;
         }
-        int tsIndex = -1;
-        for (int i = 0; i < def->GetColumnCount() && tsIndex < 0; ++i)
-            if (def->GetColumn(i)->GetType() == Y_ColumnType::Timestamp) tsIndex = i;
         const bool optimistic = e.op == Y_DataStore::Op::Update && o->UseOptimisticLocking() && tsIndex >= 0;
         if (e.op == Y_DataStore::Op::Delete && !o->DeleteDependencies()) { ok = false; break; }
         Y_DbStatement* st = statement(*def, e.op, optimistic, tsIndex);
@@ -369,16 +376,23 @@ bool Y_WorkSpace::WriteAll(const std::vector<Y_DataStore::Entry>& entries)
     }
 
     // Written: bring the loaded records in line.
+    TableMap* mapOfTable = nullptr;
+    std::string tableKey;
     for (const auto& e : entries) {
         IStorable* o = e.object;
-        TableMap& map = MapOf(o->GetTableName());
+        if (Y_LStringW name = o->GetTableName(); !mapOfTable || name.str() != table.str()) {
+            table = std::move(name);
+            tableKey = MapKey(table);
+            mapOfTable = &MapOf(table);
+        }
+        TableMap& map = *mapOfTable;
         const std::int64_t id = o->GetYid().Get().GetValue();
         auto it = map.objects.find(id);
         switch (e.op) {
         case Y_DataStore::Op::Insert:
             if (it == map.objects.end()) {
                 map.objects.emplace(id, std::unique_ptr<IStorable>(o));
-                if (m_inTransaction) m_adoptedInTx.emplace_back(MapKey(o->GetTableName()), o);
+                if (m_inTransaction) m_adoptedInTx.emplace_back(tableKey, o);
             }
             break;
         case Y_DataStore::Op::Update:
@@ -677,7 +691,7 @@ bool Y_WorkSpace::BeginTransaction(const Y_LockList& locks)
     return true;
 }
 
-void Y_WorkSpace::EndTransaction(bool committed)
+void Y_WorkSpace::EndTransaction(bool committed, std::vector<std::unique_ptr<IStorable>>* givenBack)
 {
     if (!committed) {
         // The records inserted in the transaction are not stored: the caller has them back.
@@ -686,7 +700,8 @@ void Y_WorkSpace::EndTransaction(bool committed)
             if (m == m_maps.end()) continue;
             auto it = m->second->objects.find(p->GetYid().Get().GetValue());
             if (it != m->second->objects.end() && it->second.get() == p) {
-                (void)it->second.release();
+                IStorable* back = it->second.release();
+                if (givenBack) givenBack->emplace_back(back);
                 m->second->objects.erase(it);
             }
         }
@@ -700,15 +715,23 @@ void Y_WorkSpace::EndTransaction(bool committed)
 
 bool Y_WorkSpace::RollbackTransaction()
 {
+    std::vector<std::unique_ptr<IStorable>> givenBack;
+    const bool ok = RollbackTransaction(givenBack);
+    for (auto& record : givenBack) (void)record.release();   // the callers that inserted them hold them
+    return ok;
+}
+
+bool Y_WorkSpace::RollbackTransaction(std::vector<std::unique_ptr<IStorable>>& givenBack)
+{
     if (!m_inTransaction) return false;
     auto* db = dynamic_cast<Y_DataBase*>(m_db);
     if (!db) {
-        EndTransaction(false);
+        EndTransaction(false, &givenBack);
         return false;
     }
     std::lock_guard<std::recursive_mutex> lock(db->GetMutex());
     const bool ok = db->RollbackTransaction();
-    EndTransaction(false);
+    EndTransaction(false, &givenBack);
     return ok;
 }
 

@@ -110,6 +110,9 @@ public:
     // Applies the locks (all or nothing), then begins; the locks are released at commit or roll-back.
     virtual bool BeginTransaction(const Y_LockList& locks) = 0;
     virtual bool RollbackTransaction() = 0;
+    // Rolls back and hands over the records inserted in the transaction: for a caller that ran the
+    // stores of others inside its own transaction, whose inserted records nobody else holds any more.
+    virtual bool RollbackTransaction(std::vector<std::unique_ptr<IStorable>>& givenBack) = 0;
     // A commit that fails is rolled back: no transaction is left open.
     virtual bool CommitTransaction() = 0;
     virtual bool IsInTransaction() const = 0;
@@ -147,6 +150,7 @@ public:
     void DiscardLoadedObjects() override;
     bool BeginTransaction(const Y_LockList& locks) override;
     bool RollbackTransaction() override;
+    bool RollbackTransaction(std::vector<std::unique_ptr<IStorable>>& givenBack) override;
     bool CommitTransaction() override;
     bool IsInTransaction() const override { return m_inTransaction; }
     std::int64_t GetIdentifier() const override { return m_identifier; }
@@ -177,7 +181,7 @@ private:
     bool QueryByPrototype(const Y_DataContainerDef& def, const IStorable& prototype, bool single, bool refresh,
                           std::vector<IStorable*>& found);
     IStorable* FindOne(const IStorable* prototype, bool reload);
-    void EndTransaction(bool committed);
+    void EndTransaction(bool committed, std::vector<std::unique_ptr<IStorable>>* givenBack = nullptr);
 
     IDataBase* m_db = nullptr;
     std::int64_t m_identifier = 0;

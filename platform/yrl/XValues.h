@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "yrl/YArchive.h"
@@ -105,6 +106,7 @@ public:
     // The value; the type's empty value when null.
     const T& Get() const { return m_v; }
     void Set(const T& v) { m_v = v; m_null = false; }
+    void Set(T&& v) { m_v = std::move(v); m_null = false; }
     Derived& operator=(const T& v) { Set(v); return static_cast<Derived&>(*this); }
 
     friend bool operator==(const Derived& a, const Derived& b) { return a.Equals(b); }
@@ -145,6 +147,8 @@ public:
     using X_Value::operator=;
     X_String(const char* s) { Set(Y_LStringW(s)); }
     X_String& operator=(const char* s) { Set(Y_LStringW(s)); return *this; }
+    // Takes the bytes into the text it holds, keeping its storage (rows read by the hundred thousand).
+    void Assign(const char* bytes, std::size_t count) { m_v.Assign(bytes, count); m_null = false; }
     // A cleared text is an empty, non-null text.
     void Clear() { Set(Y_LStringW()); }
     Y_LStringW ToKString() const { return m_v; }

@@ -21,6 +21,8 @@ public:
     std::size_t ByteLength() const { return m_s.size(); }
 
     bool IsEmpty() const { return m_s.empty(); }
+    // Replaces the text by these UTF-8 bytes.
+    void Assign(const char* bytes, std::size_t count) { m_s.assign(bytes, count); }
     void Empty() { m_s.clear(); }
     int GetLength() const;  // code points
 
