@@ -5,7 +5,6 @@
 // order: the order inserted, its positions and its document updated, the range's counter moved.
 // Both sides run on a copy of the same database with the same journal and synchronous settings.
 // Ends with "RATIO create <ours/raw>".
-#include <sqlite3.h>
 #include <stdlib.h>
 
 #include <algorithm>
@@ -15,149 +14,13 @@
 #include <string>
 #include <vector>
 
-#include "Dorv/frame/YDorvForeignServiceAccess.h"
-#include "Dorv/frame/YUcDorv.h"
-#include "Dorv/model/YDorvFertigungsAuftrag.h"
-#include "Dorv/model/YDorvFertigungsBeleg.h"
-#include "Dorv/model/YDorvFertigungsPosition.h"
-#include "Dorv/orders/YUcDorvBelegBearbeiten.h"
-#include "Dorv/orders/YUcDorvFAuftragNeuAnlegen.h"
-#include "Dorv/orders/YUcDorvFPositionBearbeiten.h"
-#include "Dorv/orders/YUcDorvNummernkreis.h"
-#include "YCS32U.h"
-#include "BenchSupport.h"
-#include "siblings/CapacityPlanningStandIn.h"
-#include "siblings/SalesDocumentStandIn.h"
+#include "BenchDocuments.h"
 
 namespace {
 
-using bench::Check;
-using bench::RawExec;
-using bench::RawOpen;
-using bench::Seconds;
+using namespace bench;
 
-constexpr int kPositionen = 5;
 int kBelege = 2000;   // a first argument may ask for fewer, for a quick look
-
-template <class Uc>
-Uc* GetUseCase()
-{
-    return dynamic_cast<Uc*>(YGetUcServer()->GetUseCase(Uc::StaticClassName()));
-}
-
-// ---- the raw side ----
-
-// One stored value as SQLite gives it back.
-struct Value {
-    int type = SQLITE_NULL;
-    std::int64_t integer = 0;
-    std::string bytes;   // text or blob
-};
-
-// A row of a table: the column names and their values; the first column is the key.
-struct Row {
-    std::string table;
-    std::vector<std::string> columns;
-    std::vector<Value> values;
-};
-
-// The rows of a table that the condition names, read by the raw side before its clock runs.
-std::vector<Row> ReadRows(sqlite3* db, const std::string& table, const std::string& where, std::int64_t key)
-{
-    sqlite3_stmt* st = nullptr;
-    const std::string sql = "SELECT * FROM " + table + " WHERE " + where + " = ?";
-    Check(sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK, sql);
-    sqlite3_bind_int64(st, 1, key);
-    std::vector<Row> rows;
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        Row row{table, {}, {}};
-        for (int c = 0; c < sqlite3_column_count(st); ++c) {
-            Value v;
-            v.type = sqlite3_column_type(st, c);
-            if (v.type == SQLITE_INTEGER) v.integer = sqlite3_column_int64(st, c);
-            else if (v.type != SQLITE_NULL)
-                v.bytes.assign(static_cast<const char*>(sqlite3_column_blob(st, c)),
-                               static_cast<std::size_t>(sqlite3_column_bytes(st, c)));
-            row.columns.emplace_back(sqlite3_column_name(st, c));
-            row.values.push_back(std::move(v));
-        }
-        rows.push_back(std::move(row));
-    }
-    sqlite3_finalize(st);
-    return rows;
-}
-
-const Value& Field(const Row& row, const std::string& column)
-{
-    for (std::size_t c = 0; c < row.columns.size(); ++c)
-        if (row.columns[c] == column) return row.values[c];
-    Check(false, "the column " + column);
-    return row.values.front();
-}
-
-void Bind(sqlite3_stmt* st, int i, const Value& v)
-{
-    switch (v.type) {
-    case SQLITE_INTEGER: sqlite3_bind_int64(st, i, v.integer); break;
-    case SQLITE_TEXT: sqlite3_bind_text(st, i, v.bytes.data(), static_cast<int>(v.bytes.size()), SQLITE_STATIC); break;
-    case SQLITE_BLOB: sqlite3_bind_blob(st, i, v.bytes.data(), static_cast<int>(v.bytes.size()), SQLITE_STATIC); break;
-    default: sqlite3_bind_null(st, i); break;
-    }
-}
-
-// Prepared statements by their text, made once: the raw side does what a careful hand-written
-// writer would.
-class Statements {
-public:
-    explicit Statements(sqlite3* db) : m_db(db) {}
-    ~Statements()
-    {
-        for (auto& [sql, st] : m_cache) sqlite3_finalize(st);
-    }
-    sqlite3_stmt* Get(const std::string& sql)
-    {
-        for (auto& [text, st] : m_cache)
-            if (text == sql) return st;
-        sqlite3_stmt* st = nullptr;
-        Check(sqlite3_prepare_v2(m_db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK, sql);
-        m_cache.emplace_back(sql, st);
-        return st;
-    }
-
-private:
-    sqlite3* m_db;
-    std::vector<std::pair<std::string, sqlite3_stmt*>> m_cache;
-};
-
-void Run(sqlite3_stmt* st, const std::string& what)
-{
-    Check(sqlite3_step(st) == SQLITE_DONE, what);
-    sqlite3_reset(st);
-    sqlite3_clear_bindings(st);
-}
-
-void Insert(Statements& statements, const Row& row)
-{
-    std::string sql = "INSERT INTO " + row.table + " (";
-    std::string marks;
-    for (std::size_t c = 0; c < row.columns.size(); ++c) {
-        sql += (c ? ", " : "") + row.columns[c];
-        marks += c ? ", ?" : "?";
-    }
-    sqlite3_stmt* st = statements.Get(sql + ") VALUES (" + marks + ")");
-    for (std::size_t c = 0; c < row.values.size(); ++c) Bind(st, static_cast<int>(c + 1), row.values[c]);
-    Run(st, "raw insert into " + row.table);
-}
-
-void Update(Statements& statements, const Row& row)
-{
-    std::string sql = "UPDATE " + row.table + " SET ";
-    for (std::size_t c = 1; c < row.columns.size(); ++c) sql += (c > 1 ? ", " : "") + row.columns[c] + " = ?";
-    sqlite3_stmt* st = statements.Get(sql + " WHERE " + row.columns[0] + " = ?");
-    for (std::size_t c = 1; c < row.values.size(); ++c) Bind(st, static_cast<int>(c), row.values[c]);
-    Bind(st, static_cast<int>(row.values.size()), row.values[0]);
-    Run(st, "raw update of " + row.table);
-}
 
 // What storing one order wrote: the order, its positions, its document, the range's counter.
 struct OrderRows {
@@ -167,121 +30,30 @@ struct OrderRows {
     std::int64_t counter = 0;
 };
 
-// ---- the component's side ----
-
-// The component brought up as the host does it, on its own database, with the stand-ins.
-class Component {
-public:
-    explicit Component(const std::string& path)
-    {
-        Check(m_db.Open(path), "open");
-        m_ws.SetDataBase(&m_db);
-        m_sales = std::make_unique<Y_SalesDocumentStandIn>(&m_db);
-        Y_Error error;
-        Check(m_sales->Init(error) && m_sales->RegisterWithRegistry() && m_nupa.RegisterWithRegistry(), "stand-ins");
-        auto root = std::unique_ptr<Y_Uc_Basis>(Y_Uc_Dorv::Create(&m_ws));
-        Y_Uc_Basis* started = root.get();
-        Check(YGetUcServer()->AddUseCase(Y_Uc_Dorv::GetClassNameW(), std::move(root)) && started->Start(), "start");
-    }
-    ~Component()
-    {
-        YGetUcServer()->RemoveAll();
-        Y_DynamicForeignServiceRegistry::GetInstance()->UnRegisterService(Y_DorvForeignServiceAccess::KeyDorv);
-        m_nupa.UnregisterFromRegistry();
-        m_sales->UnregisterFromRegistry();
-        m_sales.reset();
-        m_ws.SetDataBase(nullptr);
-        m_db.Close();
-    }
-    Component(const Component&) = delete;
-    Component& operator=(const Component&) = delete;
-
-    // The documents in the sales-document module, then taken over into production.
-    void FillDocuments(std::vector<Ypm_Beleg>& belege)
-    {
-        auto* positionen = GetUseCase<Y_Uc_DorvFPositionBearbeiten>();
-        auto* edit = GetUseCase<Y_Uc_DorvBelegBearbeiten>();
-        Check(positionen && edit, "edit use cases");
-        for (int i = 0; i < kBelege; ++i) {
-            Ypm_Beleg b;
-            b.belegNr = Y_LStringW("A-") + Y_LStringW::FromInt(100000 + i);
-            b.belegArt = Y_AtVKBelegArt::KeyAuftrag;
-            b.bezeichnung = Y_LStringW("Neubau Wohnanlage, Haus ") + Y_LStringW::FromInt(i);
-            b.gpNummer = Y_LStringW("K-") + Y_LStringW::FromInt(10000 + i % 300);
-            b.anschrift = {"Herr", "Jürgen", "Weiß", "Schloßstraße 12", "80331", "München", "DE", "+49 89 1234567",
-                           "j.weiss@example.de"};
-            b.lieferAnschrift = b.anschrift;
-            std::vector<Ypm_Position> pos(kPositionen);
-            for (int p = 0; p < kPositionen; ++p) {
-                pos[p].posNummer = pos[p].posNrArchitekt = Y_LStringW::FromInt(p + 1);
-                pos[p].posType = "DORV_POSTYPE_ARTIKEL";
-                pos[p].stueck = 1 + p;
-                pos[p].menge = Y_LStringW::FromInt(1 + p) + " Stk";
-                pos[p].nummer = Y_LStringW("ART-") + Y_LStringW::FromInt(p);
-                pos[p].kurzBez = "Kunststofffenster 1-flügelig";
-            }
-            Y_Error error;
-            Check(m_sales->AddBeleg(b, pos, error), "sales document");
-            const auto item = m_sales->CreateBelegData(b, true);
-            Y_ID belegId;
-            Check(positionen->BearbeiteFPositionenFromYPM(item.get(), b.belegArt, b.belegNr, belegId) &&
-                      edit->UpdateFertigungsBeleg(b.belegArt, b.belegNr, item.get()),
-                  "taking over");
-            belege.push_back(std::move(b));
-        }
-        // The ranges are set up on first use; the raw side's copy is to have them.
-        auto* numbers = GetUseCase<Y_Uc_DorvNummernkreis>();
-        Check(numbers && !numbers->ReturnOrGenerateNextNr(Y_AtFAuftragArt::AVFertigung()).IsEmpty(), "order range");
-    }
-
-    // One order from the free positions of each document; the orders' ids in order of creation.
-    std::vector<std::int64_t> CreateOrders(const std::vector<Ypm_Beleg>& belege)
-    {
-        auto* uc = GetUseCase<Y_Uc_DorvFAuftragNeuAnlegen>();
-        auto* numbers = GetUseCase<Y_Uc_DorvNummernkreis>();
-        Check(uc && numbers, "creation use cases");
-        std::vector<std::int64_t> ids;
-        for (const Ypm_Beleg& b : belege) {
-            uc->ResetBelegSelection();
-            uc->Init();
-            uc->SetFAuftragArt(Y_AtFAuftragArt::AVFertigung());
-            uc->SetBelegForAuftragAusBeleg(b.belegArt, b.belegNr);
-            uc->GetInitialFertigungsAuftragsData();
-            const Y_LStringW number = numbers->ReturnOrGenerateNextNr(uc->GetFAuftragArt());
-            Check(!number.IsEmpty(), "order number");
-            uc->SetFAuftragNr(number);
-            uc->SetBezeichnung(b.bezeichnung);
-            Check(uc->ErzeugeFertigungsAuftragAusBeleg(), "creating the order of " + b.belegNr.str());
-            Check(!uc->GetLastFAuftragId().IsNull(), "the stored order's id");
-            ids.push_back(uc->GetLastFAuftragId().Get().GetValue());
-        }
-        return ids;
-    }
-
-    // The range that numbers main production orders.
-    std::int64_t RangeId() const
-    {
-        auto* numbers = GetUseCase<Y_Uc_DorvNummernkreis>();
-        Check(numbers && numbers->GetNummernkreisIds().GetSize() > 0, "the order range");
-        return numbers->GetNummernkreisIds().GetAt(0).GetValue();
-    }
-
-private:
-    Y_DataBase m_db;
-    Y_WorkSpace m_ws;
-    std::unique_ptr<Y_SalesDocumentStandIn> m_sales;
-    Y_CapacityPlanningStandIn m_nupa;
-};
-
-std::int64_t ScalarInt(sqlite3* db, const std::string& sql)
+// One order from the free positions of each document; the orders' ids in order of creation.
+std::vector<std::int64_t> CreateOrders(const std::vector<Ypm_Beleg>& belege)
 {
-    sqlite3_stmt* st = nullptr;
-    Check(sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK, sql);
-    Check(sqlite3_step(st) == SQLITE_ROW, sql);
-    const std::int64_t v = sqlite3_column_int64(st, 0);
-    sqlite3_finalize(st);
-    return v;
+    auto* uc = GetUseCase<Y_Uc_DorvFAuftragNeuAnlegen>();
+    auto* numbers = GetUseCase<Y_Uc_DorvNummernkreis>();
+    Check(uc && numbers, "creation use cases");
+    std::vector<std::int64_t> ids;
+    for (const Ypm_Beleg& b : belege) {
+        uc->ResetBelegSelection();
+        uc->Init();
+        uc->SetFAuftragArt(Y_AtFAuftragArt::AVFertigung());
+        uc->SetBelegForAuftragAusBeleg(b.belegArt, b.belegNr);
+        uc->GetInitialFertigungsAuftragsData();
+        const Y_LStringW number = numbers->ReturnOrGenerateNextNr(uc->GetFAuftragArt());
+        Check(!number.IsEmpty(), "order number");
+        uc->SetFAuftragNr(number);
+        uc->SetBezeichnung(b.bezeichnung);
+        Check(uc->ErzeugeFertigungsAuftragAusBeleg(), "creating the order of " + b.belegNr.str());
+        Check(!uc->GetLastFAuftragId().IsNull(), "the stored order's id");
+        ids.push_back(uc->GetLastFAuftragId().Get().GetValue());
+    }
+    return ids;
 }
+
 
 }  // namespace
 
@@ -304,13 +76,19 @@ int main(int argc, char** argv)
     {
         Component component(ours);
         std::vector<Ypm_Beleg> belege;
-        const double setup = Seconds([&] { component.FillDocuments(belege); });
+        const double setup = Seconds([&] {
+            belege = component.AddDocuments(kBelege);
+            component.TakeOver(belege, component.CompleteData(belege));
+        });
         std::fprintf(stderr, "documents taken over in %.1f s\n", setup);
         // The raw side starts from the same documents and positions.
         sqlite3* copy = RawOpen(ours);
         RawExec(copy, "VACUUM INTO '" + raw + "'");
         sqlite3_close(copy);
-        oursSeconds = Seconds([&] { orderIds = component.CreateOrders(belege); });
+        const std::uint64_t flushes = Y_DataBase::GetDiskFlushCount();
+        oursSeconds = Seconds([&] { orderIds = CreateOrders(belege); });
+        std::fprintf(stderr, "disk flushes per order: %.2f\n",
+                     static_cast<double>(Y_DataBase::GetDiskFlushCount() - flushes) / kBelege);
         rangeId = component.RangeId();
     }
     if (!reports.Errors().empty()) {

@@ -48,10 +48,7 @@ bool TakeOverSalesDocument(IWorkSpace& ws, const Y_LStringW& belegArt, const Y_L
         return false;
     }
     const std::unique_ptr<Y_ExchangeItemClass> reply = processor.TakeReply();
-    // The positions first, so that the document is rated on its new positions.
-    Y_ID belegId;
-    return reply && positionen->BearbeiteFPositionenFromYPM(reply.get(), belegArt, belegNr, belegId) &&
-           belege->UpdateFertigungsBeleg(belegArt, belegNr, reply.get());
+    return reply && belege->UebernehmeBelegFromYPM(reply.get(), belegArt, belegNr);
 }
 
 void PrintDocuments(IWorkSpace& ws, std::FILE* out)

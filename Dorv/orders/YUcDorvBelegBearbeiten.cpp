@@ -213,6 +213,39 @@ bool Y_Uc_DorvBelegBearbeiten::UpdateFertigungsBeleg(const Y_LStringW& belegArt,
     return true;
 }
 
+bool Y_Uc_DorvBelegBearbeiten::UebernehmeBelegFromYPM(const Y_ExchangeItemClass* item, const Y_LStringW& belegArt,
+                                                      const Y_LStringW& belegNr)
+{
+    IWorkSpace* workSpace = GetWorkSpace();
+    auto* positionen =
+        dynamic_cast<Y_Uc_DorvFPositionBearbeiten*>(YGetUcServer()->GetUseCase("Y_Uc_DorvFPositionBearbeiten"));
+    if (!workSpace || !item || !positionen) return false;
+    Y_ID belegId;
+    auto takeOver = [&] {
+        return positionen->BearbeiteFPositionenFromYPM(item, belegArt, belegNr, belegId) &&
+               UpdateFertigungsBeleg(belegArt, belegNr, item);
+    };
+    if (workSpace->IsInTransaction()) return takeOver();
+    if (!workSpace->BeginTransaction(Y_LockList())) return false;
+    if (takeOver()) return workSpace->CommitTransaction();
+    // Nothing of it is stored: the new positions and document go, the loaded ones are read again.
+    std::vector<std::unique_ptr<IStorable>> notStored;
+    workSpace->RollbackTransaction(notStored);
+    notStored.clear();
+    Y_DorvFertigungsPosition ofBeleg;
+    ofBeleg.SetBelegNr(belegNr);
+    ofBeleg.SetBelegArt(belegArt);
+    if (const auto liste = workSpace->MultiFind(&ofBeleg, Y_DorvFertigungsPosition::GetStdFetchSize(), true)) {
+        for (int i = 0; i < liste->GetAnzahl(); ++i) {
+            bool changed = false;
+            workSpace->ReloadObject(liste->GetElement(i), changed);
+        }
+    }
+    const Y_DorvFertigungsBeleg prototype(belegNr, belegArt);
+    workSpace->FindAndReload(&prototype);
+    return false;
+}
+
 bool Y_Uc_DorvBelegBearbeiten::BelegFertigungsStatusUpdate(Y_DorvFertigungsAuftrag* fAuftrag,
                                                            Y_ErrorLogList* /*logs*/)
 {

@@ -70,6 +70,11 @@ public:
     bool UpdateFBelegStatusOfRemovedFAuftrag(const Y_ID& belegId, Y_ErrorLog& log);
     // Creates the document from the sales-document item or refreshes and rates the stored one.
     bool UpdateFertigungsBeleg(const Y_LStringW& belegArt, const Y_LStringW& belegNr, const Y_ExchangeItemClass* item);
+    // Takes a document of the sales-document module over with its positions (the complete data of
+    // "#$fert_get_complete_belegdata"): the positions brought in line, then the document created or
+    // refreshed and rated on them, all in one transaction, so that no crash leaves positions
+    // without their document. Inside a transaction of the caller's it joins that one.
+    bool UebernehmeBelegFromYPM(const Y_ExchangeItemClass* item, const Y_LStringW& belegArt, const Y_LStringW& belegNr);
     // Sets the status on every position of the document that is in no production order.
     bool UpdateFStatusListForFBeleg(Y_DorvFertigungsBeleg* beleg, const Y_AtDorvPositionStatus& status,
                                     Y_ErrorLog& log);

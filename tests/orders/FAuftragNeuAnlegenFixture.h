@@ -45,10 +45,7 @@ protected:
         Y_ExchangeContainerInfo info(true);
         EXPECT_TRUE(processor.ProcessYpmServiceCall(Y_SalesDocumentStandIn::ServiceGetCompleteBelegData, request, &info));
         const std::unique_ptr<Y_ExchangeItemClass> reply = processor.TakeReply();
-        Y_ID belegId;
-        EXPECT_TRUE(reply && UseCase<Y_Uc_DorvFPositionBearbeiten>()->BearbeiteFPositionenFromYPM(reply.get(), belegArt,
-                                                                                                    belegNr, belegId));
-        EXPECT_TRUE(UseCase<Y_Uc_DorvBelegBearbeiten>()->UpdateFertigungsBeleg(belegArt, belegNr, reply.get()));
+        EXPECT_TRUE(reply && UseCase<Y_Uc_DorvBelegBearbeiten>()->UebernehmeBelegFromYPM(reply.get(), belegArt, belegNr));
         return PositionIds(belegArt, belegNr);
     }
 

@@ -436,14 +436,18 @@ TEST_F(FAuftragNeuAnlegen, TheNumberOfABatchOrderComesFromTheRangeOrIsTheProposa
 
 }  // namespace
 
-// Lock rows need no flush of their own: storing an order, with its positions, document and counter,
-// costs the disk exactly one durable commit.
-TEST_F(FAuftragNeuAnlegen, StoringAnOrderFlushesTheDiskOnce)
+// Lock rows need no flush of their own: taking a document over with its positions, and storing an
+// order with its positions, document and counter, each cost the disk exactly one durable commit.
+TEST_F(FAuftragNeuAnlegen, TakingOverAndStoringAnOrderFlushTheDiskOnce)
 {
     Y_Error error;
     ASSERT_GT(m_sales->LoadSampleData(error), 0) << error.ToText().c_str();
     const char* belege[] = {"A-2024-1001", "A-2024-1002"};
-    for (const char* nr : belege) ASSERT_FALSE(TakeOver(Y_AtVKBelegArt::KeyAuftrag, nr).empty());
+    for (const char* nr : belege) {
+        const std::uint64_t before = Y_DataBase::GetDiskFlushCount();
+        ASSERT_FALSE(TakeOver(Y_AtVKBelegArt::KeyAuftrag, nr).empty());
+        EXPECT_EQ(Y_DataBase::GetDiskFlushCount() - before, 1u) << nr;
+    }
     for (const char* nr : belege) {
         SCOPED_TRACE(nr);
         m_uc->Init();

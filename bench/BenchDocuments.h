@@ -1,0 +1,250 @@
+// What the benchmarks of the component's use cases share: documents of a window maker in the
+// sales-document stand-in, the component brought up on them as the host does it, and the raw side's
+// rows (read from what the component wrote, replayed with cached prepared statements).
+#pragma once
+#include <sqlite3.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BenchSupport.h"
+#include "Dorv/frame/YDorvForeignServiceAccess.h"
+#include "Dorv/frame/YUcDorv.h"
+#include "Dorv/model/YDorvFertigungsAuftrag.h"
+#include "Dorv/model/YDorvFertigungsBeleg.h"
+#include "Dorv/model/YDorvFertigungsPosition.h"
+#include "Dorv/orders/YUcDorvBelegBearbeiten.h"
+#include "Dorv/orders/YUcDorvFAuftragNeuAnlegen.h"
+#include "Dorv/orders/YUcDorvFPositionBearbeiten.h"
+#include "Dorv/orders/YUcDorvNummernkreis.h"
+#include "YCS32U.h"
+#include "siblings/CapacityPlanningStandIn.h"
+#include "siblings/SalesDocumentStandIn.h"
+
+namespace bench {
+
+constexpr int kPositionen = 5;
+
+template <class Uc>
+Uc* GetUseCase()
+{
+    return dynamic_cast<Uc*>(YGetUcServer()->GetUseCase(Uc::StaticClassName()));
+}
+
+
+// One stored value as SQLite gives it back.
+struct Value {
+    int type = SQLITE_NULL;
+    std::int64_t integer = 0;
+    std::string bytes;   // text or blob
+};
+
+// A row of a table: the column names and their values; the first column is the key.
+struct Row {
+    std::string table;
+    std::vector<std::string> columns;
+    std::vector<Value> values;
+};
+
+// The rows of a table that the condition names, read by the raw side before its clock runs.
+inline std::vector<Row> ReadRows(sqlite3* db, const std::string& table, const std::string& where, std::int64_t key)
+{
+    sqlite3_stmt* st = nullptr;
+    const std::string sql = "SELECT * FROM " + table + " WHERE " + where + " = ?";
+    Check(sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK, sql);
+    sqlite3_bind_int64(st, 1, key);
+    std::vector<Row> rows;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        Row row{table, {}, {}};
+        for (int c = 0; c < sqlite3_column_count(st); ++c) {
+            Value v;
+            v.type = sqlite3_column_type(st, c);
+            if (v.type == SQLITE_INTEGER) v.integer = sqlite3_column_int64(st, c);
+            else if (v.type != SQLITE_NULL)
+                v.bytes.assign(static_cast<const char*>(sqlite3_column_blob(st, c)),
+                               static_cast<std::size_t>(sqlite3_column_bytes(st, c)));
+            row.columns.emplace_back(sqlite3_column_name(st, c));
+            row.values.push_back(std::move(v));
+        }
+        rows.push_back(std::move(row));
+    }
+    sqlite3_finalize(st);
+    return rows;
+}
+
+inline const Value& Field(const Row& row, const std::string& column)
+{
+    for (std::size_t c = 0; c < row.columns.size(); ++c)
+        if (row.columns[c] == column) return row.values[c];
+    Check(false, "the column " + column);
+    return row.values.front();
+}
+
+inline void Bind(sqlite3_stmt* st, int i, const Value& v)
+{
+    switch (v.type) {
+    case SQLITE_INTEGER: sqlite3_bind_int64(st, i, v.integer); break;
+    case SQLITE_TEXT: sqlite3_bind_text(st, i, v.bytes.data(), static_cast<int>(v.bytes.size()), SQLITE_STATIC); break;
+    case SQLITE_BLOB: sqlite3_bind_blob(st, i, v.bytes.data(), static_cast<int>(v.bytes.size()), SQLITE_STATIC); break;
+    default: sqlite3_bind_null(st, i); break;
+    }
+}
+
+// Prepared statements by their text, made once: the raw side does what a careful hand-written
+// writer would.
+class Statements {
+public:
+    explicit Statements(sqlite3* db) : m_db(db) {}
+    ~Statements()
+    {
+        for (auto& [sql, st] : m_cache) sqlite3_finalize(st);
+    }
+    sqlite3_stmt* Get(const std::string& sql)
+    {
+        for (auto& [text, st] : m_cache)
+            if (text == sql) return st;
+        sqlite3_stmt* st = nullptr;
+        Check(sqlite3_prepare_v2(m_db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK, sql);
+        m_cache.emplace_back(sql, st);
+        return st;
+    }
+
+private:
+    sqlite3* m_db;
+    std::vector<std::pair<std::string, sqlite3_stmt*>> m_cache;
+};
+
+inline void Run(sqlite3_stmt* st, const std::string& what)
+{
+    Check(sqlite3_step(st) == SQLITE_DONE, what);
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+}
+
+inline void Insert(Statements& statements, const Row& row)
+{
+    std::string sql = "INSERT INTO " + row.table + " (";
+    std::string marks;
+    for (std::size_t c = 0; c < row.columns.size(); ++c) {
+        sql += (c ? ", " : "") + row.columns[c];
+        marks += c ? ", ?" : "?";
+    }
+    sqlite3_stmt* st = statements.Get(sql + ") VALUES (" + marks + ")");
+    for (std::size_t c = 0; c < row.values.size(); ++c) Bind(st, static_cast<int>(c + 1), row.values[c]);
+    Run(st, "raw insert into " + row.table);
+}
+
+inline void Update(Statements& statements, const Row& row)
+{
+    std::string sql = "UPDATE " + row.table + " SET ";
+    for (std::size_t c = 1; c < row.columns.size(); ++c) sql += (c > 1 ? ", " : "") + row.columns[c] + " = ?";
+    sqlite3_stmt* st = statements.Get(sql + " WHERE " + row.columns[0] + " = ?");
+    for (std::size_t c = 1; c < row.values.size(); ++c) Bind(st, static_cast<int>(c), row.values[c]);
+    Bind(st, static_cast<int>(row.values.size()), row.values[0]);
+    Run(st, "raw update of " + row.table);
+}
+
+// The component brought up as the host does it, on its own database, with the stand-ins.
+class Component {
+public:
+    explicit Component(const std::string& path)
+    {
+        Check(m_db.Open(path), "open");
+        m_ws.SetDataBase(&m_db);
+        m_sales = std::make_unique<Y_SalesDocumentStandIn>(&m_db);
+        Y_Error error;
+        Check(m_sales->Init(error) && m_sales->RegisterWithRegistry() && m_nupa.RegisterWithRegistry(), "stand-ins");
+        auto root = std::unique_ptr<Y_Uc_Basis>(Y_Uc_Dorv::Create(&m_ws));
+        Y_Uc_Basis* started = root.get();
+        Check(YGetUcServer()->AddUseCase(Y_Uc_Dorv::GetClassNameW(), std::move(root)) && started->Start(), "start");
+    }
+    ~Component()
+    {
+        YGetUcServer()->RemoveAll();
+        Y_DynamicForeignServiceRegistry::GetInstance()->UnRegisterService(Y_DorvForeignServiceAccess::KeyDorv);
+        m_nupa.UnregisterFromRegistry();
+        m_sales->UnregisterFromRegistry();
+        m_sales.reset();
+        m_ws.SetDataBase(nullptr);
+        m_db.Close();
+    }
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    // Documents of a window maker in the sales-document module, not yet taken over.
+    std::vector<Ypm_Beleg> AddDocuments(int count)
+    {
+        std::vector<Ypm_Beleg> belege;
+        for (int i = 0; i < count; ++i) {
+            Ypm_Beleg b;
+            b.belegNr = Y_LStringW("A-") + Y_LStringW::FromInt(100000 + i);
+            b.belegArt = Y_AtVKBelegArt::KeyAuftrag;
+            b.bezeichnung = Y_LStringW("Neubau Wohnanlage, Haus ") + Y_LStringW::FromInt(i);
+            b.gpNummer = Y_LStringW("K-") + Y_LStringW::FromInt(10000 + i % 300);
+            b.anschrift = {"Herr", "Jürgen", "Weiß", "Schloßstraße 12", "80331", "München", "DE", "+49 89 1234567",
+                           "j.weiss@example.de"};
+            b.lieferAnschrift = b.anschrift;
+            std::vector<Ypm_Position> pos(kPositionen);
+            for (int p = 0; p < kPositionen; ++p) {
+                pos[p].posNummer = pos[p].posNrArchitekt = Y_LStringW::FromInt(p + 1);
+                pos[p].posType = "DORV_POSTYPE_ARTIKEL";
+                pos[p].stueck = 1 + p;
+                pos[p].menge = Y_LStringW::FromInt(1 + p) + " Stk";
+                pos[p].nummer = Y_LStringW("ART-") + Y_LStringW::FromInt(p);
+                pos[p].kurzBez = "Kunststofffenster 1-flügelig";
+            }
+            Y_Error error;
+            Check(m_sales->AddBeleg(b, pos, error), "sales document");
+            belege.push_back(std::move(b));
+        }
+        // The ranges are set up on first use; a copy of the database is to have them.
+        auto* numbers = GetUseCase<Y_Uc_DorvNummernkreis>();
+        Check(numbers && !numbers->ReturnOrGenerateNextNr(Y_AtFAuftragArt::AVFertigung()).IsEmpty(), "order range");
+        return belege;
+    }
+
+    // What the sales-document module answers "#$fert_get_complete_belegdata" with, for each document.
+    std::vector<std::unique_ptr<Y_ExchangeItemClass>> CompleteData(const std::vector<Ypm_Beleg>& belege) const
+    {
+        std::vector<std::unique_ptr<Y_ExchangeItemClass>> items;
+        for (const Ypm_Beleg& b : belege) items.push_back(m_sales->CreateBelegData(b, true));
+        return items;
+    }
+
+    // Takes the documents over as production documents with their positions, as the host does.
+    void TakeOver(const std::vector<Ypm_Beleg>& belege, const std::vector<std::unique_ptr<Y_ExchangeItemClass>>& items)
+    {
+        auto* edit = GetUseCase<Y_Uc_DorvBelegBearbeiten>();
+        Check(edit != nullptr, "the document edit use case");
+        for (std::size_t i = 0; i < belege.size(); ++i)
+            Check(edit->UebernehmeBelegFromYPM(items[i].get(), belege[i].belegArt, belege[i].belegNr),
+                  "taking " + belege[i].belegNr.str() + " over");
+    }
+
+    // The range that numbers main production orders.
+    std::int64_t RangeId() const
+    {
+        auto* numbers = GetUseCase<Y_Uc_DorvNummernkreis>();
+        Check(numbers && numbers->GetNummernkreisIds().GetSize() > 0, "the order range");
+        return numbers->GetNummernkreisIds().GetAt(0).GetValue();
+    }
+
+private:
+    Y_DataBase m_db;
+    Y_WorkSpace m_ws;
+    std::unique_ptr<Y_SalesDocumentStandIn> m_sales;
+    Y_CapacityPlanningStandIn m_nupa;
+};
+
+inline std::int64_t ScalarInt(sqlite3* db, const std::string& sql)
+{
+    sqlite3_stmt* st = nullptr;
+    Check(sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK, sql);
+    Check(sqlite3_step(st) == SQLITE_ROW, sql);
+    const std::int64_t v = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+    return v;
+}
+
+}  // namespace bench
