@@ -5,6 +5,7 @@
 
 #include "Dorv/orders/YUcDorvFAuftragNeuAnlegen.h"
 #include "Dorv/orders/YUcDorvNummernkreis.h"
+#include "Dorv/settings/YUcFAufteilEinstellungen.h"
 #include "HostMessages.h"
 #include "HostQueries.h"
 #include "Workspace.h"
@@ -103,6 +104,63 @@ int RunBatch(IWorkSpace& ws, const std::string* numbers)
     return ran && count > 0 ? 0 : 1;
 }
 
+// dorv create --split RULESET --documents NR,...: the free positions of the documents split over
+// orders by the production split rules; each order with its positions, then what stayed free.
+int RunSplit(IWorkSpace& ws, const std::string& ruleSet, const std::string& numbers)
+{
+    Y_Uc_DorvFAuftragNeuAnlegen* uc = GetCreationUseCase();
+    auto* settings = HostUseCase<Y_Uc_FAufteilEinstellungen>();
+    const Y_DorvFAufteilEinstellungen* record = settings ? settings->GibFAufteilEinstellungen(nullptr) : nullptr;
+    if (!uc || !record) {
+        HostError("the split rules cannot be read");
+        return 1;
+    }
+    if (ruleSet != "production" && !record->GetItemKey().EqualsNoCase(ruleSet)) {
+        HostError("there is no split rule set '%s' for production orders (it is %s, or: production)", ruleSet.c_str(),
+                  record->GetItemKey().c_str());
+        return 2;
+    }
+    Y_Yid_Array ids;
+    std::vector<Y_DorvFertigungsPosition*> chosen;
+    std::size_t from = 0;
+    while (from <= numbers.size()) {
+        const std::size_t comma = std::min(numbers.find(',', from), numbers.size());
+        const Y_LStringW nr(numbers.substr(from, comma - from));
+        from = comma + 1;
+        const Y_DorvFertigungsBeleg* beleg = FindBelegByNr(ws, nr);
+        if (!beleg) return 1;
+        for (Y_DorvFertigungsPosition* p : FreePositionenOfBeleg(ws, beleg->GetBelegId().Get())) {
+            ids.Add(p->GetYid().Get());
+            chosen.push_back(p);
+        }
+    }
+    if (ids.IsEmpty()) {
+        HostError("the documents have no free positions");
+        return 1;
+    }
+    Reset(*uc);
+    const bool ok = uc->StartFertigungsAufteilung(ids);
+    HostFlushReports(!ok);
+    const Y_String_Array& made = uc->GetAufteilungNrListe();
+    for (int i = 0; i < made.GetSize(); ++i) {
+        const std::string entry = made.GetAt(i).str();
+        const Y_LStringW nr(entry.substr(entry.find('|') + 1));
+        std::printf("%s\n", nr.c_str());
+        if (const Y_DorvFertigungsAuftrag* order = FindFAuftragByNr(ws, nr))
+            for (const Y_DorvFertigungsPosition* p : LoadPositionenOfFAuftrag(ws, *order))
+                std::printf("  %s %s  %s\n", p->GetBelegNr().Get().c_str(), p->GetPosNr().Get().c_str(),
+                            p->GetKurzBez().Get().c_str());
+    }
+    int free = 0;
+    for (const Y_DorvFertigungsPosition* p : chosen)
+        if (!p->HasFertAuftragRef()) {
+            if (free++ == 0) std::printf("not split (no rule took them):\n");
+            std::printf("  %s %s\n", p->GetBelegNr().Get().c_str(), p->GetPosNr().Get().c_str());
+        }
+    std::printf("%d orders\n", made.GetSize());
+    return ok ? 0 : 1;
+}
+
 }  // namespace
 
 Y_Uc_DorvFAuftragNeuAnlegen* GetCreationUseCase()
@@ -147,12 +205,21 @@ int RunCreateCommand(const HostContext& ctx)
 {
     HostArgs args;
     if (const int rc = ParseCommandArgs(ctx, {{"--document", "NR"}, {"--kind", "KIND"}, {"--positions", "ID,ID,..."},
-                                              {"--description", "TEXT"}, {"--batch", "NR,NR,..."}, {"--batch-free"}},
+                                              {"--description", "TEXT"}, {"--batch", "NR,NR,..."}, {"--batch-free"},
+                                              {"--split", "RULESET"}, {"--documents", "NR,NR,..."}},
                                         args, 0, 0);
         rc >= 0)
         return rc;
     const std::string* document = args.Value("--document");
     const std::string* positions = args.Value("--positions");
+    if (args.Has("--split") || args.Has("--documents")) {
+        if (!args.Has("--split") || !args.Has("--documents") || document || positions || args.Has("--batch") ||
+            args.Has("--batch-free"))
+            return HostUsageError(ctx, "--split RULESET goes with --documents NR,... alone");
+        HostWorkspace host;
+        if (!host.OpenAndStart(ctx.db)) return 1;
+        return RunSplit(host.WorkSpace(), *args.Value("--split"), *args.Value("--documents"));
+    }
     if (args.Has("--batch") || args.Has("--batch-free")) {
         if (document || positions || args.Has("--kind") || args.Has("--description") ||
             (args.Has("--batch") && args.Has("--batch-free")))

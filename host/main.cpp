@@ -69,11 +69,14 @@ const HostCommand kCommands[] = {
      "list the production documents; with NR the positions of one (with the ids that\n"
      "create --positions takes); --kind picks one of two documents of that number"},
     {"create", RunCreateCommand,
-     "--document NR [--kind KIND] | --positions ID,ID,... [--description TEXT] | --batch NR,NR,... | --batch-free",
+     "--document NR [--kind KIND] | --positions ID,ID,... [--description TEXT] | --batch NR,NR,... | --batch-free"
+     " | --split RULESET --documents NR,NR,...",
      "create a production order from the free positions of a document or from the positions\n"
      "picked, numbered from the range of main production, and print its number;\n"
      "--batch NR,NR,... or --batch-free (every document with free positions): one order per\n"
-     "document on a worker thread, a line \"document | order\" each and a summary"},
+     "document on a worker thread, a line \"document | order\" each and a summary;\n"
+     "--split production --documents NR,...: the documents' free positions split over orders by\n"
+     "the production split rules (see rules), each order printed with its positions"},
     {"orders", RunOrdersCommand, "", "list the production orders with kind, number, description, status, print\n"
                                      "status and production start"},
     {"order", RunOrderCommand,
@@ -90,8 +93,8 @@ const HostCommand kCommands[] = {
      "print the module settings, or change one (NAME: path, weeks-after, weeks-before, key,\n"
      "description, do-not-care)"},
     {"rules", RunRulesCommand,
-     "[production|works] [show N | add KEY [--description TEXT] [--kennung TEXT] [--filter CONDITIONS]\n"
-     "        [--group FIELDS] [--sort FIELDS] | remove N | move N up|down | range KEY|none [--reset on|off]]",
+     "[production|works] [show N | add KEY [--description TEXT] [--kennung TEXT] [--filter CONDITIONS]"
+     " [--group FIELDS] [--sort FIELDS] | remove N | move N up|down | range KEY|none [--reset on|off]]",
      "list or edit a split rule set (default: production); CONDITIONS: \"FIELD OP VALUE[,VALUE]\" joined\n"
      "by \";\" (OP: EQ NE LT LE GT GE BETWEEN IN LIKE ISNULL NOTNULL); FIELDS: FIELD[:desc],...;\n"
      "range: the number range of the split orders, --reset: its counter starts anew each run"},

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <vector>
 
 #include "Dorv/DorvExport.h"
 #include "Dorv/frame/YUcDorvBasis.h"
@@ -8,6 +9,7 @@
 
 class Y_DorvFertigungsAuftrag;
 class Y_DorvFertigungsBeleg;
+class Y_DorvFAufteilEinstellungen;
 class Y_DorvFertigungsPosition;
 class Y_Pac_Model_DorvFAuftragNeuAnlegen;
 
@@ -130,6 +132,20 @@ public:
     // "document|order" of each order of the last batch; false when there is none.
     bool GetFAuftragNrListe(Y_String_Array& liste) const;
 
+    // ---- splitting by rules ----
+
+    // Splits the positions (the current selection when the list is empty) over new orders by the
+    // production split rules, on a worker thread. True only when the run ended with success.
+    bool StartFertigungsAufteilung(Y_Yid_Array positionIds);
+    // The body of a run: the positions with technical data of the own module make the pool; each
+    // rule in order takes what its filter matches, one order per group, numbered from the rule
+    // set's range (its counter reset once per run when the set says so) or the kind's range. What
+    // no rule takes stays free and is listed. False when nothing qualifies, there are no rules, a
+    // filter cannot decide or an order is not made (the orders made before stay).
+    bool BelegeAufFertigungenAufteilen(const Y_Yid_Array& positionIds, Y_ErrorLogList* logs, IWorkerThread* thread);
+    // "document|order" of each order of the last split run.
+    const Y_String_Array& GetAufteilungNrListe() const { return m_aufteilungNrListe; }
+
     // ---- creation inputs ----
 
     const Y_LStringW& GetUsingPac() const { return m_usingPac; }
@@ -172,6 +188,9 @@ protected:
     Y_DorvFertigungsBeleg* GetFertigungsBelegByBelegID(const Y_ID& belegId) const;
     // One document of a batch: number, check, order; false when it was skipped.
     bool StapelBelegAnlegen(const Y_ID& belegId);
+    bool FertigungsAufteilung_Filtern(std::vector<Y_DorvFertigungsPosition*>& pool, Y_ErrorLogList* logs,
+                                      IWorkerThread* thread);
+    bool FertigungsAufteilung_Anlegen(const Y_DorvFAufteilEinstellungen* settings, bool& firstOfRun);
 
     bool InsertFertigungsAuftrag(Y_DorvFertigungsAuftrag* fAuftrag, const Y_ID& splitRangeId);
     bool GetAnschriftenFromInitialData(Y_DorvFertigungsAuftrag* fAuftrag);
@@ -202,6 +221,7 @@ private:
     bool m_mitBelegStapelSortierung = false;
     bool m_isExterneFertigung = false;
     Y_String_Array m_fAuftragNrListe;
+    Y_String_Array m_aufteilungNrListe;
     Y_LStringW m_fAufteilKennung;
     Y_LStringW m_fAufteilKey;
     Y_AtDorvDatumsAuswahl m_datumsAuswahl;
