@@ -21,6 +21,8 @@
 #include "yaf/YUcBasis.h"
 #include "yaf/YUcMsg.h"
 #include "yaf/YUcServer.h"
+#include "yaf/YUcUpgradeBasis.h"
+#include "yaf/YUpgradeFramework.h"
 #include "yaf/YValidator.h"
 #include "yaf/YVeltoIdentity.h"
 #include "yaf/YYAFModulHelper.h"

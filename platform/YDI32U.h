@@ -7,4 +7,5 @@
 #include "ydi/YLock.h"
 #include "ydi/YSqlCommand.h"
 #include "ydi/YStorable.h"
+#include "ydi/YTableRebuild.h"
 #include "ydi/YWorkSpace.h"

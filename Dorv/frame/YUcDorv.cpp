@@ -17,6 +17,7 @@
 #include "Dorv/settings/YUcDorvEinstellungen.h"
 #include "Dorv/settings/YUcFAufteilEinstellungen.h"
 #include "Dorv/settings/YUcFPlanungEinstellungen.h"
+#include "Dorv/settings/YUcDorvUpgrade.h"
 
 Y_Uc_Dorv::Y_Uc_Dorv(IWorkSpace* workSpace) : Y_Uc_DorvBasis(workSpace)
 {
@@ -72,7 +73,7 @@ const std::vector<Y_Uc_Dorv::UseCaseEntry>& Y_Uc_Dorv::GetUseCaseEntries()
         {"Y_Uc_DorvFPositionAuswaehlen", nullptr},
         {"Y_Uc_DorvFPositionBearbeiten", &Y_Uc_DorvFPositionBearbeiten::Create},
         {"Y_Uc_DorvExportieren", nullptr},
-        {"Y_Uc_DorvUpgrade", nullptr},
+        {"Y_Uc_DorvUpgrade", &Y_Uc_DorvUpgrade::Create},
         {"Y_Uc_DorvNummernkreis", &Y_Uc_DorvNummernkreis::Create},
         {"Y_Uc_DorvNummernkreis_FAufteilung", &Y_Uc_DorvNummernkreis_FAufteilung::Create},
         {"Y_Uc_DorvEinstellungen", &Y_Uc_DorvEinstellungen::Create},

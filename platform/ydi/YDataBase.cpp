@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "ydi/YFlushCounter.h"
+#include "ydi/YTableRebuild.h"
 #include "yrl/YDate.h"
 
 namespace {
@@ -588,31 +589,9 @@ bool Y_DataBase::RunDurable(const std::function<bool()>& change, const std::func
 
 bool Y_DataBase::CreateTable(const Y_DataContainerDef& def)
 {
-    std::string sql = "CREATE TABLE IF NOT EXISTS " + def.GetTableName().str() + " (";
-    for (int i = 0; i < def.GetColumnCount(); ++i) {
-        const Y_ColumnDef* c = def.GetColumn(i);
-        const std::string& n = c->GetName().str();
-        if (i) sql += ", ";
-        sql += n;
-        switch (c->GetType()) {
-        case Y_ColumnType::Yid:
-        case Y_ColumnType::Int: sql += " INTEGER"; break;
-        case Y_ColumnType::Blob: sql += " BLOB"; break;
-        default: sql += " TEXT"; break;
-        }
-        if (c->IsPrimaryKey()) sql += " PRIMARY KEY";
-        if (!c->AllowsNull()) sql += " NOT NULL";
-        if (c->GetType() == Y_ColumnType::String && c->GetMaxLength() > 0)
-            sql += " CHECK (length(" + n + ") <= " + std::to_string(c->GetMaxLength()) + ")";
-    }
-    sql += ")";
-    if (!Execute(sql)) return false;
-    for (int i = 0; i < def.GetIndexCount(); ++i) {
-        const Y_IndexDef* x = def.GetIndex(i);
-        if (!Execute(std::string("CREATE ") + (x->IsUnique() ? "UNIQUE " : "") + "INDEX IF NOT EXISTS " + x->GetName().str() +
-                     " ON " + def.GetTableName().str() + " (" + x->GetColumn().str() + (x->IsAscending() ? " ASC)" : " DESC)")))
-            return false;
-    }
+    if (!Execute(YdiCreateTableSql(def))) return false;
+    for (int i = 0; i < def.GetIndexCount(); ++i)
+        if (!Execute(YdiCreateIndexSql(def, *def.GetIndex(i)))) return false;
     return true;
 }
 
@@ -629,6 +608,12 @@ bool Y_DataBase::RegisterDataContainerDef(const Y_DataContainerDef* def)
         return false;
     }
     auto change = [&] {
+        // A table of an older version is left as it is: bringing it to the definition is the
+        // upgrade's business, and its indexes may name columns the table does not have yet.
+        int recorded = 0;
+        if (GetTableVersion(def->GetTableName(), recorded) && recorded < def->GetVersionNumber() &&
+            TableExists(def->GetTableName()))
+            return true;
         if (!CreateTable(*def)) return false;
         Y_DbStatement st = Prepare(std::string("INSERT OR IGNORE INTO ") + VersionTable + " (TABLENAME, VERSION, REGISTERED) VALUES (?, ?, ?)");
         if (!st.IsValid()) return false;

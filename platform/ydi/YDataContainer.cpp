@@ -136,6 +136,25 @@ const char* Y_ColumnTypeName(Y_ColumnType type)
     return "?";
 }
 
+namespace {
+
+Y_ColumnType ColumnTypeOf(AT_DataType type)
+{
+    switch (type) {
+    case AT_DATATYPE_INTEGER: return Y_ColumnType::Int;
+    case AT_DATATYPE_DATE: return Y_ColumnType::Date;
+    case AT_DATATYPE_BLOB: return Y_ColumnType::Blob;
+    default: return Y_ColumnType::String;
+    }
+}
+
+}  // namespace
+
+Y_ColumnDef::Y_ColumnDef(const Y_LStringW& name, AT_DataType type, int width)
+    : m_name(name), m_type(ColumnTypeOf(type)), m_maxLength(ColumnTypeOf(type) == Y_ColumnType::String ? width : 0)
+{
+}
+
 X_TypeKind Y_ColumnDef::GetValueKind() const
 {
     switch (m_type) {
@@ -197,6 +216,44 @@ bool Y_DataContainerDef::AddIndex(Y_IndexDef* index)
         if (i->GetName().EqualsNoCase(owned->GetName())) return false;
     m_indexes.push_back(std::move(owned));
     return true;
+}
+
+bool Y_DataContainerDef::InsertColumnAfter(const Y_ColumnDef& column, const Y_LStringW& after)
+{
+    if (!IsValidName(column.GetName()) || FindColumn(column.GetName()) >= 0) return false;
+    if (column.IsPrimaryKey() && m_primaryKey >= 0) return false;
+    const int found = FindColumn(after);
+    const int at = found >= 0 ? found + 1 : GetColumnCount();
+    m_columns.insert(m_columns.begin() + at, std::make_unique<Y_ColumnDef>(column));
+    if (column.IsPrimaryKey()) m_primaryKey = at;
+    else if (m_primaryKey >= at) ++m_primaryKey;
+    return true;
+}
+
+bool Y_DataContainerDef::RemoveColumn(const Y_LStringW& name)
+{
+    const int at = FindColumn(name);
+    if (at < 0) return false;
+    m_columns.erase(m_columns.begin() + at);
+    if (m_primaryKey == at) m_primaryKey = -1;
+    else if (m_primaryKey > at) --m_primaryKey;
+    return true;
+}
+
+bool Y_DataContainerDef::RemoveIndex(const Y_LStringW& name)
+{
+    for (auto it = m_indexes.begin(); it != m_indexes.end(); ++it) {
+        if (!(*it)->GetName().EqualsNoCase(name)) continue;
+        m_indexes.erase(it);
+        return true;
+    }
+    return false;
+}
+
+Y_ColumnDef* Y_DataContainerDef::GetColumnByName(const Y_LStringW& name)
+{
+    const int at = FindColumn(name);
+    return at >= 0 ? m_columns[static_cast<std::size_t>(at)].get() : nullptr;
 }
 
 const Y_ColumnDef* Y_DataContainerDef::GetColumn(int index) const

@@ -93,6 +93,9 @@ private:
 
 enum class Y_ColumnType { Yid, Timestamp, Int, String, Date, Blob };
 
+// The data-type codes under which upgrade steps name the kind of a column they add.
+enum AT_DataType { AT_DATATYPE_STRING = 1, AT_DATATYPE_INTEGER = 3, AT_DATATYPE_DATE = 7, AT_DATATYPE_BLOB = 9 };
+
 const char* Y_ColumnTypeName(Y_ColumnType type);
 
 // One column of a table definition. NOT NULL unless SetAllowsNull(true).
@@ -100,8 +103,12 @@ class Y_ColumnDef : public Y_MemBase {
 public:
     Y_ColumnDef(const Y_LStringW& name, Y_ColumnType type, int maxLength = 0, bool primaryKey = false)
         : m_name(name), m_type(type), m_maxLength(maxLength), m_primaryKey(primaryKey) {}
+    // A column of a data-type code (an unknown code gives a text column); the width counts for texts only.
+    Y_ColumnDef(const Y_LStringW& name, AT_DataType type, int width);
 
     const Y_LStringW& GetName() const { return m_name; }
+    void SetName(const Y_LStringW& name) { m_name = name; }
+    void SetMaxLength(int maxLength) { m_maxLength = maxLength; }
     Y_ColumnType GetType() const { return m_type; }
     int GetMaxLength() const { return m_maxLength; }   // code points; 0: no limit
     bool IsPrimaryKey() const { return m_primaryKey; }
@@ -156,6 +163,14 @@ public:
     Y_ColumnDef* AddBlobColumn(const Y_LStringW& name);
     // Takes the index over; false (and the index is deleted) for an unknown column or a duplicate name.
     bool AddIndex(Y_IndexDef* index);
+
+    // Puts a copy of the column after the first column of that name (case-insensitive), or at the
+    // end when there is none. False for a duplicate or malformed name or a second primary key.
+    bool InsertColumnAfter(const Y_ColumnDef& column, const Y_LStringW& after);
+    // Removes the column (its indexes stay until they are removed); false when there is none.
+    bool RemoveColumn(const Y_LStringW& name);
+    bool RemoveIndex(const Y_LStringW& name);
+    Y_ColumnDef* GetColumnByName(const Y_LStringW& name);
 
     int GetColumnCount() const { return static_cast<int>(m_columns.size()); }
     const Y_ColumnDef* GetColumn(int index) const;
