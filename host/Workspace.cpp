@@ -1,12 +1,23 @@
 #include "Workspace.h"
 
 #include "Dorv/frame/YDorvForeignServiceAccess.h"
+#include "Dorv/settings/YUcDorvUpgrade.h"
 #include "HostMessages.h"
 
-bool OpenHostDataBase(Y_DataBase& db, const std::string& dbPath)
+bool OpenHostDataBase(Y_DataBase& db, const std::string& dbPath, bool forUpgrade)
 {
-    if (db.Open(dbPath)) return true;
-    HostError("cannot open the database '%s'", dbPath.c_str());
+    if (!db.Open(dbPath)) {
+        HostError("cannot open the database '%s'", dbPath.c_str());
+        return false;
+    }
+    // The component works only on tables as its build defines them.
+    if (forUpgrade || !Y_Uc_DorvUpgrade::IsUpgradeNeeded(db)) return true;
+    int build = 0;
+    const bool known = Y_UpgradeFramework::GetRecordedBuild(db, Y_Uc_DorvUpgrade::ModuleKey, build);
+    HostError("the database '%s' was written by an older build (%s) than this one (%d): run 'dorv --db %s upgrade' first",
+              dbPath.c_str(), known ? ("build " + std::to_string(build)).c_str() : "its tables are older", Y_Uc_DorvUpgrade::CurrentBuild,
+              dbPath.c_str());
+    db.Close();
     return false;
 }
 
@@ -22,9 +33,9 @@ HostWorkspace::~HostWorkspace()
     m_db.Close();
 }
 
-bool HostWorkspace::Open(const std::string& dbPath)
+bool HostWorkspace::Open(const std::string& dbPath, bool forUpgrade)
 {
-    if (!OpenHostDataBase(m_db, dbPath)) return false;
+    if (!OpenHostDataBase(m_db, dbPath, forUpgrade)) return false;
     m_workSpace.SetDataBase(&m_db);
     m_siblings = std::make_unique<Y_SiblingStandIns>(&m_db);
     Y_Error error;

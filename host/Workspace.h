@@ -12,7 +12,9 @@
 // the root use case, created on the workspace, handed to the use-case server under "Y_Uc_Dorv" and
 // started. Everything is taken down again, root use case first, when the object goes.
 // Opens (or creates) the database; false with the reason on stderr.
-bool OpenHostDataBase(Y_DataBase& db, const std::string& dbPath);
+// A database of an older build is refused (it says to run the upgrade first) unless it is opened
+// for the upgrade.
+bool OpenHostDataBase(Y_DataBase& db, const std::string& dbPath, bool forUpgrade = false);
 
 // The started component's use case of the class; null when it is not registered.
 template <class Uc>
@@ -29,7 +31,7 @@ public:
     HostWorkspace& operator=(const HostWorkspace&) = delete;
 
     // Opens (or creates) the database and makes the stand-ins reachable; false with the reason on stderr.
-    bool Open(const std::string& dbPath);
+    bool Open(const std::string& dbPath, bool forUpgrade = false);
     // Creates, registers and starts the root use case; the outcome of its start.
     bool StartComponent();
     // Writes what the start did: the tables with their versions, the use cases, the own provider.

@@ -24,6 +24,7 @@
 #include "RangesCommand.h"
 #include "ReportCommand.h"
 #include "SettingsCommand.h"
+#include "UpgradeCommand.h"
 #include "Workspace.h"
 #include "WorkflowCommand.h"
 #include "YAF32U.h"
@@ -116,6 +117,10 @@ const HostCommand kCommands[] = {
     {"outbox", RunOutboxCommand, "[show N]",
      "list the notifications, task messages and e-mails of the outbox with their references and\n"
      "the e-mail files (in the folder NAME-outbox beside the database); show N one whole"},
+    {"upgrade", RunUpgradeCommand, "[--check]",
+     "bring a database of an older build to the current tables, step by step, showing the\n"
+     "recorded and the current versions; --check only tells what would run. Every other\n"
+     "command refuses an older database until it is upgraded"},
 };
 
 void PrintHelp(std::FILE* out)

@@ -73,7 +73,7 @@ std::string Literal(const Y_ColumnDef& c, int row, long long firstId)
     if (auto e = enums.find(name); e != enums.end()) return e->second[static_cast<std::size_t>(row) % e->second.size()];
     if (c.IsPrimaryKey()) return std::to_string(firstId + row);
     if (name == "FAB_ID_LOVBELEG") return std::to_string(9001 - row);   // 9001 was imported already
-    if (name == "FAP_ID_LOVPOS") return std::to_string(8001 + row);
+    if (name == "FAP_ID_LOVPOS") return std::to_string(8001 - row);   // below the rows still to import
     if (name == "FAP_FAUFTRAG_ID") return std::to_string(101 + row);
     if (name == "DVE_CLASSNAME") return row == 0 ? "'Y_DorvEinstellungen'" : "NULL";
     switch (c.GetType()) {
