@@ -3,6 +3,7 @@
 #include "CreateCommand.h"
 #include "DocumentsCommand.h"
 #include "Dorv/frame/YDorvServiceCallProcessor.h"
+#include "Dorv/settings/YUcDorvUpgrade.h"
 #include "HostMessages.h"
 #include "HostQueries.h"
 #include "HostTable.h"
@@ -131,6 +132,16 @@ int RunDemoCommand(const HostContext& ctx)
 
     Step("module settings");
     PrintModuleSettings(host, stdout);
+
+    Step("the database's build");
+    Y_UpgradePlan plan;
+    auto* upgrade = HostUseCase<Y_Uc_DorvUpgrade>();
+    if (!upgrade || !upgrade->MakeUpgradePlan(plan)) {
+        HostError("cannot tell the build of the database");
+        return 1;
+    }
+    std::printf("  module %s at build %d: %s\n", plan.module.c_str(), plan.currentBuild,
+                plan.needed ? "needs an upgrade" : "nothing to upgrade (dorv upgrade brings older databases here)");
 
     Step("sales documents of the sales-document module");
     Y_Error error;

@@ -116,7 +116,8 @@ TEST(HostDemo, RunsTheMainRoadOnAFreshDataBase)
     for (const char* expected : {"== start the component", "table FERTIGUNGSAUFTRAG    version 8",
                                  "table FERTIGUNGSPOSITION   version 7", "table FERTIGUNGSBELEG      version 6",
                                  "table DorvEinstellungen    version 1",
-                                 "component started", "== sales documents of the sales-document module",
+                                 "component started", "module dorv at build 4001: nothing to upgrade",
+                                 "== sales documents of the sales-document module",
                                  "sample documents added: 4", "A-2024-1001", "BA-2024-0007", "== outbox",
                                  "Ihr Auftrag A-2024-1001 ist in Fertigung", "== edit, close and reactivate the order",
                                  "closed: Fertig", "reactivated: Erfasst"})
