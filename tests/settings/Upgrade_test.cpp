@@ -256,3 +256,29 @@ TEST(UpgradeFailure, AFailingStepIsRolledBackAndTheNextRunFinishes)
         EXPECT_EQ(db.Value("PRAGMA integrity_check"), "ok");
     }
 }
+
+TEST(UpgradeDispatch, StepsAreFoundByNameWithoutCaseAndDataStepsByTheBuild)
+{
+    TempDir dir;
+    const std::string path = dir.File("old.db");
+    ASSERT_TRUE(UpgradeFixture::Write(path, 416));
+    Component c(path);
+    ASSERT_TRUE(c.upgrade);
+    RawDb db(path);
+    const std::string version = "SELECT VERSION FROM YDI_TABLEVERSION WHERE TABLENAME = 'FERTIGUNGSAUFTRAG'";
+    EXPECT_TRUE(c.upgrade->OnStructureUpgrade("no_such_step"));
+    EXPECT_EQ(db.Value(version), "0");
+    EXPECT_TRUE(c.upgrade->OnStructureUpgrade("STRUCTUREUPGRADESTEP_DORV_BUILD417"));
+    EXPECT_EQ(db.Value(version), "1");
+    EXPECT_EQ(db.Value("SELECT COUNT(*) FROM pragma_table_info('FERTIGUNGSAUFTRAG') WHERE name = 'FAX_AUFTRAGART'"), "1");
+    // Run again, the step finds its table past it.
+    EXPECT_TRUE(c.upgrade->OnStructureUpgrade("structureupgradestep_dorv_build417"));
+    EXPECT_EQ(db.Value(version), "1");
+    // The settings' class name is written only for a build before the step's.
+    ASSERT_TRUE(c.upgrade->OnStructureUpgrade("structureupgradestep_dorv_build1901"));
+    EXPECT_TRUE(c.upgrade->OnDataUpgrade("dataupgradestep_dorv_build1901", 1901));
+    EXPECT_EQ(db.Value("SELECT COALESCE(DVE_CLASSNAME, 'NULL') FROM DorvEinstellungen WHERE DVE_ID = 32900"), "NULL");
+    EXPECT_TRUE(c.upgrade->OnDataUpgrade("dataupgradestep_dorv_build1901", 1900));
+    EXPECT_EQ(db.Value("SELECT DVE_CLASSNAME FROM DorvEinstellungen WHERE DVE_ID = 32900"), "Y_DorvEinstellungen");
+    EXPECT_TRUE(c.upgrade->OnDataUpgrade("no_such_step", 416));
+}
