@@ -15,9 +15,9 @@
 #include "Dorv/orders/YUcDorvFPositionBearbeiten.h"
 #include "Dorv/settings/YUcBaAufteilEinstellungen.h"
 #include "Dorv/settings/YUcDorvEinstellungen.h"
+#include "Dorv/settings/YUcDorvUpgrade.h"
 #include "Dorv/settings/YUcFAufteilEinstellungen.h"
 #include "Dorv/settings/YUcFPlanungEinstellungen.h"
-#include "Dorv/settings/YUcDorvUpgrade.h"
 
 Y_Uc_Dorv::Y_Uc_Dorv(IWorkSpace* workSpace) : Y_Uc_DorvBasis(workSpace)
 {
