@@ -1,14 +1,17 @@
 #include "DemoCommand.h"
 
 #include "CreateCommand.h"
+#include "DocumentSelection.h"
 #include "DocumentsCommand.h"
 #include "Dorv/frame/YDorvServiceCallProcessor.h"
+#include "Dorv/orders/YUcDorvBelegAuswaehlen.h"
 #include "Dorv/settings/YUcDorvUpgrade.h"
 #include "HostMessages.h"
 #include "HostQueries.h"
 #include "HostTable.h"
 #include "OrderCommand.h"
 #include "OrdersCommand.h"
+#include "PositionsCommand.h"
 #include "ReportCommand.h"
 #include "SettingsCommand.h"
 #include "Workspace.h"
@@ -165,6 +168,13 @@ int RunDemoCommand(const HostContext& ctx)
             return 1;
         }
     PrintDocuments(host.WorkSpace(), stdout);
+
+    Step("the document window's status tree");
+    auto* selection = HostUseCase<Y_Uc_DorvBelegAuswaehlen>();
+    if (!selection || !selection->GetModel() || !PrintDocumentTree(*selection->GetModel())) return 1;
+
+    Step("free positions in the position chooser");
+    if (!PrintFreePositions(8)) return 1;
 
     Step("create production orders");
     Y_LStringW first;

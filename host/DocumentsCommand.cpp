@@ -7,6 +7,7 @@
 #include "Dorv/orders/YUcDorvBelegBearbeiten.h"
 #include "Dorv/orders/YUcDorvFPositionBearbeiten.h"
 #include "HostMessages.h"
+#include "DocumentSelection.h"
 #include "HostQueries.h"
 #include "HostTable.h"
 #include "HostText.h"
@@ -82,8 +83,10 @@ bool PrintDocumentPositions(IWorkSpace& ws, const Y_LStringW& belegNr, const Y_L
 int RunDocumentsCommand(const HostContext& ctx)
 {
     HostArgs args;
-    if (const int rc = ParseCommandArgs(ctx, {{"--kind", "KIND"}}, args, 0, 1); rc >= 0) return rc;
-    if (args.Operands().empty() && args.Has("--kind")) return HostUsageError(ctx, "--kind goes with a document number");
+    if (const int rc = ParseCommandArgs(ctx, kDocumentSelectionOptions, args); rc >= 0) return rc;
+    if (IsDocumentSelection(args)) return RunDocumentSelection(ctx, args);
+    for (const char* option : {"--text", "--out"})
+        if (args.Has(option)) return HostUsageError(ctx, std::string(option) + " goes with a command on a document");
     HostWorkspace host;
     if (!host.OpenAndStart(ctx.db)) return 1;
     if (args.Operands().empty()) {

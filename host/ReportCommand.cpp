@@ -27,31 +27,6 @@ struct ReportRequest {
     Y_LStringW belegArt;   // of a document, when two share the number
 };
 
-// The system settings' report and picture folders point into the output folder for this run, so the
-// pictures lie beside the report and are referred to relatively; restored when the run ends.
-class OutputFolders {
-public:
-    explicit OutputFolders(const fs::path& out)
-        : m_settings(YGetSettings()->GetSystemSetting()),
-          m_reports(m_settings->GetReportDirectory()),
-          m_pictures(m_settings->GetPictureDirectory())
-    {
-        m_settings->SetValue(ISystemSettings::KeyReportDirectory, Y_LStringW(out.string()));
-        m_settings->SetValue(ISystemSettings::KeyPictureDirectory, Y_LStringW((out / "pictures").string()));
-    }
-    ~OutputFolders()
-    {
-        m_settings->SetValue(ISystemSettings::KeyReportDirectory, m_reports);
-        m_settings->SetValue(ISystemSettings::KeyPictureDirectory, m_pictures);
-    }
-    OutputFolders(const OutputFolders&) = delete;
-    OutputFolders& operator=(const OutputFolders&) = delete;
-
-private:
-    ISystemSettings* m_settings;
-    Y_LStringW m_reports, m_pictures;
-};
-
 // The records as the list the reporter takes; the workspace keeps owning them.
 std::unique_ptr<Y_DorvFertigungsPositionListe> AsListe(IWorkSpace& ws, const std::vector<Position*>& positionen)
 {
@@ -93,13 +68,28 @@ bool BuildDocumentReport(IWorkSpace& ws, const ReportRequest& request, Y_DorvRep
 
 }  // namespace
 
+HostOutputFolders::HostOutputFolders(const fs::path& out)
+    : m_settings(YGetSettings()->GetSystemSetting()),
+      m_reports(m_settings->GetReportDirectory()),
+      m_pictures(m_settings->GetPictureDirectory())
+{
+    m_settings->SetValue(ISystemSettings::KeyReportDirectory, Y_LStringW(out.string()));
+    m_settings->SetValue(ISystemSettings::KeyPictureDirectory, Y_LStringW((out / "pictures").string()));
+}
+
+HostOutputFolders::~HostOutputFolders()
+{
+    m_settings->SetValue(ISystemSettings::KeyReportDirectory, m_reports);
+    m_settings->SetValue(ISystemSettings::KeyPictureDirectory, m_pictures);
+}
+
 fs::path DefaultReportFolder(const std::string& dbPath) { return fs::absolute(fs::path(dbPath)).parent_path() / "reports"; }
 
 bool WriteHostReport(IWorkSpace& ws, const std::string& kind, const std::string& number,
                      const std::filesystem::path& out, bool open, const Y_LStringW& belegArt)
 {
     const ReportRequest request{kind, number, out, open, belegArt};
-    const OutputFolders folders(request.out);
+    const HostOutputFolders folders(request.out);
     Y_DorvReporter reporter;
     Y_Report report;
     Y_LStringW title;

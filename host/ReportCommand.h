@@ -24,3 +24,19 @@ bool WriteHostReport(IWorkSpace& ws, const std::string& kind, const std::string&
 // hands the file to the desktop's browser.
 // Returns the exit code; problems go to stderr.
 int RunReportCommand(const HostContext& ctx);
+
+class ISystemSettings;
+
+// The system settings' report and picture folders point into the output folder while the object
+// lives, so the pictures lie beside the report and are referred to relatively.
+class HostOutputFolders {
+public:
+    explicit HostOutputFolders(const std::filesystem::path& out);
+    ~HostOutputFolders();
+    HostOutputFolders(const HostOutputFolders&) = delete;
+    HostOutputFolders& operator=(const HostOutputFolders&) = delete;
+
+private:
+    ISystemSettings* m_settings;
+    Y_LStringW m_reports, m_pictures;
+};

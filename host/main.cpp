@@ -21,6 +21,7 @@
 #include "InitCommand.h"
 #include "OrderCommand.h"
 #include "OrdersCommand.h"
+#include "PositionsCommand.h"
 #include "RangesCommand.h"
 #include "ReportCommand.h"
 #include "SettingsCommand.h"
@@ -66,9 +67,20 @@ const HostCommand kCommands[] = {
     {"init", RunInitCommand, "", "create or open the database and start the component on it", true},
     {"demo", RunDemoCommand, "", "walk the main road on a new database as far as it is built", true},
     {"info", RunInfo, "", "list the tables of the database with their versions and row counts"},
-    {"documents", RunDocumentsCommand, "[NR [--kind KIND]]",
+    {"documents", RunDocumentsCommand,
+     "[NR [--kind KIND]] | [--status S] [--kind KIND] [--from DATE] [--to DATE] [--search TEXT]\n"
+     "          [--sort COL,-COL...] | tree [STATUS] | close|reactivate|delete NR... |\n"
+     "          NR date KIND DATE [--text TEXT] | NR tour TOUR | NR report [--out DIR]",
      "list the production documents; with NR the positions of one (with the ids that\n"
-     "create --positions takes); --kind picks one of two documents of that number"},
+     "create --positions takes); --kind picks one of two documents of that number.\n"
+     "With filters or --sort the document window's query: STATUS available, in-production,\n"
+     "partly-finished or finished; KIND order or works-order; --from/--to the production\n"
+     "start; --search the description (* is any text); COL number, kind, description, status,\n"
+     "customer, name, town, start, delivery, tour, ... (-COL descending; the first sorts in the\n"
+     "database, more sort the rows in memory). tree: the status tree with counts, or the\n"
+     "documents of one status. close, reactivate, delete: the documents, after the window's\n"
+     "question. date KIND (delivery, glass, shutter, production, assembly), tour and report:\n"
+     "one document, as the window sets and shows them"},
     {"create", RunCreateCommand,
      "--document NR [--kind KIND] | --positions ID,ID,... [--description TEXT] | --batch NR,NR,... | --batch-free"
      " | --split RULESET --documents NR,NR,...",
@@ -78,6 +90,15 @@ const HostCommand kCommands[] = {
      "document on a worker thread, a line \"document | order\" each and a summary;\n"
      "--split production --documents NR,...: the documents' free positions split over orders by\n"
      "the production split rules (see rules), each order printed with its positions"},
+    {"positions", RunPositionsCommand,
+     "[--free] [--document NR] [--article TEXT] [--text TEXT] [--position NR] [--group GROUP]\n"
+     "          [--kind KIND] [--technik TEXT] [--sort KEY,-KEY...] [--pattern NAME | --save-pattern NAME]\n"
+     "          [--offset N] [--limit N] [--ids]",
+     "list the free positions as the position chooser shows them (only free positions are\n"
+     "offered; --free says so), filtered (* is any text) and sorted (KEY document, position,\n"
+     "article, pieces, group, kind, lv, technik, origin, description; the first sorts in the\n"
+     "database, more sort the rows in memory); --pattern loads a saved query, --save-pattern\n"
+     "saves this one; --ids prints one line of ids that create --positions takes"},
     {"orders", RunOrdersCommand, "", "list the production orders with kind, number, description, status, print\n"
                                      "status and production start"},
     {"order", RunOrderCommand,

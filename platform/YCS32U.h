@@ -10,6 +10,7 @@
 #include "ycs/YDateValue.h"
 #include "ycs/YItKontakt.h"
 #include "ycs/YLandServer.h"
+#include "ycs/YMandanten.h"
 #include "ycs/YNummernkreis.h"
 #include "ycs/YNummernkreisServer.h"
 #include "ycs/YProzessInfo.h"

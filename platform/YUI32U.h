@@ -5,6 +5,7 @@
 #include "yui/YComboPickerDlg.h"
 #include "yui/YFileDialog.h"
 #include "yui/YFileName.h"
+#include "yui/YListView.h"
 #include "yui/YMessageBox.h"
 #include "yui/YPicture.h"
 #include "yui/YPixmap.h"

@@ -6,7 +6,9 @@
 #include "Dorv/model/YDorvFertigungsBeleg.h"
 #include "Dorv/model/YDorvFertigungsPosition.h"
 #include "Dorv/model/YDorvStammdaten.h"
+#include "Dorv/orders/YUcDorvBelegAuswaehlen.h"
 #include "Dorv/orders/YUcDorvFAuftragBearbeiten.h"
+#include "Dorv/orders/YUcDorvFPositionAuswaehlen.h"
 #include "Dorv/orders/YUcDorvFAuftragNeuAnlegen.h"
 #include "Dorv/orders/YUcDorvFAuftragValidieren.h"
 #include "Dorv/orders/YUcDorvNummernkreis.h"
@@ -68,9 +70,9 @@ const std::vector<Y_Uc_Dorv::UseCaseEntry>& Y_Uc_Dorv::GetUseCaseEntries()
         {"Y_Uc_DorvFAuftragBearbeiten", &Y_Uc_DorvFAuftragBearbeiten::Create},
         {"Y_Uc_DorvFAuftragValidieren", &Y_Uc_DorvFAuftragValidieren::Create},
         {"Y_Uc_DorvFAuftragFieldServices", nullptr},
-        {"Y_Uc_DorvBelegAuswaehlen", nullptr},
+        {"Y_Uc_DorvBelegAuswaehlen", &Y_Uc_DorvBelegAuswaehlen::Create},
         {"Y_Uc_DorvBelegBearbeiten", &Y_Uc_DorvBelegBearbeiten::Create},
-        {"Y_Uc_DorvFPositionAuswaehlen", nullptr},
+        {"Y_Uc_DorvFPositionAuswaehlen", &Y_Uc_DorvFPositionAuswaehlen::Create},
         {"Y_Uc_DorvFPositionBearbeiten", &Y_Uc_DorvFPositionBearbeiten::Create},
         {"Y_Uc_DorvExportieren", nullptr},
         {"Y_Uc_DorvUpgrade", &Y_Uc_DorvUpgrade::Create},

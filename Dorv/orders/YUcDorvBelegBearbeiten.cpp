@@ -479,7 +479,6 @@ bool Y_Uc_DorvBelegBearbeiten::BelegLoeschen(Y_DorvFertigungsBeleg* beleg, Y_Yid
     if (!beleg) return false;
     const Y_LStringW belegNr = beleg->GetBelegNr().Get();
     const Y_LStringW belegArt = beleg->GetBelegArt().Get();
-    const Y_LStringW belegArtT = beleg->GetBelegArtT();
     const Y_ID ownId = beleg->GetYid().Get();
     if (!LoescheFBeleg(GetWorkSpace(), beleg, log)) return false;
     bool ok = true;
@@ -487,7 +486,8 @@ bool Y_Uc_DorvBelegBearbeiten::BelegLoeschen(Y_DorvFertigungsBeleg* beleg, Y_Yid
         log.AddError(KeyYpmStatus);
         ok = false;
     }
-    deleted.Add(ownId);   // gone here, whatever the module answered
-    if (!ok) log.AddError(KeyNichtLoeschbar, {belegArtT, belegNr});
+    // Gone here, whatever the module answered: a refused notice is a notice failure, not a
+    // document that could not be deleted.
+    deleted.Add(ownId);
     return ok;
 }

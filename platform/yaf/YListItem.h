@@ -60,14 +60,19 @@ private:
     std::vector<Y_LStringW> m_names;
 };
 
-// The column definitions of a list view: name (a resource key), width and one attribute value.
+// The column definitions of a list view: name (a resource key), width, one attribute value and a
+// flag of the view's (the selection windows set it on their first column).
 struct Y_ListViewColumnDef {
     Y_LStringW name;
     int width = 0;
     int attribute = 0;
+    bool flag = false;
 };
 
 class Y_ListViewColumnDefArray : public std::vector<Y_ListViewColumnDef> {
 public:
-    void Add(const Y_LStringW& name, int width, int attribute = 0) { push_back({name, width, attribute}); }
+    void Add(const Y_LStringW& name, int width, int attribute = 0, bool flag = false)
+    {
+        push_back({name, width, attribute, flag});
+    }
 };

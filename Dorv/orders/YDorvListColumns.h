@@ -1,0 +1,209 @@
+#pragma once
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "YCS32U.h"
+
+// What the selection windows of documents and orders share: a table of list columns over one
+// record type, the cells they answer, the mapping of a column to the sort of a search pattern and
+// the sort of the loaded rows by several columns. A column's heading key also names it as a field
+// of a multi-column sort, and the value it sorts by in memory is the value its table column holds,
+// so that a list sorted in memory and one sorted by the database come out in one order (texts
+// without regard to case, dates as dates, enumerations by their stored number).
+
+template <class Record>
+struct Y_DorvListColumn {
+    using TextFn = X_String (*)(const Record&);
+    using DateFn = X_Date (*)(const Record&);
+    using CellFn = void (*)(const Record&, Y_ListItemRequestInfo&);
+    using SortFn = std::unique_ptr<X_DataType> (*)(const Record&);
+
+    const char* nameKey = "";
+    int width = 0;
+    // The table column the database sorts by; null: the column does not sort.
+    const char* dbColumn = nullptr;
+    TextFn text = nullptr;   // a text column
+    DateFn date = nullptr;   // a date column
+    CellFn cell = nullptr;   // any other cell (it also needs sort)
+    SortFn sort = nullptr;   // the value of a cell answered by cell
+
+    static Y_DorvListColumn Text(const char* key, int width, const char* dbColumn, TextFn fn)
+    {
+        Y_DorvListColumn c;
+        c.nameKey = key, c.width = width, c.dbColumn = dbColumn, c.text = fn;
+        return c;
+    }
+    static Y_DorvListColumn Date(const char* key, int width, const char* dbColumn, DateFn fn)
+    {
+        Y_DorvListColumn c;
+        c.nameKey = key, c.width = width, c.dbColumn = dbColumn, c.date = fn;
+        return c;
+    }
+    static Y_DorvListColumn Custom(const char* key, int width, const char* dbColumn, CellFn cell, SortFn sort)
+    {
+        Y_DorvListColumn c;
+        c.nameKey = key, c.width = width, c.dbColumn = dbColumn, c.cell = cell, c.sort = sort;
+        return c;
+    }
+
+    void Answer(const Record& record, Y_ListItemRequestInfo& request) const
+    {
+        if (text) {
+            const X_String value = text(record);
+            request.SetText(value.IsNull() ? Y_LStringW() : value.Get());
+        } else if (date) {
+            const X_Date value = date(record);
+            if (value.IsNull()) {
+                request.SetText(Y_LStringW());
+                return;
+            }
+            request.SetDate(value.Get());
+            request.SetText(value.Get().ToDisplayString());
+        } else if (cell) {
+            cell(record, request);
+        }
+    }
+    std::unique_ptr<X_DataType> SortValue(const Record& record) const
+    {
+        if (text) return std::make_unique<X_String>(text(record));
+        if (date) return std::make_unique<X_Date>(date(record));
+        if (sort) return sort(record);
+        return nullptr;
+    }
+};
+
+// The element at a row of a list: null for a missing list and for a row below 0 or at or beyond the
+// rows loaded.
+template <class List>
+auto Y_DorvListElementAt(const List* list, int row) -> decltype(list->GetElement(0))
+{
+    if (!list || row < 0 || row >= list->GetAnzahl()) return nullptr;
+    return list->GetElement(row);
+}
+
+// Reads every row of a list once, so that a list loaded in blocks is complete; above the threshold
+// a progress bar counts the rows. False without a list.
+template <class List>
+bool Y_DorvEnsureListLoaded(const List* list, int progressThreshold)
+{
+    if (!list) return false;
+    if (list->IsLoadComplete()) return true;
+    const int count = list->GetEstimatedAnzahl();
+    std::unique_ptr<Y_ProgressWaitIndicator> progress;
+    if (count > progressThreshold) {
+        progress = std::make_unique<Y_ProgressWaitIndicator>(100, 100, nullptr);
+        progress->SetRange(count);
+    }
+    for (int i = 0; i < count; ++i) {
+        list->GetElement(i);
+        if (progress) progress->StepIt();
+    }
+    return true;
+}
+
+template <class Record, class List>
+class Y_DorvListColumns {
+public:
+    using Column = Y_DorvListColumn<Record>;
+
+    explicit Y_DorvListColumns(std::vector<Column> columns) : m_columns(std::move(columns)) {}
+
+    int GetCount() const { return static_cast<int>(m_columns.size()); }
+    const Column* GetAt(int i) const
+    {
+        return i >= 0 && i < GetCount() ? &m_columns[static_cast<std::size_t>(i)] : nullptr;
+    }
+    // The column whose heading key is the key (letter case ignored), or -1.
+    int Find(const Y_LStringW& key) const
+    {
+        for (int i = 0; i < GetCount(); ++i)
+            if (key.EqualsNoCase(m_columns[static_cast<std::size_t>(i)].nameKey)) return i;
+        return -1;
+    }
+
+    // Appends one definition per column; the first column carries the view's flag.
+    void AppendDisplayables(Y_ListViewColumnDefArray& defs) const
+    {
+        for (int i = 0; i < GetCount(); ++i)
+            defs.Add(m_columns[static_cast<std::size_t>(i)].nameKey, m_columns[static_cast<std::size_t>(i)].width, 0, i == 0);
+    }
+
+    // Answers the cell the request names: an empty text for a row the list does not hold, nothing for
+    // a column it does not have. False when nothing was answered.
+    bool AnswerCell(const List* list, Y_ListItemRequestInfo& request) const
+    {
+        const Record* record = Y_DorvListElementAt(list, request.GetItemNbr());
+        if (!record) {
+            request.SetText(Y_LStringW());
+            return false;
+        }
+        const Column* column = GetAt(request.GetColumnNbr());
+        if (!column) return false;
+        column->Answer(*record, request);
+        return request.IsAnswered();
+    }
+
+    // Makes the column the pattern's sorted one; false (pattern unchanged) for a column that does
+    // not sort.
+    bool ApplyOrder(ISqlSearchPattern& pattern, int column, bool ascending) const
+    {
+        const Column* c = GetAt(column);
+        if (!c || !c->dbColumn) return false;
+        pattern.SetSortedColumn(c->dbColumn,
+                                ascending ? ISearchPattern::SORTSTATE_ASCENDING : ISearchPattern::SORTSTATE_DESCENDING);
+        return true;
+    }
+
+    // Sorts the rows loaded so far by the keys of the sort object (column heading keys), keeping the
+    // order of rows that compare equal. A key that names no column compares equal. Each row's values
+    // are read once, before the sort, rather than at every comparison.
+    void Sort(List& list, const Y_SortObject& sortObject, const Y_DataComparator* comparator,
+              Y_FieldContainerInfo* /*info*/) const
+    {
+        struct Key {
+            const Column* column;
+            bool ascending;
+        };
+        std::vector<Key> keys;
+        for (const Y_SortEntry& e : sortObject.GetEntries()) keys.push_back({GetAt(Find(e.fieldKey)), e.ascending});
+        const Y_DataComparator fallback;
+        const Y_DataComparator& cmp = comparator ? *comparator : fallback;
+        // The values of each row by key, found through the row's address.
+        std::unordered_map<const IExportable*, std::vector<std::unique_ptr<X_DataType>>> values;
+        values.reserve(static_cast<std::size_t>(list.GetAnzahl()));
+        for (int i = 0; i < list.GetAnzahl(); ++i) {
+            const auto* record = dynamic_cast<const Record*>(list.GetElement(i));
+            if (!record) continue;
+            std::vector<std::unique_ptr<X_DataType>>& row = values[record];
+            for (const Key& k : keys) row.push_back(k.column ? k.column->SortValue(*record) : nullptr);
+        }
+        struct Comparator : IExportableComparator {
+            const std::vector<Key>* keys;
+            const Y_DataComparator* cmp;
+            const std::unordered_map<const IExportable*, std::vector<std::unique_ptr<X_DataType>>>* values;
+            AT_Ordnung Compare(const IExportable* a, const IExportable* b) const override
+            {
+                const auto ia = values->find(a), ib = values->find(b);
+                // Elements that are no records of the list sort first.
+                if (ia == values->end() || ib == values->end())
+                    return YOrdnungFromInt(int(ia != values->end()) - int(ib != values->end()));
+                for (std::size_t k = 0; k < keys->size(); ++k) {
+                    const X_DataType* va = ia->second[k].get();
+                    const X_DataType* vb = ib->second[k].get();
+                    const bool na = !va || va->IsNull(), nb = !vb || vb->IsNull();
+                    const AT_Ordnung r = (na || nb) ? YOrdnungFromInt(int(!na) - int(!nb)) : cmp->CompareValues(*va, *vb);
+                    if (r != AT_ORDNUNG_GLEICH) return (*keys)[k].ascending ? r : YOrdnungFromInt(-static_cast<int>(r));
+                }
+                return AT_ORDNUNG_GLEICH;
+            }
+        } byKeys;
+        byKeys.keys = &keys;
+        byKeys.cmp = &cmp;
+        byKeys.values = &values;
+        list.Sort(&byKeys);
+    }
+
+private:
+    std::vector<Column> m_columns;
+};

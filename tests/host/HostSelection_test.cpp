@@ -1,0 +1,155 @@
+// The document window and the position chooser driven from the command line, on the demo's
+// database.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "YAF32U.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+struct DorvRun {
+    int exitCode = -1;
+    std::string out, err;
+};
+
+std::string ReadText(const std::string& path)
+{
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The first column of every line after the heading.
+std::vector<std::string> FirstColumn(const std::string& table)
+{
+    std::vector<std::string> values;
+    std::istringstream in(table);
+    std::string line;
+    std::getline(in, line);
+    while (std::getline(in, line))
+        if (!line.empty()) values.push_back(line.substr(0, line.find(' ')));
+    return values;
+}
+
+class HostSelection : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const DorvRun demo = Dorv("demo");
+        ASSERT_EQ(demo.exitCode, 0) << demo.out << demo.err;
+    }
+
+    DorvRun Dorv(const std::string& args) const
+    {
+        const std::string out = m_dir.File("out.txt"), err = m_dir.File("err.txt");
+        const std::string command = BuiltProgram("dorv") + " --db '" + m_dir.File("demo.db") + "' " + args + " >'" +
+                                    out + "' 2>'" + err + "' </dev/null";
+        const int status = std::system(command.c_str());
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadText(out), ReadText(err)};
+    }
+
+    TempDir m_dir;
+};
+
+TEST_F(HostSelection, FiltersSortAndTheTreeAgree)
+{
+    const DorvRun tree = Dorv("documents tree");
+    ASSERT_EQ(tree.exitCode, 0) << tree.err;
+    EXPECT_NE(tree.out.find("(3)"), std::string::npos) << tree.out;   // three in production
+    const DorvRun busy = Dorv("documents --status in-production");
+    ASSERT_EQ(busy.exitCode, 0) << busy.err;
+    EXPECT_EQ(FirstColumn(busy.out), (std::vector<std::string>{"A-2024-1001", "A-2024-1002", "A-2024-1003"}));
+    EXPECT_EQ(FirstColumn(Dorv("documents tree available").out), (std::vector<std::string>{"BA-2024-0007"}));
+    EXPECT_EQ(FirstColumn(Dorv("documents --sort -number").out),
+              (std::vector<std::string>{"BA-2024-0007", "A-2024-1003", "A-2024-1002", "A-2024-1001"}));
+    EXPECT_EQ(FirstColumn(Dorv("documents --kind order --sort status,-start").out),
+              (std::vector<std::string>{"A-2024-1003", "A-2024-1002", "A-2024-1001"}));
+    EXPECT_EQ(FirstColumn(Dorv("documents --search \"*'Nord'*\"").out), (std::vector<std::string>{"A-2024-1003"}));
+    EXPECT_EQ(FirstColumn(Dorv("documents --from 2025-03-01 --to 2025-03-31").out),
+              (std::vector<std::string>{"A-2024-1002"}));
+
+    struct Usage {
+        const char* args;
+    };
+    for (const Usage& u : {Usage{"documents --status nonsense"}, Usage{"documents --sort colour"},
+                           Usage{"documents --from yesterday"}, Usage{"documents A-2024-1001 date soon 2025-01-01"},
+                           Usage{"documents A-2024-1001 paint"}, Usage{"documents close"}, Usage{"positions --sort x"},
+                           Usage{"positions --pattern a --save-pattern b"}}) {
+        const DorvRun r = Dorv(u.args);
+        EXPECT_EQ(r.exitCode, 2) << u.args << r.err;
+        EXPECT_EQ(r.err.rfind("error: ", 0), 0u) << u.args << r.err;
+    }
+}
+
+TEST_F(HostSelection, CloseReactivateDeleteWithTheQuestionsAnswered)
+{
+    // --no keeps the document open.
+    const DorvRun no = Dorv("--no documents close BA-2024-0007");
+    EXPECT_EQ(no.exitCode, 0) << no.err;
+    EXPECT_EQ(FirstColumn(Dorv("documents tree available").out), (std::vector<std::string>{"BA-2024-0007"}));
+    const DorvRun yes = Dorv("--yes documents close BA-2024-0007");
+    EXPECT_EQ(yes.exitCode, 0) << yes.err;
+    EXPECT_EQ(FirstColumn(Dorv("documents tree finished").out), (std::vector<std::string>{"BA-2024-0007"}));
+    const DorvRun again = Dorv("documents reactivate BA-2024-0007");
+    EXPECT_EQ(again.exitCode, 0) << again.err;
+    EXPECT_EQ(FirstColumn(Dorv("documents tree available").out), (std::vector<std::string>{"BA-2024-0007"}));
+
+    // A document with pieces in production is not deleted; the command fails and says why.
+    const DorvRun busy = Dorv("--yes documents delete A-2024-1001");
+    EXPECT_EQ(busy.exitCode, 1);
+    EXPECT_NE(busy.err.find("error: "), std::string::npos) << busy.err;
+    EXPECT_EQ(FirstColumn(Dorv("documents --status in-production").out).size(), 3u);
+    EXPECT_EQ(Dorv("--no documents delete BA-2024-0007").exitCode, 0);
+    EXPECT_EQ(FirstColumn(Dorv("documents").out).size(), 4u);
+    EXPECT_EQ(Dorv("--yes documents delete BA-2024-0007").exitCode, 0);
+    EXPECT_EQ(FirstColumn(Dorv("documents").out).size(), 3u);
+    EXPECT_EQ(Dorv("documents close NO-SUCH").exitCode, 1);
+}
+
+TEST_F(HostSelection, DatesToursAndTheReportOfOneDocument)
+{
+    ASSERT_EQ(Dorv("documents BA-2024-0007 date production 2025-06-02").exitCode, 0);
+    ASSERT_EQ(Dorv("documents BA-2024-0007 tour 'Tour Süd'").exitCode, 0);
+    const DorvRun list = Dorv("documents --from 2025-06-01 --to 2025-06-30");
+    ASSERT_EQ(FirstColumn(list.out), (std::vector<std::string>{"BA-2024-0007"})) << list.out;
+    EXPECT_NE(list.out.find("Tour Süd"), std::string::npos);
+    EXPECT_NE(list.out.find("02.06.2025"), std::string::npos);
+
+    const std::filesystem::path out = m_dir.Path() / "window";
+    const DorvRun report = Dorv("documents BA-2024-0007 report --out '" + out.string() + "'");
+    ASSERT_EQ(report.exitCode, 0) << report.err;
+    bool written = false;
+    for (const auto& entry : std::filesystem::directory_iterator(out))
+        if (entry.path().extension() == ".htm") written = true;
+    EXPECT_TRUE(written);
+}
+
+TEST_F(HostSelection, ThePositionsItListsMakeAnOrder)
+{
+    const DorvRun all = Dorv("positions --sort document,position");
+    ASSERT_EQ(all.exitCode, 0) << all.err;
+    ASSERT_EQ(FirstColumn(all.out).size(), 4u) << all.out;   // what the demo's orders left free
+    const DorvRun saved = Dorv("positions --document 'BA-*' --sort -position --save-pattern works");
+    ASSERT_EQ(saved.exitCode, 0) << saved.err;
+    const std::vector<std::string> works = FirstColumn(saved.out);
+    ASSERT_EQ(works.size(), 2u) << saved.out;
+    EXPECT_EQ(works.front(), FirstColumn(all.out).back());   // descending by position
+    const DorvRun ids = Dorv("positions --pattern works --limit 1 --ids");
+    ASSERT_EQ(ids.exitCode, 0) << ids.err;
+    const std::string line = ids.out.substr(0, ids.out.find('\n'));
+    ASSERT_EQ(line, works.front());
+    EXPECT_EQ(Dorv("positions --pattern works --offset 1 --ids").out, works.back() + "\n");
+    const DorvRun create = Dorv("create --positions " + line);
+    EXPECT_EQ(create.exitCode, 0) << create.err;
+    EXPECT_EQ(FirstColumn(Dorv("positions --pattern works").out).size(), 1u);
+    EXPECT_EQ(Dorv("positions --pattern missing").exitCode, 1);
+}
+
+}  // namespace
