@@ -172,6 +172,22 @@ Y_LStringW Y_DorvSqlCommandFactory::GetFPositionenInProduktion(const Y_LStringW&
     return CountPieces(belegNr, belegArt, Y_AtDorvPositionStatus::KeyVerfuegbar, Zuordnung::MitAuftrag);
 }
 
+Y_LStringW Y_DorvSqlCommandFactory::GetFPositionenInFAuftraegen(const Y_LStringW& belegNr, const Y_LStringW& belegArt) const
+{
+    Statement s;
+    s.columns = {P::GetColNameId()};
+    s.conditions = [&](const Y_SqlCommand& sql) {
+        const Y_LStringW main = sql.CreateWhereNotNULL(P::GetColNameFAuftragID());
+        const Y_LStringW glas = sql.CreateWhereNotNULL(P::GetColNameGlasFAuftragID());
+        const Y_LStringW sonst = sql.CreateWhereNotNULL(P::GetColNameSonstFAuftragID());
+        const bool built = !main.IsEmpty() && !glas.IsEmpty() && !sonst.IsEmpty();
+        return std::vector<Y_LStringW>{sql.CreateWhere(P::GetColNameBelegNr(), belegNr, true), KindCondition(sql, belegArt),
+                                       built ? "(" + main + sql.CreateOR() + glas + sql.CreateOR() + sonst + ")"
+                                             : Y_LStringW()};
+    };
+    return Build(s);
+}
+
 Y_LStringW Y_DorvSqlCommandFactory::GetVerfuegbarForBeleg(const Y_LStringW& belegNr, const Y_LStringW& belegArt) const
 {
     return CountPieces(belegNr, belegArt, Y_AtDorvPositionStatus::KeyVerfuegbar, Zuordnung::OhneAuftrag);

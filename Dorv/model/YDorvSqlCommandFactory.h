@@ -36,6 +36,8 @@ public:
     Y_LStringW GetFPositionenFertig(const Y_LStringW& belegNr, const Y_LStringW& belegArt) const;
     Y_LStringW GetFPositionenVerfuegbar(const Y_LStringW& belegNr, const Y_LStringW& belegArt) const;
     Y_LStringW GetFPositionenInProduktion(const Y_LStringW& belegNr, const Y_LStringW& belegArt) const;
+    // The ids of the document's positions that are in an order of any kind, whatever their pieces.
+    Y_LStringW GetFPositionenInFAuftraegen(const Y_LStringW& belegNr, const Y_LStringW& belegArt) const;
     Y_LStringW GetVerfuegbarForBeleg(const Y_LStringW& belegNr, const Y_LStringW& belegArt) const;
     // Available pieces in no order of the positions of an originating order.
     Y_LStringW GetVerfuegbarForUrAuftrag(const Y_LStringW& urAuftragNr) const;

@@ -424,11 +424,21 @@ bool Y_Uc_DorvBelegBearbeiten::UpdateFBelegTour(const Y_ID& ownId, const Y_LStri
 
 bool Y_Uc_DorvBelegBearbeiten::IsBelegLoeschbar(Y_DorvFertigungsBeleg* beleg)
 {
-    if (!beleg) return false;
-    const X_Int32 inProduktion = Y_FBelegStatusControler::GetFPositionenInProduktion(beleg, GetWorkSpace());
-    // A count the database could not give is no leave to delete (the failure is reported).
-    if (inProduktion.IsNull()) return false;
-    if (inProduktion.Get() <= 0) return true;
+    if (!beleg || !GetWorkSpace()) return false;
+    // A position in an order blocks the delete whatever its pieces: deleting the document deletes
+    // its positions, and an order would lose one it holds.
+    const Y_DorvSqlCommandFactory factory(GetWorkSpace());
+    const Y_LStringW sql = factory.GetFPositionenInFAuftraegen(beleg->GetBelegNr().Get(), beleg->GetBelegArt().Get());
+    const std::unique_ptr<Y_DynamicDataObjectSequence> rows = sql.IsEmpty() ? nullptr : GetWorkSpace()->DynamicSQLFind(sql, 1);
+    if (!rows) {
+        // A question the database could not answer is no leave to delete.
+        Y_Error error;
+        error.AddTailErrKey(KeyNichtLoeschbar, {beleg->GetBelegArtT(), beleg->GetBelegNr().Get()});
+        error.AddTailErrKey("YDI_ERR_QUERY", {Y_DorvFertigungsPosition::GetLockTableName()});
+        YGetActiveErrorHandler()->ReportError(error);
+        return false;
+    }
+    if (rows->GetAnzahl() == 0) return true;
     const std::vector<Y_LStringW> params = {beleg->GetBelegArtT(), beleg->GetBelegNr().Get()};
     Y_Error detail;
     detail.AddTailErrKey(KeyInProduktion, params);

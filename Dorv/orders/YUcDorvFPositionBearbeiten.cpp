@@ -385,12 +385,46 @@ X_Id LovPosIdOf(const Y_ExchangeItem* element)
     return id;
 }
 
+// The element's own text value; empty when it has none.
+Y_LStringW TextOf(const Y_ExchangeItem* element, const char* key)
+{
+    X_String text;
+    const Y_ExchangeItemClass* data = element ? element->GetExchangeItemClass() : nullptr;
+    const Y_ExchangeValue* value = data ? data->GetItemValueNotNull(key) : nullptr;
+    if (value) value->GetStringValue(text);
+    return text.IsNull() ? Y_LStringW() : text.Get();
+}
+
+// Whether the element of the sales reply names another document than the one asked for. Taking it
+// would create or change positions under a document they do not belong to. An element that names
+// none is left to the checks of the position itself.
+bool NamesOtherBeleg(const Y_ExchangeItem* element, const Y_LStringW& belegArt, const Y_LStringW& belegNr)
+{
+    const Y_LStringW nr = TextOf(element, "belegnr"), art = TextOf(element, "belegart");
+    return (!nr.IsEmpty() && nr != belegNr) || (!art.IsEmpty() && !art.EqualsNoCase(belegArt));
+}
+
 }  // namespace
 
 bool Y_Uc_DorvFPositionBearbeiten::BearbeiteFPositionenFromYPM(const Y_ExchangeItemClass* item,
                                                                const Y_LStringW& belegArt, const Y_LStringW& belegNr,
                                                                Y_ID& belegId)
 {
+    if (const Y_ExchangeItemSequence* list = PositionList(item)) {
+        for (int i = 0; i < list->GetCount(); ++i) {
+            const Y_ExchangeItem* element = list->GetItemByIdx(i);
+            if (!NamesOtherBeleg(element, belegArt, belegNr)) continue;
+            const X_Id lovPosId = LovPosIdOf(element);
+            const Y_LStringW art = TextOf(element, "belegart");
+            Y_Error error;
+            error.AddTailErrKey(KeyOtherBeleg,
+                                {lovPosId.IsNull() ? Y_LStringW("-") : lovPosId.Get().ToString(),
+                                 (art.IsEmpty() ? Y_AtVKBelegArt(belegArt) : Y_AtVKBelegArt(art)).GetT() + " " +
+                                     (TextOf(element, "belegnr").IsEmpty() ? belegNr : TextOf(element, "belegnr")),
+                                 Y_AtVKBelegArt(belegArt).GetT() + " " + belegNr});
+            YGetActiveErrorHandler()->ReportError(error);
+        }
+    }
     Y_Yid_Set lovPosIds;
     return GetFPositionsListeFromXClass(item, lovPosIds, belegId) &&
            DeleteFertigungsPositionen(belegArt, belegNr, lovPosIds) &&
@@ -468,7 +502,8 @@ bool Y_Uc_DorvFPositionBearbeiten::UpdateFertigungsPositionen(const Y_LStringW& 
     for (int i = 0; i < list->GetCount(); ++i) {
         const Y_ExchangeItem* element = list->GetItemByIdx(i);
         const X_Id lovPosId = LovPosIdOf(element);
-        if (lovPosId.IsNull() || !candidates.Contains(lovPosId.Get())) continue;
+        if (lovPosId.IsNull() || !candidates.Contains(lovPosId.Get()) || NamesOtherBeleg(element, belegArt, belegNr))
+            continue;
         Y_DorvFertigungsPosition* position = LoadFPositionByLovPosId(lovPosId.Get());
         if (!position) {
             Report(KeyFPositionIsNull, {lovPosId.Get().ToString()});
@@ -496,8 +531,7 @@ bool Y_Uc_DorvFPositionBearbeiten::UpdateFertigungsPositionen(const Y_LStringW& 
     return ok;
 }
 
-bool Y_Uc_DorvFPositionBearbeiten::InsertFertigungsPositionen(const Y_LStringW& /*belegArt*/,
-                                                              const Y_LStringW& /*belegNr*/,
+bool Y_Uc_DorvFPositionBearbeiten::InsertFertigungsPositionen(const Y_LStringW& belegArt, const Y_LStringW& belegNr,
                                                               const Y_ExchangeItemClass* item)
 {
     const Y_ExchangeItemSequence* list = PositionList(item);
@@ -508,7 +542,9 @@ bool Y_Uc_DorvFPositionBearbeiten::InsertFertigungsPositionen(const Y_LStringW& 
     for (int i = 0; i < list->GetCount(); ++i) {
         const Y_ExchangeItem* element = list->GetItemByIdx(i);
         const X_Id lovPosId = LovPosIdOf(element);
-        if (lovPosId.IsNull() || taken.Contains(lovPosId.Get()) || LoadFPositionByLovPosId(lovPosId.Get())) continue;
+        if (lovPosId.IsNull() || taken.Contains(lovPosId.Get()) || NamesOtherBeleg(element, belegArt, belegNr) ||
+            LoadFPositionByLovPosId(lovPosId.Get()))
+            continue;
         taken.Add(lovPosId.Get());
         auto position = std::make_unique<Y_DorvFertigungsPosition>(Y_YidFactory::GetNewYid(), GetWorkSpace());
         Y_Error collected;

@@ -28,6 +28,7 @@ public:
 
     static constexpr const char* KeyNotAvailable = "UXE_ERR_LOV_POSENTRY_NOT_AVAILABLE_KEY";
     static constexpr const char* KeyState = "UXE_ERR_LOV_POSENTRY_STATE";
+    static constexpr const char* KeyOtherBeleg = "DORV_ERR_FPOSITION_OTHER_BELEG";
     static constexpr const char* KeyStoring = "UXE_ERR_STORING_LOVPOS_KEY";
     static constexpr const char* KeyNoPositionen = "QTEL_ERR_REF_POSDATEN_NULL_KEY";
     static constexpr const char* KeyListeIsNull = "DORV_ERR_FPOSITIONLISTE_IS_NULL";

@@ -37,6 +37,18 @@ bool IStorable::CheckDataCont(Y_DataContainer* container) const
     return container->GetTableName() == table || container->GetTableName().CompareNoCase(table) == 0;
 }
 
+Y_LStringW IStorable::GetTranslatedTableName() const
+{
+    // Texts come through the resolver the framework installs; without one a key shows itself.
+    return Y_Error::EntryText({Y_ErrorEntry::Kind::Key, GetTableName(), {}});
+}
+
+Y_LStringW IStorable::GetTranslatedObjectName() const
+{
+    const Y_LStringW key = GetStringKey();
+    return key.IsEmpty() ? GetTranslatedTableName() : GetTranslatedTableName() + " " + key;
+}
+
 bool IStorable::SaveData(IStorable* backup)
 {
     if (!backup) return false;

@@ -66,6 +66,13 @@ public:
     void SetTimestamp(const X_DateTime& time) { m_timestamp = time; }
 
     virtual Y_LStringW GetTableName() const = 0;
+    // The table's display name: the resource text of the table name, the name itself without one.
+    virtual Y_LStringW GetTranslatedTableName() const;
+    // What the record is, for a person: the translated table name and the record's key.
+    virtual Y_LStringW GetTranslatedObjectName() const;
+    // Whether the record lies in a trash can instead of being stored or deleted. The stand-in deletes
+    // records outright, so none does.
+    virtual bool IsInTrashCan() const { return false; }
     // Writes the row: one value per column, in the column order of the table definition.
     virtual void ToDataContainer(Y_DataContainer* container) const = 0;
     // Reads the row written by ToDataContainer; ignores a container of another table.

@@ -2,6 +2,8 @@
 
 #include <thread>
 
+#include "Dorv/model/YDorvFertigungsAuftrag.h"
+#include "Dorv/model/YDorvFertigungsBeleg.h"
 #include "model/PositionSample.h"
 #include "support/TestSupport.h"
 
@@ -333,6 +335,23 @@ TEST(PositionPicture, ThreadsAskingAtOnceGetOnePicture)
     for (std::thread& t : threads) t.join();
     ASSERT_TRUE(seen.front());
     for (const Y_PictureRef& picture : seen) EXPECT_EQ(picture.get(), seen.front().get());
+}
+
+TEST(RecordBase, TranslatedNamesAndTrashCan)
+{
+    YGetResource();
+    Position position(Y_ID(1), nullptr);
+    Fill(position);
+    Y_DorvFertigungsAuftrag auftrag(Y_LStringW("FA-7"));
+    Y_DorvFertigungsBeleg beleg(Y_LStringW("AU-1"), Y_LStringW(Y_AtVKBelegArt::KeyAuftrag));
+    for (const IStorable* record : std::initializer_list<const IStorable*>{&position, &auftrag, &beleg}) {
+        SCOPED_TRACE(record->GetTableName().str());
+        const Y_LStringW table = YGetResource()->GetText(record->GetTableName());
+        EXPECT_NE(table, record->GetTableName());   // each table has a display name
+        EXPECT_EQ(record->GetTranslatedTableName(), table);
+        EXPECT_EQ(record->GetTranslatedObjectName(), table + " " + record->GetStringKey());
+        EXPECT_FALSE(record->IsInTrashCan());
+    }
 }
 
 TEST(PositionRecord, ContainersOfOtherTablesAreRefused)

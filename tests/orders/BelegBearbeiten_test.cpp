@@ -224,17 +224,34 @@ TEST_F(BelegBearbeiten, DeletingRemovesTheDocumentWithItsPositionsThenResetsIt)
     EXPECT_EQ(m_sales->CountCalls(Uc::ServiceResetBeleg), 1);
 }
 
-TEST_F(BelegBearbeiten, ADocumentInProductionIsNotDeletable)
+TEST_F(BelegBearbeiten, ADocumentWithAPositionInAnOrderIsNotDeletable)
 {
-    const Y_ID id = AddBeleg("AU-8", BStatus::KeyInProduktion, {{V, true}});
-    Y_DorvFertigungsBeleg prototype(id, true);
-    auto* beleg = dynamic_cast<Y_DorvFertigungsBeleg*>(m_ws.Find(&prototype));
-    ASSERT_NE(beleg, nullptr);
-    ErrorSinkScope sink;
-    EXPECT_FALSE(m_uc->IsBelegLoeschbar(beleg));
-    ASSERT_FALSE(sink.sink.Errors().empty());
-    EXPECT_TRUE(sink.sink.Errors().back().ContainsKey(Uc::KeyNichtLoeschbar));
-    EXPECT_TRUE(sink.sink.Errors().back().ContainsKey(Uc::KeyInProduktion));
+    // Whatever its pieces, status or kind of order: deleting the document would take it from the order.
+    using P = Y_DorvFertigungsPosition;
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"in production", ""},
+        {"no pieces", "UPDATE FERTIGUNGSPOSITION SET " + P::GetColNameStueck().str() + " = 0"},
+        {"finished", "UPDATE FERTIGUNGSPOSITION SET " + P::GetColNameFPosStatus().str() + " = 9"},
+        {"in a glass order", "UPDATE FERTIGUNGSPOSITION SET " + P::GetColNameFAuftragID().str() + " = NULL, " +
+                                 P::GetColNameGlasFAuftragID().str() + " = 7002"},
+    };
+    int n = 0;
+    for (const auto& [what, change] : cases) {
+        SCOPED_TRACE(what);
+        const std::string nr = "AU-8" + std::to_string(n++);
+        const Y_ID id = AddBeleg(nr.c_str(), BStatus::KeyInProduktion, {{V, true}});
+        if (!change.empty()) {
+            ASSERT_TRUE(m_db.Execute(change + " WHERE " + P::GetColNameBelegNr().str() + " = '" + nr + "'"));
+        }
+        Y_DorvFertigungsBeleg prototype(id, true);
+        auto* beleg = dynamic_cast<Y_DorvFertigungsBeleg*>(m_ws.Find(&prototype));
+        ASSERT_NE(beleg, nullptr);
+        ErrorSinkScope sink;
+        EXPECT_FALSE(m_uc->IsBelegLoeschbar(beleg));
+        ASSERT_FALSE(sink.sink.Errors().empty());
+        EXPECT_TRUE(sink.sink.Errors().back().ContainsKey(Uc::KeyNichtLoeschbar));
+        EXPECT_TRUE(sink.sink.Errors().back().ContainsKey(Uc::KeyInProduktion));
+    }
 }
 
 TEST_F(BelegBearbeiten, DatesAndToursAreStoredThenTold)

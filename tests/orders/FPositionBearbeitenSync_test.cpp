@@ -147,4 +147,45 @@ TEST_F(FPositionSync, ASalesPositionNamedTwiceBecomesOnePosition)
     EXPECT_EQ(same->GetAnzahl(), 1);
 }
 
+TEST_F(FPositionSync, ElementsOfAnotherDocumentAreSkippedAndReported)
+{
+    ASSERT_TRUE(Sync());
+    auto item = m_sales->CreateBelegData(m_beleg, true);
+    Y_ExchangeItemSequence* list = item->GetItemSequence("positionsliste");
+    ASSERT_NE(list, nullptr);
+    // The first refreshes a stored position under another number, the third names another kind.
+    list->GetItemClassByIdx(0)->GetItemValue("belegnr")->SetValue(X_String("AU-999"));
+    list->GetItemClassByIdx(0)->GetItemValue("kurzbezeichnung")->SetValue(X_String("fremd"));
+    list->GetItemClassByIdx(2)->GetItemValue("belegart")->SetValue(X_String(Y_AtVKBelegArt::KeyBetriebsAuftrag));
+    ErrorSinkScope sink;
+    ASSERT_TRUE(Sync(*item));
+    int reported = 0;
+    for (const Y_Error& e : sink.sink.Errors()) reported += e.ContainsKey(Y_Uc_DorvFPositionBearbeiten::KeyOtherBeleg);
+    EXPECT_EQ(reported, 2);
+    // Nothing was made or changed for the other document; the positions of this one stay its own.
+    Y_WorkSpace fresh(&m_db);
+    Y_DorvFertigungsPosition any;
+    auto all = fresh.MultiFind(&any, 100, true);
+    ASSERT_NE(all, nullptr);
+    EXPECT_EQ(all->GetAnzahl(), 3);
+    const auto stored = Stored();
+    ASSERT_EQ(stored.count(m_positionen[0].id), 1u);
+    EXPECT_EQ(stored.at(m_positionen[0].id).GetKurzBez().Get(), "Fenster");
+
+    // A new document whose reply names another one for an element: that element is not created.
+    Ypm_Beleg second = m_beleg;
+    second.id = Y_YidFactory::GetNewYid();
+    second.belegNr = "AU-101";
+    std::vector<Ypm_Position> positionen = {Position("1", "Fenster"), Position("2", "Tür")};
+    Y_Error error;
+    ASSERT_TRUE(m_sales->AddBeleg(second, positionen, error)) << error.ToText().c_str();
+    auto secondItem = m_sales->CreateBelegData(second, true);
+    secondItem->GetItemSequence("positionsliste")->GetItemClassByIdx(1)->GetItemValue("belegnr")->SetValue(X_String("AU-100"));
+    Y_ID belegId;
+    ASSERT_TRUE(m_uc->BearbeiteFPositionenFromYPM(secondItem.get(), second.belegArt, second.belegNr, belegId));
+    all = fresh.MultiFind(&any, 100, true);
+    ASSERT_NE(all, nullptr);
+    EXPECT_EQ(all->GetAnzahl(), 4);
+}
+
 }  // namespace
