@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 
@@ -276,7 +277,7 @@ bool Y_DataBase::Open(const Y_LStringW& path, const Y_DataBaseSettings& settings
     m_db = db;
     sqlite3_extended_result_codes(m_db, 1);
     sqlite3_busy_timeout(m_db, m_settings.busyTimeoutMs);
-    bool ok = Execute("PRAGMA journal_mode=WAL") && SetDurable(true) &&
+    bool ok = UseWal() && SetDurable(true) &&
               Execute("PRAGMA foreign_keys=ON") && Execute("PRAGMA analysis_limit=400") && CreateOwnTables();
     if (!ok) {
         Close();
@@ -404,15 +405,31 @@ bool Y_DataBase::Execute(const std::string& sql)
     return true;
 }
 
+// Switching the journal mode takes the database for itself: only a database not in WAL mode yet is
+// switched, so that opening one never waits for a writer.
+bool Y_DataBase::UseWal()
+{
+    Y_DbStatement st = Prepare("PRAGMA journal_mode", false);
+    if (st.IsValid() && st.Step() == Y_DbStatement::Row && Y_LStringW(st.ColumnText(0)).EqualsNoCase("wal")) return true;
+    st = Y_DbStatement();
+    return Execute("PRAGMA journal_mode=WAL");
+}
+
 bool Y_DataBase::CreateOwnTables()
 {
-    return RunInOwnTransaction([this] {
+    // Opening writes only when something is missing: a database in use is opened by reading alone.
+    const bool haveCounter = TableExists(CounterTable);
+    if (haveCounter && TableExists(VersionTable) && TableExists(LockTable)) return true;
+    return RunInOwnTransaction([this, haveCounter] {
         return Execute(std::string("CREATE TABLE IF NOT EXISTS ") + VersionTable +
                        " (TABLENAME TEXT NOT NULL PRIMARY KEY COLLATE NOCASE, VERSION INTEGER NOT NULL,"
                        " REGISTERED TEXT NOT NULL)") &&
                Execute(std::string("CREATE TABLE IF NOT EXISTS ") + CounterTable +
                        " (NAME TEXT NOT NULL PRIMARY KEY, NEXTID INTEGER NOT NULL)") &&
-               Execute(std::string("INSERT OR IGNORE INTO ") + CounterTable + " (NAME, NEXTID) VALUES ('YID', 1)") &&
+               // A counter that was there and lost its row is set up again above the stored ids when
+               // ids are drawn next, never here at 1.
+               (haveCounter ||
+                Execute(std::string("INSERT OR IGNORE INTO ") + CounterTable + " (NAME, NEXTID) VALUES ('YID', 1)")) &&
                Execute(std::string("CREATE TABLE IF NOT EXISTS ") + LockTable +
                        " (RESOURCE TEXT NOT NULL, OBJECT TEXT NOT NULL, LOCKKEY TEXT NOT NULL, KIND TEXT NOT NULL,"
                        " OWNER TEXT NOT NULL, HOST TEXT NOT NULL, PID INTEGER NOT NULL, PSTART INTEGER NOT NULL,"
@@ -607,6 +624,10 @@ bool Y_DataBase::RegisterDataContainerDef(const Y_DataContainerDef* def)
         Report("YDI_ERR_BAD_DEFINITION", {def->GetTableName()}, {});
         return false;
     }
+    if (IsCreated(*def)) {
+        m_defs[def->GetTableName()] = std::make_unique<Y_DataContainerDef>(*def);
+        return true;
+    }
     auto change = [&] {
         // A table of an older version is left as it is: bringing it to the definition is the
         // upgrade's business, and its indexes may name columns the table does not have yet.
@@ -629,6 +650,20 @@ bool Y_DataBase::RegisterDataContainerDef(const Y_DataContainerDef* def)
     const bool ok = m_depth > 0 ? change() : RunInOwnTransaction(change);
     if (ok) m_defs[def->GetTableName()] = std::make_unique<Y_DataContainerDef>(*def);
     return ok;
+}
+
+// The table, each of its indexes and its recorded version are there: registering needs no write.
+bool Y_DataBase::IsCreated(const Y_DataContainerDef& def)
+{
+    int version = 0;
+    if (!TableExists(def.GetTableName()) || !GetTableVersion(def.GetTableName(), version)) return false;
+    for (int i = 0; i < def.GetIndexCount(); ++i) {
+        Y_DbStatement st = Prepare("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ? COLLATE NOCASE");
+        if (!st.IsValid()) return false;
+        st.BindText(0, def.GetIndex(i)->GetName().str());
+        if (st.Step() != Y_DbStatement::Row) return false;
+    }
+    return true;
 }
 
 const Y_DataContainerDef* Y_DataBase::GetDataContDef(const Y_LStringW& tableName) const
@@ -715,17 +750,58 @@ bool Y_DataBase::DrawIdBlock(std::int64_t count, std::int64_t& first)
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     if (!m_db || count < 1) return false;
     std::int64_t got = 0;
-    auto draw = [&] {
-        Y_DbStatement st = Prepare(std::string("UPDATE ") + CounterTable + " SET NEXTID = NEXTID + ? WHERE NAME = 'YID' RETURNING NEXTID");
+    // The counter only moves while the whole block fits below the largest id: past it SQLite would
+    // turn the sum into a floating-point value and hand the same block out again.
+    auto advance = [&](bool& moved) {
+        moved = false;
+        Y_DbStatement st = Prepare(std::string("UPDATE ") + CounterTable + " SET NEXTID = NEXTID + ?1 WHERE NAME = 'YID'"
+                                   " AND typeof(NEXTID) = 'integer' AND NEXTID <= 9223372036854775807 - ?1 RETURNING NEXTID");
         if (!st.IsValid()) return false;
         st.BindInt64(0, count);
-        if (st.Step() != Y_DbStatement::Row) {
+        const Y_DbStatement::StepResult r = st.Step();
+        if (r == Y_DbStatement::Error) {
             ReportSqlError("YDI_ERR_ID_COUNTER");
             return false;
         }
-        got = st.ColumnInt64(0) - count;
-        while (st.Step() == Y_DbStatement::Row) {}
+        if (r == Y_DbStatement::Row) {
+            moved = true;
+            got = st.ColumnInt64(0) - count;
+            while (st.Step() == Y_DbStatement::Row) {}
+        }
         return true;
+    };
+    auto draw = [&] {
+        bool moved = false;
+        if (!advance(moved)) return false;
+        if (moved) return true;
+        {
+            Y_DbStatement st = Prepare(std::string("SELECT NEXTID FROM ") + CounterTable + " WHERE NAME = 'YID'");
+            if (!st.IsValid()) return false;
+            if (st.Step() == Y_DbStatement::Row) {
+                Report("YDI_ERR_ID_EXHAUSTED", {Y_LStringW(st.ColumnText(0))}, {});
+                return false;
+            }
+        }
+        // The row is gone: it starts again above the highest id of every registered table.
+        std::int64_t highest = 0;
+        for (const auto& [name, def] : m_defs) {
+            if (def->GetPrimaryKeyIndex() < 0) continue;
+            Y_DbStatement st = Prepare("SELECT max(" + def->GetColumn(def->GetPrimaryKeyIndex())->GetName().str() + ") FROM " +
+                                       def->GetTableName().str(), false);
+            if (!st.IsValid() || st.Step() != Y_DbStatement::Row) return false;
+            highest = std::max(highest, st.ColumnInt64(0));
+        }
+        Y_DbStatement st = Prepare(std::string("INSERT INTO ") + CounterTable + " (NAME, NEXTID) VALUES ('YID', ?)");
+        if (!st.IsValid()) return false;
+        st.BindInt64(0, highest + 1);
+        if (st.Step() == Y_DbStatement::Error) {
+            ReportSqlError("YDI_ERR_ID_COUNTER");
+            return false;
+        }
+        st = Y_DbStatement();
+        if (!advance(moved)) return false;
+        if (!moved) Report("YDI_ERR_ID_EXHAUSTED", {Y_LStringW::FromInt(highest + 1)}, {});
+        return moved;
     };
     if (m_depth == 0) {
         if (!RunInOwnTransaction(draw)) return false;
@@ -734,7 +810,8 @@ bool Y_DataBase::DrawIdBlock(std::int64_t count, std::int64_t& first)
         // A roll-back of the surrounding transaction must not hand this block out a second time.
         const std::int64_t end = got + count;
         m_durable.push_back([this, end]() {
-            Y_DbStatement st = Prepare(std::string("UPDATE ") + CounterTable + " SET NEXTID = max(NEXTID, ?) WHERE NAME = 'YID'");
+            Y_DbStatement st = Prepare(std::string("INSERT INTO ") + CounterTable + " (NAME, NEXTID) VALUES ('YID', ?)"
+                                       " ON CONFLICT (NAME) DO UPDATE SET NEXTID = max(NEXTID, excluded.NEXTID)");
             if (!st.IsValid()) return false;
             st.BindInt64(0, end);
             return st.Step() != Y_DbStatement::Error;

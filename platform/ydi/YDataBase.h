@@ -176,7 +176,9 @@ public:
 private:
     friend class Y_DbStatement;
     void GiveBack(sqlite3_stmt* stmt);
+    bool UseWal();
     bool CreateOwnTables();
+    bool IsCreated(const Y_DataContainerDef& def);
     bool CreateTable(const Y_DataContainerDef& def);
     // Runs a change that must survive a roll-back of the surrounding transaction (id counter, lock rows):
     // now, and once more after a roll-back of the outermost transaction, inside the same write lock.

@@ -399,3 +399,58 @@ TEST(DataBaseStatistics, SearchesGoByTheSelectiveIndexOnceTheTableHasGrown)
     }
     EXPECT_NE(plan().find("DOCS_NR"), std::string::npos) << plan();
 }
+
+namespace {
+
+// The id counter at the end of its range and after losing its row.
+TEST_F(WorkSpaceTest, IdsNeverRepeatAtTheEndOfTheRangeOrAfterTheCounterRowIsLost)
+{
+    constexpr long long kMax = 9223372036854775807LL;
+    ASSERT_TRUE(m_db.Execute("UPDATE YDI_IDCOUNTER SET NEXTID = " + std::to_string(kMax - 1500)));
+    std::int64_t first = 0;
+    ASSERT_TRUE(m_db.DrawIdBlock(1000, first));
+    EXPECT_EQ(first, kMax - 1500);
+    // The next block does not fit: refused and reported, the counter stays an integer where it was.
+    EXPECT_FALSE(m_db.DrawIdBlock(1000, first));
+    EXPECT_TRUE(m_errors.HasKey("YDI_ERR_ID_EXHAUSTED"));
+    auto rows = m_ws.DynamicSQLFind("SELECT typeof(NEXTID) AS T, NEXTID AS N FROM YDI_IDCOUNTER", 1);
+    ASSERT_TRUE(rows && rows->GetAnzahl() == 1);
+    X_String type;
+    X_Int64 next;
+    EXPECT_TRUE(rows->GetElement(0)->GetString("T", type) && rows->GetElement(0)->GetInt64("N", next));
+    EXPECT_EQ(type.Get().str(), "integer");
+    EXPECT_EQ(next.Get(), kMax - 500);
+
+    // A lost row is not set up again at 1 when the database is opened, but above the stored ids.
+    ASSERT_TRUE(m_db.Execute("INSERT INTO YDITEST (T_ID, T_MODUSER, T_MODDATE, T_NAME) VALUES (5000, 1, '2024-03-05T10:30:00', 'x')"));
+    ASSERT_TRUE(m_db.Execute("DELETE FROM YDI_IDCOUNTER"));
+    m_ws.SetDataBase(nullptr);
+    m_db.Close();
+    ASSERT_TRUE(m_db.Open(m_dir.File("test.db")));
+    ASSERT_TRUE(m_db.RegisterDataContainerDef(Y_TestRecord::CreateDef().get()));
+    m_ws.SetDataBase(&m_db);
+    ASSERT_TRUE(m_db.DrawIdBlock(10, first));
+    EXPECT_EQ(first, 5001);
+}
+
+// Opening a database in use, and registering its tables again, only reads: a writer holding a long
+// transaction keeps nobody from opening it.
+TEST_F(WorkSpaceTest, OpeningADatabaseInUseWaitsForNoWriter)
+{
+    Y_DataBase writer;
+    ASSERT_TRUE(writer.Open(m_dir.File("test.db")));
+    ASSERT_TRUE(writer.BeginTransaction());
+    ASSERT_TRUE(writer.Execute("DELETE FROM YDITEST"));
+    Y_DataBaseSettings impatient;
+    impatient.busyTimeoutMs = 100;
+    Y_DataBase reader;
+    EXPECT_TRUE(reader.Open(m_dir.File("test.db"), impatient));
+    EXPECT_TRUE(reader.RegisterDataContainerDef(Y_TestRecord::CreateDef().get()));
+    EXPECT_TRUE(writer.RollbackTransaction());
+    reader.Close();
+    writer.Close();
+    // Open made the last opened database the default; the test's own goes on with its ids.
+    ASSERT_TRUE(m_db.Open(m_dir.File("test.db")));
+}
+
+}  // namespace
