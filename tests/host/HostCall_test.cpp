@@ -32,17 +32,21 @@ TEST(HostCall, DeliversUnderTheCallersKeyAndRefusesOtherSendersAndHostileFiles)
         // The document is in an order: the module is told no, with the order named.
         {"ypm", "CanStornoBelegFromYPM", request, 0, "DORV_HINT_INCLUDED_IN_FAUFTRAG"},
         {"veltonupa", "CanStornoBelegFromYPM", request, 0, "<value name=\"call_return\" type=\"bool\">false</value>"},
-        {"ypm", "NoSuchService", request, 1, "NoSuchService"},
+        // Failures print nothing (their reason goes to stderr).
+        {"ypm", "NoSuchService", request, 1, ""},
         {"ypm", "CanStornoBelegFromYPM",
-         write("doctype.xml", "<!DOCTYPE x [<!ENTITY e \"x\">]><class name=\"service_data\">&e;</class>"), 1,
-         "no exchange item"},
+         write("doctype.xml", "<!DOCTYPE x [<!ENTITY e \"x\">]><class name=\"service_data\">&e;</class>"), 1, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.module) + " " + c.service);
         const ProgramRun run =
             RunProgram({BuiltProgram("dorv"), "--db", db, "call", c.module, c.service, "--request", c.file});
         EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
-        EXPECT_NE(run.output.find(c.shown), std::string::npos) << run.output;
+        if (*c.shown) {
+            EXPECT_NE(run.output.find(c.shown), std::string::npos) << run.output;
+        } else {
+            EXPECT_TRUE(run.output.empty()) << run.output;
+        }
     }
 }
 
