@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "CallCommand.h"
 #include "CreateCommand.h"
 #include "DemoCommand.h"
 #include "DocumentsCommand.h"
@@ -25,6 +26,7 @@
 #include "RangesCommand.h"
 #include "ReportCommand.h"
 #include "SettingsCommand.h"
+#include "SyncCommand.h"
 #include "UpgradeCommand.h"
 #include "Workspace.h"
 #include "WorkflowCommand.h"
@@ -108,6 +110,11 @@ const HostCommand kCommands[] = {
      "positions add|remove ID,...  positions move ID up|down  close  reactivate\n"
      "delete (asks first)  printed  reset-print\n"
      "construction ROW (opens the position's construction; prints the command handed over)"},
+    {"call", RunCallCommand, "MODULE SERVICE [--request FILE.xml]",
+     "deliver a request to the component as the sibling module MODULE would (ypm, veltonupa, ...)\n"
+     "and print the reply in the exchange XML; the handlers answer only the module they serve"},
+    {"sync", RunSyncCommand, "", "refresh every production document from the sales-document module and rate it again\n"
+                                 "(progress bar; Ctrl-C stops between two documents)"},
     {"ranges", RunRangesCommand, "[create KEY FORMAT [START] [DESCRIPTION]]",
      "list the number ranges, or add one (FORMAT: text with {N} or {N:width} for the counter,\n"
      "{V} process, {B} document number)"},

@@ -8,7 +8,11 @@
 class DORV_EXPORT Y_DorvServiceCallProcessor : public Y_ServiceCallProcessor {
     Y_DECLARE_CLASSNAME(Y_DorvServiceCallProcessor)
 public:
-    explicit Y_DorvServiceCallProcessor(IWorkSpace* workSpace) : Y_ServiceCallProcessor(workSpace) {}
+    // Calls go out under the component's module key.
+    explicit Y_DorvServiceCallProcessor(IWorkSpace* workSpace) : Y_ServiceCallProcessor(workSpace)
+    {
+        SetCallerModule("dorv");
+    }
     ~Y_DorvServiceCallProcessor() override = default;
 
     bool HasToCheckServiceReturn() const override { return true; }

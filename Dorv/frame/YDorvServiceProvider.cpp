@@ -1,13 +1,16 @@
 #include "Dorv/frame/YDorvServiceProvider.h"
 
 #include "Dorv/frame/YDorvForeignServiceAccess.h"
+#include "Dorv/frame/YDorvIncomingServices.h"
 
 Y_LStringW Y_DorvServiceProvider::GetModuleKey() const { return Y_DorvForeignServiceAccess::KeyDorv; }
 
-bool Y_DorvServiceProvider::ProcessServiceCall(const Y_LStringW& service, const Y_ExchangeItemClass& /*request*/,
-                                               Y_ExchangeContainerInfo* /*info*/,
+bool Y_DorvServiceProvider::ProcessServiceCall(const Y_LStringW& service, const Y_ExchangeItemClass& request,
+                                               Y_ExchangeContainerInfo* info,
                                                std::unique_ptr<Y_ExchangeItemClass>& reply, Y_Error& error)
 {
+    // What the sales-document and capacity-planning modules tell the component.
+    if (Y_DorvIncomingServices::Dispatch(service, request, info, reply)) return true;
     // The incoming services are answered by the export use case; until it is registered every
     // service is refused cleanly.
     reply.reset();

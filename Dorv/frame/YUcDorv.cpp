@@ -115,10 +115,11 @@ bool Y_Uc_Dorv::ExterneFertigungEinlesen(const Y_LStringW& /*fileName*/)
     return false;
 }
 
-bool Y_Uc_Dorv::YPMAuftraegeSynchronisieren(Y_Pac_Basis* /*parent*/)
+bool Y_Uc_Dorv::YPMAuftraegeSynchronisieren(Y_Pac_Basis* parent)
 {
     // The documents are synchronised by the document edit use case; without it there is nothing to do.
-    return false;
+    auto* belege = FindUseCase<Y_Uc_DorvBelegBearbeiten>();
+    return belege && belege->SynchronisierenAuftraegeMitYPM(parent);
 }
 
 void Y_Uc_Dorv::AdoptRemoteMasterProcess(std::unique_ptr<Y_RemoteMasterProcess> process)

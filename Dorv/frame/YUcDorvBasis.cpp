@@ -459,6 +459,26 @@ std::unique_ptr<Y_ExchangeItemClass> Y_Uc_DorvBasis::CreateResultDataForFail() c
     return reply;
 }
 
+std::unique_ptr<Y_ExchangeItemClass> Y_Uc_DorvBasis::CreateResultDataForFailWithLog(const Y_ErrorLog& log) const
+{
+    auto reply = CreateResultDataForFail();
+    auto sequence = std::make_unique<Y_ExchangeItemSequence>("error_log");
+    log.ToExchangeItem(sequence.get());
+    reply->AddItem(std::move(sequence));
+    return reply;
+}
+
+std::unique_ptr<Y_ExchangeItemClass> Y_Uc_DorvBasis::CreateResultDataForErrorLog(const Y_ErrorLog& log) const
+{
+    if (log.IsEmpty()) return Y_YCSModulHelper::CreateResultDataForOK();
+    auto reply = NewServiceData();
+    auto sequence = std::make_unique<Y_ExchangeItemSequence>("error_log");
+    log.ToExchangeItem(sequence.get());
+    reply->AddItem(std::move(sequence));
+    Y_YCSModulHelper::AppendResultDataForReturn(*reply, false);
+    return reply;
+}
+
 std::unique_ptr<Y_ExchangeItemClass> Y_Uc_DorvBasis::CreateResultDataForProzessInfo(const Y_YpmPosProzessInfo& info,
                                                                                     bool returnValue) const
 {

@@ -147,6 +147,11 @@ protected:
     std::unique_ptr<Y_ExchangeItemClass> CreateResultDataForAbbruch() const;
     // "call_return" false, then "return" false.
     std::unique_ptr<Y_ExchangeItemClass> CreateResultDataForFail() const;
+    // The fail reply with the log as its sequence "error_log".
+    std::unique_ptr<Y_ExchangeItemClass> CreateResultDataForFailWithLog(const Y_ErrorLog& log) const;
+    // The OK reply for an empty log; otherwise "error_log" with the log, then "call_return" true and
+    // "return" false.
+    std::unique_ptr<Y_ExchangeItemClass> CreateResultDataForErrorLog(const Y_ErrorLog& log) const;
     // "process_data" holding the info (or the infos by position), then "call_return" true and
     // "return" with the flag.
     std::unique_ptr<Y_ExchangeItemClass> CreateResultDataForProzessInfo(const Y_YpmPosProzessInfo& info,

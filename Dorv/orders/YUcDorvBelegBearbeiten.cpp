@@ -6,6 +6,8 @@
 #include "Dorv/model/YDorvFertigungsPosition.h"
 #include "Dorv/model/YDorvSqlCommandFactory.h"
 #include "Dorv/model/YFBelegStatusControler.h"
+#include "Dorv/orders/YDorvYPMSynchronisierenWorkerThread.h"
+#include "Dorv/orders/YUcDorvFAuftragBearbeiten.h"
 #include "Dorv/orders/YUcDorvFPositionBearbeiten.h"
 #include "YUI32U.h"
 
@@ -449,14 +451,15 @@ bool Y_Uc_DorvBelegBearbeiten::IsBelegLoeschbar(Y_DorvFertigungsBeleg* beleg)
     return false;
 }
 
-bool Y_Uc_DorvBelegBearbeiten::LoescheFBeleg(IWorkSpace* workSpace, Y_DorvFertigungsBeleg* beleg, Y_ErrorLog& log)
+bool Y_Uc_DorvBelegBearbeiten::LoescheFBeleg(IWorkSpace* workSpace, Y_DorvFertigungsBeleg* beleg, Y_ErrorLog& log,
+                                             const At_Retry& retry)
 {
     if (!workSpace || !beleg) return false;
     auto* positionen =
         dynamic_cast<Y_Uc_DorvFPositionBearbeiten*>(YGetUcServer()->GetUseCase("Y_Uc_DorvFPositionBearbeiten"));
     if (!positionen) return false;
     const Y_ID ownId = beleg->GetYid().Get();
-    if (!StartDataAccess(ownId, LockKey, true, RetryReport)) return false;
+    if (!StartDataAccess(ownId, LockKey, true, retry)) return false;
     Y_WaitIndicator wait(0);
     // Read again under the lock; a document deleted meanwhile is gone already.
     const Y_DorvFertigungsBeleg lookup(ownId, false);
@@ -500,4 +503,320 @@ bool Y_Uc_DorvBelegBearbeiten::BelegLoeschen(Y_DorvFertigungsBeleg* beleg, Y_Yid
     // document that could not be deleted.
     deleted.Add(ownId);
     return ok;
+}
+
+// ---- calls of the sales-document module ----
+
+bool Y_Uc_DorvBelegBearbeiten::ReadBelegKey(const Y_ExchangeItemClass& request, Y_LStringW& belegNr,
+                                            Y_LStringW& belegArt)
+{
+    const Y_ExchangeValue* nr = request.GetItemValueNotNull("belegnr");
+    const Y_ExchangeValue* art = request.GetItemValueNotNull("belegart");
+    X_String nrText, artText;
+    if (!nr || !art || !nr->GetStringValue(nrText) || !art->GetStringValue(artText)) return false;
+    belegNr = nrText.Get();
+    belegArt = artText.Get();
+    // Only a listed document kind names documents; a number is what a document number can be.
+    if (!Y_AtVKBelegArt(belegArt).IsListed()) return false;
+    constexpr int BelegNrLength = 20;   // what FAB_BELEGNR holds
+    Y_LStringW detail;
+    if (Y_KeyValidator(BelegNrLength).Check(belegNr, detail) != 2) return false;
+    for (char c : belegNr.str()) {
+        if (c == '\'' || c == '"') return false;
+    }
+    return true;
+}
+
+Y_DorvFertigungsBeleg* Y_Uc_DorvBelegBearbeiten::FindBeleg(IWorkSpace* workSpace, const Y_LStringW& belegNr,
+                                                           const Y_LStringW& belegArt) const
+{
+    if (!workSpace) return nullptr;
+    const Y_DorvFertigungsBeleg prototype(belegNr, belegArt);
+    return dynamic_cast<Y_DorvFertigungsBeleg*>(workSpace->FindAndReload(&prototype));
+}
+
+std::unique_ptr<Y_ExchangeItemClass> Y_Uc_DorvBelegBearbeiten::BearbeiteBelegInfoFromYPM(
+    const Y_LStringW& /*service*/, const Y_ExchangeItemClass& request, Y_ExchangeContainerInfo* /*info*/)
+{
+    Y_LStringW belegNr, belegArt;
+    if (!ReadBelegKey(request, belegNr, belegArt)) return CreateResultDataForFail();
+    // A document production does not hold is not taken over here.
+    if (!ExistsFertigungsBeleg(belegArt, belegNr)) return CreateResultDataForOK();
+    Y_DorvServiceCallProcessor processor(GetWorkSpace());
+    if (!GetServiceDataFromYPM(processor, ServiceGetBelegInfo, belegNr, belegArt)) return CreateResultDataForFail();
+    const std::unique_ptr<Y_ExchangeItemClass> data = processor.TakeReply();
+    return data && UpdateFertigungsBeleg(belegArt, belegNr, data.get()) ? CreateResultDataForOK()
+                                                                        : CreateResultDataForFail();
+}
+
+std::unique_ptr<Y_ExchangeItemClass> Y_Uc_DorvBelegBearbeiten::BearbeiteComlpeteBelegFromYPM(
+    const Y_LStringW& /*service*/, const Y_ExchangeItemClass& request, Y_ExchangeContainerInfo* /*info*/)
+{
+    Y_LStringW belegNr, belegArt;
+    auto* positionen = FindUseCase<Y_Uc_DorvFPositionBearbeiten>();
+    if (!ReadBelegKey(request, belegNr, belegArt) || !positionen) return CreateResultDataForFail();
+    Y_DorvServiceCallProcessor processor(GetWorkSpace());
+    if (!GetServiceDataFromYPM(processor, ServiceGetCompleteBelegData, belegNr, belegArt))
+        return CreateResultDataForFail();
+    const std::unique_ptr<Y_ExchangeItemClass> data = processor.TakeReply();
+    Y_ID belegId;
+    // The positions first, so that the document is rated on its new positions.
+    if (!data || !positionen->BearbeiteFPositionenFromYPM(data.get(), belegArt, belegNr, belegId))
+        return CreateResultDataForFail();
+    return UpdateFertigungsBeleg(belegArt, belegNr, data.get()) ? CreateResultDataForOK() : CreateResultDataForFail();
+}
+
+std::unique_ptr<Y_ExchangeItemClass> Y_Uc_DorvBelegBearbeiten::CanStornoBelegFromYPM(
+    const Y_LStringW& /*service*/, const Y_ExchangeItemClass& request, Y_ExchangeContainerInfo* /*info*/)
+{
+    Y_LStringW belegNr, belegArt;
+    auto* positionen = FindUseCase<Y_Uc_DorvFPositionBearbeiten>();
+    if (!ReadBelegKey(request, belegNr, belegArt) || !positionen) return CreateResultDataForFail();
+    const Y_DorvFertigungsBeleg* beleg = FindBeleg(GetWorkSpace(), belegNr, belegArt);
+    if (!beleg || beleg->GetFBelegStatus().IstVerfuegbar()) return CreateResultDataForOK();
+    Y_ErrorLog log;
+    Y_String_Set nummern;
+    if (positionen->GetIncludedFAuftraegeInBeleg(belegArt, belegNr, nummern, log)) {
+        for (const Y_LStringW& nummer : nummern) log.AddHint(KeyHintInFAuftrag, {beleg->GetBelegArtT(), belegNr, nummer});
+    }
+    return CreateResultDataForFailWithLog(log);
+}
+
+std::unique_ptr<Y_ExchangeItemClass> Y_Uc_DorvBelegBearbeiten::StornoBelegFromYPM(
+    const Y_LStringW& /*service*/, const Y_ExchangeItemClass& request, Y_ExchangeContainerInfo* /*info*/)
+{
+    Y_LStringW belegNr, belegArt;
+    if (!ReadBelegKey(request, belegNr, belegArt)) return CreateResultDataForFail();
+    Y_DorvFertigungsBeleg* beleg = FindBeleg(GetWorkSpace(), belegNr, belegArt);
+    if (!beleg) return CreateResultDataForOK();
+    Y_ErrorLog log;
+    if (beleg->GetFBelegStatus().IstVerfuegbar() && LoescheFBeleg(GetWorkSpace(), beleg, log, RetrySilent))
+        return CreateResultDataForOK();
+    return CreateResultDataForFailWithLog(log);
+}
+
+std::unique_ptr<Y_ExchangeItemClass> Y_Uc_DorvBelegBearbeiten::DeleteCompleteBelegFromYPM(
+    const Y_ExchangeItemClass& request, Y_ExchangeContainerInfo* info)
+{
+    Y_LStringW belegNr, belegArt;
+    auto* positionen = FindUseCase<Y_Uc_DorvFPositionBearbeiten>();
+    if (!ReadBelegKey(request, belegNr, belegArt) || !positionen) return CreateResultDataForFail();
+    Y_WorkSpace lokal;
+    InitLokalWorkSpace(lokal);
+    Y_DorvFertigungsBeleg* beleg = FindBeleg(&lokal, belegNr, belegArt);
+    if (!beleg) return CreateResultDataForOK();
+    Y_Yid_Array ids;
+    if (!ids.FromExchangeItem(&request, info)) return CreateResultDataForFail();
+    Y_ErrorLog log;
+    bool locked = false;
+    // The document goes only with its positions, and only when none is in a production order.
+    positionen->ChangeFreePositionenFromYPM(&lokal, ids, Y_Uc_DorvFPositionBearbeiten::FreeChange::Loeschen,
+                                            [beleg](Y_DataStore& store) { store.Delete(beleg); }, log, locked);
+    if (!locked) return CreateResultDataForFail();
+    return CreateResultDataForErrorLog(log);
+}
+
+std::unique_ptr<Y_ExchangeItemClass> Y_Uc_DorvBelegBearbeiten::UnbindBelegFromYPM(const Y_LStringW& /*service*/,
+                                                                                  const Y_ExchangeItemClass& request,
+                                                                                  Y_ExchangeContainerInfo* /*info*/)
+{
+    auto* bearbeiten = FindUseCase<Y_Uc_DorvFAuftragBearbeiten>();
+    Y_LStringW belegNr, belegArt;
+    if (!bearbeiten || !ReadBelegKey(request, belegNr, belegArt)) return CreateResultDataForFail();
+    Y_WorkSpace lokal;
+    InitLokalWorkSpace(lokal);
+    Y_DorvFertigungsBeleg* beleg = FindBeleg(&lokal, belegNr, belegArt);
+    if (!beleg) return CreateResultDataForOK();
+    Y_String_Set nummern;
+    GetFAuftraegeForBelegBySql(beleg->GetBelegId().Get(), nummern);
+    Y_ErrorLog log;
+    if (!LoescheFBeleg(&lokal, beleg, log, RetrySilent)) return CreateResultDataForFailWithLog(log);
+    // The document is gone; an order that could not go with it is told back.
+    if (!bearbeiten->DeleteIncludedFAuftraege(&lokal, nummern, log)) return CreateResultDataForFailWithLog(log);
+    return CreateResultDataForOK();
+}
+
+// ---- calls of the capacity-planning module ----
+
+std::unique_ptr<Y_ExchangeItemClass> Y_Uc_DorvBelegBearbeiten::StoreNupaChange(Y_DorvFertigungsBeleg& beleg)
+{
+    Y_DataStore store;
+    store.Update(&beleg);
+    Y_Error error;
+    error.MitSammelModus();
+    if (SaveDataObjects(store, error)) return CreateResultDataForOK();
+    DiscardChanges(store);
+    return CreateResultDataForFail();
+}
+
+namespace {
+
+void ReportBelegNotFound()
+{
+    Y_Error error;
+    error.AddTailErrKey(Y_Uc_DorvBelegBearbeiten::KeySelBelegNotFound);
+    YGetActiveErrorHandler()->ReportError(error);
+}
+
+// The five planning dates of the list that it holds; the others stay.
+void SetNupaTermine(Y_DorvFertigungsBeleg& beleg, const Y_BelegTerminListe& termine)
+{
+    if (termine.ContainsNupaLieferTermin()) {
+        beleg.SetLieferDatum(termine.GetNupaLieferTermin().GetDatum());
+        beleg.SetLieferText(termine.GetNupaLieferTermin().GetBemerkung());
+    }
+    if (termine.ContainsTarxGlasLieferTermin()) {
+        beleg.SetGlasLieferDatum(termine.GetTarxGlasLieferTermin().GetDatum());
+        beleg.SetGlasLieferText(termine.GetTarxGlasLieferTermin().GetBemerkung());
+    }
+    if (termine.ContainsTarxRolladenLieferTermin()) {
+        beleg.SetRolladenLieferDatum(termine.GetTarxRolladenLieferTermin().GetDatum());
+        beleg.SetRolladenLieferText(termine.GetTarxRolladenLieferTermin().GetBemerkung());
+    }
+    if (termine.ContainsNupaFertigungsBeginn()) {
+        beleg.SetFertigungsBeginn(termine.GetNupaFertigungsBeginn().GetDatum());
+        beleg.SetFertigungsText(termine.GetNupaFertigungsBeginn().GetBemerkung());
+    }
+    if (termine.ContainsZerpaMontageTermin()) {
+        beleg.SetMontageBeginn(termine.GetZerpaMontageTermin().GetDatum());
+        beleg.SetMontageText(termine.GetZerpaMontageTermin().GetBemerkung());
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<Y_ExchangeItemClass> Y_Uc_DorvBelegBearbeiten::LieferterminChangedByNupa(
+    const Y_ExchangeItemClass& request, Y_ExchangeContainerInfo* /*info*/)
+{
+    Y_LStringW belegNr, belegArt;
+    const Y_ExchangeItem* item = request.GetItem("techniktermine");
+    Y_BelegTerminListe termine;
+    if (!ReadBelegKey(request, belegNr, belegArt) || !item || !termine.FromExchangeItem(item))
+        return CreateResultDataForFail();
+    Y_DorvFertigungsBeleg* beleg = FindBeleg(GetWorkSpace(), belegNr, belegArt);
+    if (!beleg) {
+        ReportBelegNotFound();
+        return CreateResultDataForFail();
+    }
+    SetNupaTermine(*beleg, termine);
+    return StoreNupaChange(*beleg);
+}
+
+std::unique_ptr<Y_ExchangeItemClass> Y_Uc_DorvBelegBearbeiten::TourChangedByNupa(const Y_ExchangeItemClass& request,
+                                                                                 Y_ExchangeContainerInfo* /*info*/)
+{
+    Y_LStringW belegNr, belegArt;
+    const Y_ExchangeItem* item = request.GetItem("tour");
+    Y_Tour tour;
+    if (!ReadBelegKey(request, belegNr, belegArt) || !item || !tour.FromExchangeItem(item))
+        return CreateResultDataForFail();
+    Y_DorvFertigungsBeleg* beleg = FindBeleg(GetWorkSpace(), belegNr, belegArt);
+    if (!beleg) {
+        ReportBelegNotFound();
+        return CreateResultDataForFail();
+    }
+    beleg->SetTour(tour.GetTourName());
+    return StoreNupaChange(*beleg);
+}
+
+std::unique_ptr<Y_ExchangeItemClass> Y_Uc_DorvBelegBearbeiten::PlanungsdataChangedByNupa(
+    const Y_ExchangeItemClass& request, Y_ExchangeContainerInfo* /*info*/)
+{
+    Y_LStringW belegNr, belegArt;
+    if (!Y_YAFModulHelper::CheckXKeyPresence(&request, Y_String_Array{"belegnr", "belegart", "techniktermine", "tour"}) ||
+        !ReadBelegKey(request, belegNr, belegArt))
+        return CreateResultDataForFail();
+    Y_Tour tour;
+    Y_BelegTerminListe termine;
+    if (!tour.FromExchangeItem(request.GetItem("tour")) || !termine.FromExchangeItem(request.GetItem("techniktermine")))
+        return CreateResultDataForFail();
+    Y_DorvFertigungsBeleg* beleg = FindBeleg(GetWorkSpace(), belegNr, Y_AtVKBelegArt(belegArt).Get());
+    if (!beleg) {
+        ReportBelegNotFound();
+        return CreateResultDataForFail();
+    }
+    beleg->SetTour(tour.GetTourName());
+    beleg->UpdateBelegTermine(termine);
+    return StoreNupaChange(*beleg);
+}
+
+// ---- synchronisation ----
+
+bool Y_Uc_DorvBelegBearbeiten::SynchronisierenAuftraegeMitYPM(Y_Pac_Basis* parent)
+{
+    if (!GetWorkSpace()) return false;
+    const Y_DorvFertigungsBeleg prototype;
+    std::unique_ptr<IStorableSequenz> belege =
+        GetWorkSpace()->MultiFind(&prototype, Y_DorvFertigungsBeleg::GetStdFetchSize(), false);
+    if (!belege) {
+        Y_Error error;
+        error.AddTailErrKey(KeyBelegListeNull);
+        YGetActiveErrorHandler()->ReportError(error);
+        return false;
+    }
+    if (belege->GetAnzahl() == 0) return true;
+    return AuftraegeSynchronisieren(belege.get(), parent);
+}
+
+bool Y_Uc_DorvBelegBearbeiten::AuftraegeSynchronisieren(IStorableSequenz* belege, Y_Pac_Basis* parent)
+{
+    Y_ErrorLogList logs;
+    Y_DorvYPMSynchronisierenWorkerThread thread(belege, &logs, this);
+    const Y_ThreadProgressDlgSettings settings(Y_ThreadProgressDlgSettings::FlagIndeterminate |
+                                               Y_ThreadProgressDlgSettings::FlagShowDetailLines);
+    const int exitCode = Y_ThreadProgressDlg::RunThread(parent, CaptionSynchronisieren, {}, thread, settings);
+    // What went wrong per document is shown together at the end.
+    if (!logs.IsEmpty()) Y_ErrorLogListViewer::ViewErrorLogList(logs, YGetResource()->GetText(TitleProtokollSync));
+    return exitCode == 0;
+}
+
+bool Y_Uc_DorvBelegBearbeiten::AuftragListeSynchronisieren(IStorableSequenz* belege, Y_ErrorLogList* logs,
+                                                           IWorkerThread* thread)
+{
+    if (!belege) return false;
+    Y_Yid_Set belegIds;
+    const int anzahl = belege->GetAnzahl();
+    for (int i = 0; i < anzahl; ++i) {
+        if (thread && thread->HasToAbort()) return false;
+        if (thread) thread->SetProgress(anzahl ? i * 100 / anzahl : 100);
+        const auto* beleg = dynamic_cast<const Y_DorvFertigungsBeleg*>(belege->GetElement(i));
+        if (!beleg) continue;
+        const Y_LStringW belegNr = beleg->GetBelegNr().Get();
+        const Y_LStringW belegArt = beleg->GetBelegArt().Get();
+        const Y_ID ownId = beleg->GetYid().Get();
+        const Y_ID belegId = beleg->GetBelegId().Get();
+        Y_Error problems;
+        problems.MitSammelModus();
+        bool refreshed = false;
+        {
+            Y_ErrorHandlerCookie cookie(problems);
+            // A document somebody is changing is left for the next run, not overwritten.
+            if (StartDataAccess(ownId, LockKey, true, RetrySilent)) {
+                Y_DorvServiceCallProcessor processor(GetWorkSpace());
+                if (GetServiceDataFromYPM(processor, ServiceGetBelegInfo, belegNr, belegArt)) {
+                    belegIds.Add(belegId);
+                    const std::unique_ptr<Y_ExchangeItemClass> data = processor.TakeReply();
+                    refreshed = data && UpdateFertigungsBeleg(belegArt, belegNr, data.get());
+                }
+                EndDataAccess();
+            } else {
+                problems.AddTailErrKey(KeySyncLocked, {belegNr});
+            }
+        }
+        if (refreshed) YGetActiveErrorHandler()->StepMessage(belegNr);
+        if (!problems.IsEmpty() && logs) {
+            Y_ErrorLog log;
+            log.AddError(problems);
+            logs->Add(belegNr, log);
+        }
+    }
+    if (thread) thread->SetProgress(100);
+    Y_ErrorLog log;
+    UpdateFBelegStatusListe(belegIds, log, true);
+    if (!log.IsEmpty()) {
+        Y_Error error;
+        log.ToError(error);
+        YGetActiveErrorHandler()->ReportError(error);
+    }
+    return true;
 }

@@ -96,12 +96,65 @@ public:
     // goes to deleted once the document is gone.
     bool BelegLoeschen(Y_DorvFertigungsBeleg* beleg, Y_Yid_Array& deleted, Y_ErrorLog& log);
 
+    // ---- handlers of the sales-document module's calls; each reply belongs to the caller. The service
+    // name the host passes is not used. A request without "belegnr" or "belegart", a kind that is no
+    // document kind or a number no document can have gets the fail reply and changes nothing. ----
+    std::unique_ptr<Y_ExchangeItemClass> BearbeiteBelegInfoFromYPM(const Y_LStringW& service,
+                                                                  const Y_ExchangeItemClass& request,
+                                                                  Y_ExchangeContainerInfo* info);
+    std::unique_ptr<Y_ExchangeItemClass> BearbeiteComlpeteBelegFromYPM(const Y_LStringW& service,
+                                                                      const Y_ExchangeItemClass& request,
+                                                                      Y_ExchangeContainerInfo* info);
+    std::unique_ptr<Y_ExchangeItemClass> CanStornoBelegFromYPM(const Y_LStringW& service,
+                                                              const Y_ExchangeItemClass& request,
+                                                              Y_ExchangeContainerInfo* info);
+    std::unique_ptr<Y_ExchangeItemClass> StornoBelegFromYPM(const Y_LStringW& service, const Y_ExchangeItemClass& request,
+                                                           Y_ExchangeContainerInfo* info);
+    std::unique_ptr<Y_ExchangeItemClass> DeleteCompleteBelegFromYPM(const Y_ExchangeItemClass& request,
+                                                                   Y_ExchangeContainerInfo* info);
+    std::unique_ptr<Y_ExchangeItemClass> UnbindBelegFromYPM(const Y_LStringW& service, const Y_ExchangeItemClass& request,
+                                                           Y_ExchangeContainerInfo* info);
+
+    // ---- synchronisation with the sales-document module ----
+    // Refreshes every production document from the sales-document module on a worker thread under
+    // the progress dialog, then rates their statuses again (telling the module of flipped finished
+    // states). True when there is nothing to do or the run ended well; false when it was cancelled.
+    bool SynchronisierenAuftraegeMitYPM(Y_Pac_Basis* parent);
+    bool AuftraegeSynchronisieren(IStorableSequenz* belege, Y_Pac_Basis* parent);
+    // The body: one document after the other, each locked (silent retries) while it is refreshed; a
+    // document the module no longer has, or one somebody holds, is logged and skipped. The thread is
+    // asked before each document whether to stop. False for null documents or a cancelled run.
+    bool AuftragListeSynchronisieren(IStorableSequenz* belege, Y_ErrorLogList* logs, IWorkerThread* thread);
+
+    // ---- handlers of the capacity-planning module's calls ----
+    std::unique_ptr<Y_ExchangeItemClass> LieferterminChangedByNupa(const Y_ExchangeItemClass& request,
+                                                                  Y_ExchangeContainerInfo* info);
+    std::unique_ptr<Y_ExchangeItemClass> TourChangedByNupa(const Y_ExchangeItemClass& request,
+                                                          Y_ExchangeContainerInfo* info);
+    std::unique_ptr<Y_ExchangeItemClass> PlanungsdataChangedByNupa(const Y_ExchangeItemClass& request,
+                                                                  Y_ExchangeContainerInfo* info);
+
+    static constexpr const char* KeyBelegListeNull = "DORV_ERR_FBELEGLISTE_IS_nullptr";
+    static constexpr const char* CaptionSynchronisieren = "PROCESS_DORV_YPM_SYNCHRONISIEREN";
+    static constexpr const char* TitleProtokollSync = "DORV_PROTOKOLL_BELEGSYNCHRONISIEREN";
+    static constexpr const char* KeySyncLocked = "DORV_SYNC_BELEG_LOCKED";
+    static constexpr const char* KeyHintInFAuftrag = "DORV_HINT_INCLUDED_IN_FAUFTRAG";
+    static constexpr const char* KeySelBelegNotFound = "ERR_DORV_SELBELEG_NOT_FOUND";
+    static constexpr const char* ServiceGetBelegInfo = "$fert_get_beleg_info";
+    static constexpr const char* ServiceGetCompleteBelegData = "#$fert_get_complete_belegdata";
+
 protected:
     // Locks the document, reads it again and deletes it with its positions in one transaction.
-    bool LoescheFBeleg(IWorkSpace* workSpace, Y_DorvFertigungsBeleg* beleg, Y_ErrorLog& log);
+    bool LoescheFBeleg(IWorkSpace* workSpace, Y_DorvFertigungsBeleg* beleg, Y_ErrorLog& log,
+                       const At_Retry& retry = RetryReport);
     bool ExistsFertigungsBeleg(const Y_LStringW& belegArt, const Y_LStringW& belegNr) const;
 
 private:
+    // Number and kind of the request when both are there and can name a document.
+    static bool ReadBelegKey(const Y_ExchangeItemClass& request, Y_LStringW& belegNr, Y_LStringW& belegArt);
+    Y_DorvFertigungsBeleg* FindBeleg(IWorkSpace* workSpace, const Y_LStringW& belegNr, const Y_LStringW& belegArt) const;
+    // Stores the one document in a transaction of the use case's workspace; the OK or fail reply.
+    std::unique_ptr<Y_ExchangeItemClass> StoreNupaChange(Y_DorvFertigungsBeleg& beleg);
     Y_DorvFertigungsBeleg* LoadByBelegId(const Y_ID& belegId) const;
     bool RateInto(const Y_ID& belegId, Y_DataStore& store, Y_ErrorLog& log, bool notify, std::vector<Notice>& sent);
     bool SendToYpm(const Y_LStringW& service, const Y_LStringW& belegNr, const Y_LStringW& belegArt);

@@ -564,3 +564,133 @@ bool Y_Uc_DorvFPositionBearbeiten::InsertFertigungsPositionen(const Y_LStringW& 
     for (auto& position : created) position.release();   // the workspace owns what it stored
     return true;
 }
+
+// ---- calls of the sales-document module ----
+
+namespace {
+
+// The stored position of a sales position id in the workspace; read anew, null when there is none.
+Y_DorvFertigungsPosition* FindByLovPosId(IWorkSpace* workSpace, const Y_ID& lovPosId)
+{
+    Y_DorvFertigungsPosition prototype;
+    prototype.SetLovPosId(lovPosId);
+    return dynamic_cast<Y_DorvFertigungsPosition*>(workSpace->FindAndReload(&prototype));
+}
+
+bool ReadLovPosIds(const Y_ExchangeItemClass& request, Y_ExchangeContainerInfo* info, Y_Yid_Array& ids)
+{
+    return ids.FromExchangeItem(&request, info);
+}
+
+}  // namespace
+
+bool Y_Uc_DorvFPositionBearbeiten::ChangeFreePositionenFromYPM(IWorkSpace* workSpace, const Y_Yid_Array& lovPosIds,
+                                                               FreeChange change,
+                                                               const std::function<void(Y_DataStore&)>& more,
+                                                               Y_ErrorLog& log, bool& locked)
+{
+    locked = false;
+    if (!workSpace) return false;
+    Y_Yid_Array ownIds;
+    for (int i = 0; i < lovPosIds.GetSize(); ++i) {
+        if (const Y_DorvFertigungsPosition* p = FindByLovPosId(workSpace, lovPosIds.GetAt(i))) ownIds.Add(p->GetYid().Get());
+    }
+    if (!ownIds.IsEmpty() && !StartDataAccess(ownIds, LockKey, true, RetrySilent)) return false;
+    locked = true;
+    Y_DataStore store;
+    bool allFree = true;
+    for (int i = 0; i < lovPosIds.GetSize(); ++i) {
+        // Read again under the lock: an order that took the position meanwhile counts.
+        Y_DorvFertigungsPosition* position = FindByLovPosId(workSpace, lovPosIds.GetAt(i));
+        if (!position) continue;
+        if (position->HasFertAuftragRef()) {
+            log.AddError(KeyNotAvailable, {position->GetPosNr().Get(), position->GetFAuftragNr().Get()});
+            allFree = false;
+            continue;
+        }
+        if (change == FreeChange::Loeschen) {
+            store.Delete(position);
+        } else {
+            position->SetFPosStatus(change == FreeChange::InFremdProduktion ? Y_AtDorvPositionStatus::InFremdProduktion()
+                                                                            : Y_AtDorvPositionStatus::Verfuegbar());
+            store.Update(position);
+        }
+    }
+    bool ok = allFree;
+    if (allFree) {
+        if (more) more(store);
+        Y_Error collected;
+        collected.MitSammelModus();
+        if (!store.IsEmpty() && !SaveDataObjects(workSpace, store, collected)) {
+            Y_Error error;
+            error.AddTailErrKey(KeyStoring);
+            error.AddTailError(collected);
+            log.AddError(error);
+            ok = false;
+        }
+    }
+    if (!ok) {
+        // Nothing in memory keeps what was not stored.
+        for (int i = 0; i < lovPosIds.GetSize(); ++i) FindByLovPosId(workSpace, lovPosIds.GetAt(i));
+    }
+    EndDataAccess();
+    return ok;
+}
+
+std::unique_ptr<Y_ExchangeItemClass> Y_Uc_DorvFPositionBearbeiten::CanStornoPositionFromYPM(
+    const Y_ExchangeItemClass& request, Y_ExchangeContainerInfo* info)
+{
+    Y_Yid_Array ids;
+    if (!ReadLovPosIds(request, info, ids) || !GetWorkSpace()) return CreateResultDataForFail();
+    Y_ErrorLog log;
+    for (int i = 0; i < ids.GetSize(); ++i) {
+        const Y_DorvFertigungsPosition* position = FindByLovPosId(GetWorkSpace(), ids.GetAt(i));
+        if (position && position->HasFertAuftragRef())
+            log.AddHint(KeyHintInPrintedFAuftrag, {position->GetPosNr().Get(), position->GetFAuftragNr().Get()});
+    }
+    return log.IsEmpty() ? CreateResultDataForOK() : CreateResultDataForFailWithLog(log);
+}
+
+std::unique_ptr<Y_ExchangeItemClass> Y_Uc_DorvFPositionBearbeiten::StornoPositionFromYPM(
+    const Y_ExchangeItemClass& request, Y_ExchangeContainerInfo* info)
+{
+    // A cancelled position that is in a production order would leave the order pointing at nothing:
+    // it is refused like the deletion of a whole document, and the others stay too.
+    Y_Yid_Array ids;
+    if (!ReadLovPosIds(request, info, ids)) return CreateResultDataForFail();
+    Y_WorkSpace lokal;
+    InitLokalWorkSpace(lokal);
+    Y_ErrorLog log;
+    bool locked = false;
+    if (!ChangeFreePositionenFromYPM(&lokal, ids, FreeChange::Loeschen, nullptr, log, locked) && !locked)
+        return CreateResultDataForFail();
+    return CreateResultDataForErrorLog(log);
+}
+
+std::unique_ptr<Y_ExchangeItemClass> Y_Uc_DorvFPositionBearbeiten::MoveSubFactoring(const Y_ExchangeItemClass& request,
+                                                                                     Y_ExchangeContainerInfo* info,
+                                                                                     FreeChange change)
+{
+    Y_Yid_Array ids;
+    if (!ReadLovPosIds(request, info, ids)) return CreateResultDataForFail();
+    Y_WorkSpace lokal;
+    InitLokalWorkSpace(lokal);
+    Y_ErrorLog log;
+    bool locked = false;
+    // A refused lock is a failed call, told as such: the caller always gets a reply.
+    if (!ChangeFreePositionenFromYPM(&lokal, ids, change, nullptr, log, locked) && !locked)
+        return CreateResultDataForFail();
+    return CreateResultDataForErrorLog(log);
+}
+
+std::unique_ptr<Y_ExchangeItemClass> Y_Uc_DorvFPositionBearbeiten::MovePositionInSubFactoringFromYPM(
+    const Y_ExchangeItemClass& request, Y_ExchangeContainerInfo* info)
+{
+    return MoveSubFactoring(request, info, FreeChange::InFremdProduktion);
+}
+
+std::unique_ptr<Y_ExchangeItemClass> Y_Uc_DorvFPositionBearbeiten::MovePositionOutSubFactoringFromYPM(
+    const Y_ExchangeItemClass& request, Y_ExchangeContainerInfo* info)
+{
+    return MoveSubFactoring(request, info, FreeChange::Verfuegbar);
+}

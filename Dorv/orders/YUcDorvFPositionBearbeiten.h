@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 
 #include "Dorv/DorvExport.h"
@@ -76,6 +77,28 @@ public:
     bool GetIncludedFAuftraegeInBeleg(const Y_LStringW& belegArt, const Y_LStringW& belegNr,
                                       Y_String_Set& fAuftragNummern, Y_ErrorLog& log);
 
+    // ---- handlers of the sales-document module's calls; each reply belongs to the caller ----
+    // What the sales-document module's position services do to positions in no production order.
+    enum class FreeChange { Loeschen, InFremdProduktion, Verfuegbar };
+    // Locks the positions of the sales position ids (silent retries: nobody watches a service call),
+    // reads them again under the lock and changes those in no production order. A position in an
+    // order is logged ("UXE_ERR_LOV_POSENTRY_NOT_AVAILABLE_KEY") and then nothing is changed: all or
+    // nothing. more registers further changes of the same unit of work (the document). The store is
+    // saved in the given workspace. False when anything was refused; locked tells whether the locks
+    // were granted.
+    bool ChangeFreePositionenFromYPM(IWorkSpace* workSpace, const Y_Yid_Array& lovPosIds, FreeChange change,
+                                     const std::function<void(Y_DataStore&)>& more, Y_ErrorLog& log, bool& locked);
+    std::unique_ptr<Y_ExchangeItemClass> CanStornoPositionFromYPM(const Y_ExchangeItemClass& request,
+                                                                 Y_ExchangeContainerInfo* info);
+    std::unique_ptr<Y_ExchangeItemClass> StornoPositionFromYPM(const Y_ExchangeItemClass& request,
+                                                              Y_ExchangeContainerInfo* info);
+    std::unique_ptr<Y_ExchangeItemClass> MovePositionInSubFactoringFromYPM(const Y_ExchangeItemClass& request,
+                                                                          Y_ExchangeContainerInfo* info);
+    std::unique_ptr<Y_ExchangeItemClass> MovePositionOutSubFactoringFromYPM(const Y_ExchangeItemClass& request,
+                                                                           Y_ExchangeContainerInfo* info);
+
+    static constexpr const char* KeyHintInPrintedFAuftrag = "DORV_HINT_INCLUDED_IN_PRINTED_FAUFTRAG";
+
 protected:
     bool AddFPosListToFAuftrag(Y_DorvFertigungsAuftrag* fAuftrag, Y_Yid_Set& belegIds, Y_ErrorLog& log);
     bool RemoveFPosListFromFAuftrag(Y_DorvFertigungsAuftrag* fAuftrag, Y_Yid_Set& belegIds, Y_ErrorLog& log);
@@ -98,6 +121,8 @@ protected:
     std::unique_ptr<Y_DorvFertigungsPositionListe> SearchFPositionenOfFAuftrag(const Y_ID& fAuftragId) const;
 
 private:
+    std::unique_ptr<Y_ExchangeItemClass> MoveSubFactoring(const Y_ExchangeItemClass& request,
+                                                          Y_ExchangeContainerInfo* info, FreeChange change);
     // Adds the module of the position to the set.
     static void ClassifyModul(const Y_DorvFertigungsPosition& position, Y_String_Set& modules);
     // The ids of the order's selection whose position passes the test; one not found is logged.

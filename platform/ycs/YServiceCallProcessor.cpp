@@ -124,7 +124,11 @@ bool Y_ServiceCallProcessor::Call(const Y_LStringW& module, const Y_LStringW& se
 
         Y_Error callError;
         std::unique_ptr<Y_ExchangeItemClass> reply;
-        if (!provider->ProcessServiceCall(service, request, info, reply, callError)) {
+        // Every call tells the answering module who sends it.
+        Y_ExchangeContainerInfo own(true);
+        Y_ExchangeContainerInfo* sent = info ? info : &own;
+        if (!m_callerModule.IsEmpty()) sent->SetCallerModule(m_callerModule);
+        if (!provider->ProcessServiceCall(service, request, sent, reply, callError)) {
             Fail("YCS_ERR_SERVICE_CALL_FAILED", module, service, &callError);
             return false;
         }

@@ -29,6 +29,9 @@ public:
     Y_LStringW ClassName() const override { return "Y_ServiceCallProcessor"; }
     // True: a reply whose "call_return" is false counts as a failed call.
     virtual bool HasToCheckServiceReturn() const { return false; }
+    // The module key the calls are sent under; the answering module sees it in the container info.
+    void SetCallerModule(const Y_LStringW& moduleKey) { m_callerModule = moduleKey; }
+    const Y_LStringW& GetCallerModule() const { return m_callerModule; }
 
     bool ProcessYpmServiceCall(const Y_LStringW& service, const Y_ExchangeItemClass& request,
                                Y_ExchangeContainerInfo* info);
@@ -90,4 +93,5 @@ private:
     Result Guarded(const Y_LStringW& module, const Y_LStringW& what, Result failed, Request request);
 
     IWorkSpace* m_workSpace;   // not owned; may be null
+    Y_LStringW m_callerModule;
 };

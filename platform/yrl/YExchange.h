@@ -288,8 +288,14 @@ public:
     void SetThread(IWorkerThread* thread) { m_thread = thread; }
     // True when a worker thread is carried and cancellation was requested on it.
     bool IsCancelled() const;
+    // The module key of the module that sent the call ("ypm", "veltonupa", ...); the service layer
+    // sets it for every call it delivers, and a handler answers only the modules it serves.
+    const Y_LStringW& GetCallerModule() const { return m_caller; }
+    void SetCallerModule(const Y_LStringW& moduleKey) { m_caller = moduleKey; }
+    bool IsCalledBy(const Y_LStringW& moduleKey) const { return !m_caller.IsEmpty() && m_caller.EqualsNoCase(moduleKey); }
 
 private:
     bool m_flag = false;
     IWorkerThread* m_thread = nullptr;   // not owned
+    Y_LStringW m_caller;
 };
