@@ -288,8 +288,13 @@ public:
     void SetThread(IWorkerThread* thread) { m_thread = thread; }
     // True when a worker thread is carried and cancellation was requested on it.
     bool IsCancelled() const;
+    // The key of the module that sent the call ("veltonupa", "ypm"); empty when it is not known.
+    // Handlers that answer only one module check it.
+    const Y_LStringW& GetCallerModule() const { return m_callerModule; }
+    void SetCallerModule(const Y_LStringW& module) { m_callerModule = module; }
 
 private:
     bool m_flag = false;
     IWorkerThread* m_thread = nullptr;   // not owned
+    Y_LStringW m_callerModule;
 };
