@@ -228,8 +228,8 @@ protected:
     bool GetFAuftragDataFromExtFertigung(const Y_ExchangeItemClass& root, Y_ErrorLog& log);
     bool GetPosSelectionListByExtFertigung(const Y_ExchangeItemClass& beleg, Y_ErrorLog& log);
     // The folder the file dialog starts in (the module settings' ExtFertigungPfad); false when the
-    // settings cannot be read.
-    bool GetExtFertigungStartFolder(Y_LStringW& folder) const;
+    // settings use case is missing.
+    bool GetExtFertigungStartFolder(Y_LStringW& folder);
 
     // Capacity-planning data: the document of one element of "belegliste" (its id, BelegArt and
     // BelegNr set) with its free positions; the first element also gives the initial data.

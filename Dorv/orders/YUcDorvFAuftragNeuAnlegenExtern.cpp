@@ -6,6 +6,7 @@
 #include "Dorv/model/YDorvFertigungsBeleg.h"
 #include "Dorv/model/YDorvFertigungsPosition.h"
 #include "Dorv/orders/YUcDorvFAuftragNeuAnlegen.h"
+#include "Dorv/settings/YUcDorvEinstellungen.h"
 #include "YUI32U.h"
 
 namespace {
@@ -62,15 +63,14 @@ bool Y_Uc_DorvFAuftragNeuAnlegen::InitFertigungsAuftragFromExtern()
     return true;
 }
 
-bool Y_Uc_DorvFAuftragNeuAnlegen::GetExtFertigungStartFolder(Y_LStringW& folder) const
+bool Y_Uc_DorvFAuftragNeuAnlegen::GetExtFertigungStartFolder(Y_LStringW& folder)
 {
     folder.Empty();
-    if (!GetWorkSpace()) return false;
-    Y_DorvEinstellungen prototype;
-    prototype.SetYid(Y_DorvEinstellungen::GetBasicYid());
-    // No settings row yet: the dialog starts where the person is.
-    if (const auto* settings = dynamic_cast<const Y_DorvEinstellungen*>(GetWorkSpace()->Find(&prototype)))
-        folder = settings->GetExtFertigungPfad();
+    auto* settings = dynamic_cast<Y_Uc_DorvEinstellungen*>(
+        YGetUcServer()->GetUseCase(Y_Uc_DorvEinstellungen::StaticClassName()));
+    if (!settings) return false;
+    // Settings that cannot be read leave the dialog where the person is.
+    if (const Y_DorvEinstellungen* record = settings->GibDorvEinstellungen(this)) folder = record->GetExtFertigungPfad();
     return true;
 }
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "Dorv/model/YDorvEinstellungen.h"
+#include "Dorv/settings/YUcDorvEinstellungen.h"
 #include "Dorv/orders/YPacModelDorvFAuftragNeuAnlegen.h"
 #include "orders/FAuftragNeuAnlegenFixture.h"
 #include "yui/YScriptedResponder.h"
@@ -213,15 +213,12 @@ TEST_F(FAuftragNeuAnlegenExtern, ReasonsAreReportedOnceAndTheReadingFails)
 TEST_F(FAuftragNeuAnlegenExtern, TheDialogStartsInTheSettingsFolderAndOnlyItsCancelGivesTrue)
 {
     // The module settings name the folder of production files.
-    auto settings = std::make_unique<Y_DorvEinstellungen>(Y_DorvEinstellungen::GetBasicYid(), &m_ws);
-    settings->SetzeDorvEinstellungenStartWerte();
-    settings->SetExtFertigungPfad(m_dir.Path().string());
-    Y_DataStore store;
-    store.Insert(settings.get());
-    ASSERT_TRUE(m_ws.BeginTransaction(Y_LockList()));
-    ASSERT_TRUE(m_ws.Store(store));
-    ASSERT_TRUE(m_ws.CommitTransaction());
-    settings.release();
+    auto* settings = UseCase<Y_Uc_DorvEinstellungen>();
+    ASSERT_NE(settings, nullptr);
+    Y_DorvEinstellungen* record = settings->GibDorvEinstellungen(m_uc);
+    ASSERT_NE(record, nullptr);
+    record->SetExtFertigungPfad(m_dir.Path().string());
+    ASSERT_TRUE(settings->SpeichereDorvEinstellungen(record));
     const std::string path = Write("chosen.xml", File("", {{"A-2024-1001", "", {"3"}}}));
 
     Y_ScriptedResponder responder;
