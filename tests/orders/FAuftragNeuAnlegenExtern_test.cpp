@@ -83,9 +83,7 @@ int Occurrences(const std::string& text, const std::string& part)
 
 TEST_F(FAuftragNeuAnlegenExtern, SampleFileGivesItsOrderWithTheNamedPositions)
 {
-    const std::vector<Y_ID> zollhaus = PositionIds(Y_AtVKBelegArt::KeyAuftrag, "A-2024-1003");
     const std::vector<Y_ID> ausstellung = PositionIds(Y_AtVKBelegArt::KeyBetriebsAuftrag, "BA-2024-0007");
-    ASSERT_EQ(zollhaus.size(), 3u);
     ASSERT_EQ(ausstellung.size(), 2u);
 
     ASSERT_TRUE(m_root->ExterneFertigungEinlesen(SampleFile())) << RefusalDetail().str();
@@ -94,14 +92,11 @@ TEST_F(FAuftragNeuAnlegenExtern, SampleFileGivesItsOrderWithTheNamedPositions)
     EXPECT_EQ(m_extern->GetExtFertigungFile().str(), SampleFile());
     EXPECT_EQ(m_extern->GetFAuftragNr().str(), "FA000100");
     EXPECT_TRUE(m_extern->GetDatumsAuswahl().IstManuell());
-    // The file's positions in its order; the current document is the last one, the initial data the first's.
+    // The positions in the file's order.
     const Y_Yid_Array& selection = m_extern->GetPosSelectionList();
-    ASSERT_EQ(selection.GetSize(), 4);
-    EXPECT_EQ(selection.GetAt(0), zollhaus[1]);
-    EXPECT_EQ(selection.GetAt(1), zollhaus[2]);
-    EXPECT_EQ(selection.GetAt(2), ausstellung[0]);
-    EXPECT_EQ(selection.GetAt(3), ausstellung[1]);
-    EXPECT_EQ(m_extern->GetBelegNr().str(), "BA-2024-0007");
+    ASSERT_EQ(selection.GetSize(), 2);
+    EXPECT_EQ(selection.GetAt(0), ausstellung[1]);
+    EXPECT_EQ(selection.GetAt(1), ausstellung[0]);
     // The planner's own creation is untouched.
     EXPECT_TRUE(m_uc->GetPosSelectionList().IsEmpty());
 
@@ -110,19 +105,32 @@ TEST_F(FAuftragNeuAnlegenExtern, SampleFileGivesItsOrderWithTheNamedPositions)
     EXPECT_TRUE(m_extern->GetPosSelectionList().IsEmpty());
     const Y_DorvFertigungsAuftrag* order = StoredOrder("FA000100");
     ASSERT_NE(order, nullptr);
-    EXPECT_EQ(order->GetBezeichnung().str(), "Zollhaus Nord und Ausstellung");
+    EXPECT_EQ(order->GetBezeichnung().str(), "Musterelemente für die Ausstellung");
     EXPECT_EQ(order->GetFertigungsBeginn(), Y_Date(2025, 5, 5));
     EXPECT_EQ(order->GetFertigungsText().str(), "Vorgabe der Arbeitsvorbereitung");
-    // Addresses from the first document of the file.
-    const Y_DorvFertigungsBeleg prototype("A-2024-1003", Y_AtVKBelegArt::KeyAuftrag);
-    Y_WorkSpace fresh(&m_db);
-    const auto* zollhausBeleg = dynamic_cast<const Y_DorvFertigungsBeleg*>(fresh.Find(&prototype));
-    ASSERT_NE(zollhausBeleg, nullptr);
-    EXPECT_EQ(order->GetBelegGPIdentNr(), zollhausBeleg->GetGPIdentNr().Get());
+    EXPECT_EQ(order->GetBelegGPIdentNr().str(), "INTERN");
     const Y_ID orderId = order->GetYid().Get();
-    for (const Y_ID& id : {zollhaus[1], zollhaus[2], ausstellung[0], ausstellung[1]})
-        EXPECT_EQ(StoredPosition(id)->GetFAuftragId().Get(), orderId);
-    EXPECT_TRUE(StoredPosition(zollhaus[0])->GetFAuftragId().IsNull());
+    EXPECT_EQ(StoredPosition(ausstellung[1])->GetFAuftragRang().Get(), 1);
+    for (const Y_ID& id : ausstellung) EXPECT_EQ(StoredPosition(id)->GetFAuftragId().Get(), orderId);
+}
+
+TEST_F(FAuftragNeuAnlegenExtern, TwoDocumentsGiveTheirPositionsInFileOrderAndTheFirstGivesTheData)
+{
+    const std::vector<Y_ID> zollhaus = PositionIds(Y_AtVKBelegArt::KeyAuftrag, "A-2024-1003");
+    const std::vector<Y_ID> weiss = PositionIds(Y_AtVKBelegArt::KeyAuftrag, "A-2024-1001");
+    const std::string path =
+        Write("two.xml", File(Value("fer_beginn", "2025-05-05", "date"), {{"A-2024-1003", "", {"3", "2"}}, {"A-2024-1001", "", {"1"}}}));
+    ASSERT_TRUE(m_root->ExterneFertigungEinlesen(path)) << RefusalDetail().str();
+    const Y_Yid_Array& selection = m_extern->GetPosSelectionList();
+    ASSERT_EQ(selection.GetSize(), 3);
+    EXPECT_EQ(selection.GetAt(0), zollhaus[2]);
+    EXPECT_EQ(selection.GetAt(1), zollhaus[1]);
+    EXPECT_EQ(selection.GetAt(2), weiss[0]);
+    EXPECT_EQ(m_extern->GetBelegNr().str(), "A-2024-1001");
+    ASSERT_NE(m_extern->GetInitialBelegData(), nullptr);
+    EXPECT_EQ(m_extern->GetInitialBelegData()->GetItemValue("gpnummer")->GetStringValue().str(), "K-10102");
+    // The file's start stays.
+    EXPECT_EQ(m_extern->GetFertigungsBeginn(), Y_Date(2025, 5, 5));
 }
 
 TEST_F(FAuftragNeuAnlegenExtern, WithoutAStartOrAKindTheDocumentDecides)
