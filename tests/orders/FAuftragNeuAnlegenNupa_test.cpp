@@ -164,18 +164,17 @@ TEST_F(FAuftragNeuAnlegenNupa, TheDocumentsAreTakenAsASelectionOrAsSourcesOnly)
     const Y_ID firstBeleg = m_uc->GetFertigungsBeleg("A-2024-1001", Y_AtVKBelegArt(kA), false)->GetBelegId().Get();
     struct Case {
         const char* what;
-        bool (Uc::*take)();
-        bool keptByInit;
+        bool keptByInit;   // taken as the document selection, which Init keeps
     };
-    for (const Case& c : {Case{"selection", &Uc::SetSelectedBelegListeAusNupa, true},
-                          Case{"sources", &Uc::GetInitialFertigungsAuftragsDataAusNupa, false}}) {
+    const Case cases[] = {{"selection", true}, {"sources", false}};
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         m_uc->ResetBelegSelection();
         m_uc->SetNupaExchangeData(request.get());
         EXPECT_TRUE(m_uc->InitFertigungsAuftragAusNupa());
         EXPECT_EQ(m_uc->GetFertigungsBeginn(), Y_Date(2025, 6, 2));
         EXPECT_TRUE(m_uc->GetDatumsAuswahl().IstManuell());
-        ASSERT_TRUE((m_uc->*c.take)());
+        ASSERT_TRUE(c.keptByInit ? m_uc->SetSelectedBelegListeAusNupa() : m_uc->GetInitialFertigungsAuftragsDataAusNupa());
         EXPECT_EQ(m_uc->GetNupaBelegListe().GetSize(), 2);
         EXPECT_EQ(m_uc->GetNupaBelegListe().GetAt(0), firstBeleg);
         EXPECT_EQ(m_uc->GetPosSelectionList().GetSize(), static_cast<int>(m_first.size() + m_second.size()));
