@@ -7,6 +7,7 @@
 #include "Dorv/orders/YUcDorvBelegAuswaehlen.h"
 #include "Dorv/settings/YUcDorvUpgrade.h"
 #include "HostMessages.h"
+#include "ImportCommand.h"
 #include "HostQueries.h"
 #include "HostTable.h"
 #include "OrderCommand.h"
@@ -20,6 +21,9 @@
 #include "Dorv/orders/YUcDorvFAuftragBearbeiten.h"
 
 namespace {
+
+// The sample production file another program could have written (resources/).
+Y_LStringW ExterneFertigungSample() { return Y_Resource::GetResourceDirectory() + "/externe_fertigung.xml"; }
 
 void Step(const Y_LStringW& title)
 {
@@ -182,6 +186,11 @@ int RunDemoCommand(const HostContext& ctx)
 
     Step("edit, close and reactivate the order " + first);
     if (!DemoEditOrder(first)) return 1;
+
+    Step("read the external production file " + ExterneFertigungSample());
+    Y_LStringW imported;
+    if (!ImportProductionFile(*host.Root(), ExterneFertigungSample(), imported)) return 1;
+    std::printf("  order %s from the production file\n", imported.c_str());
 
     Step("production orders");
     PrintOrders(host.WorkSpace(), stdout);

@@ -24,6 +24,7 @@
 #include "OrdersCommand.h"
 #include "PositionsCommand.h"
 #include "RangesCommand.h"
+#include "ImportCommand.h"
 #include "ReportCommand.h"
 #include "SettingsCommand.h"
 #include "SyncCommand.h"
@@ -130,6 +131,9 @@ const HostCommand kCommands[] = {
     {"columns", RunColumnsCommand,
      "[add KEY [--description TEXT] [--unit UNIT] [--max N] [--filter CONDITIONS] | remove N | move N up|down]",
      "list or edit the planning columns of the planning grid"},
+    {"import", RunImportCommand, "[FILE.xml]",
+     "create the production order an external production file prescribes and print its number;\n"
+     "without FILE it asks for the file, starting in the module settings' folder"},
     {"report", RunReportCommand, "order|document NR [--kind KIND] [--out DIR] [--open]",
      "write the HTML report of a production order or document (default DIR: reports/ beside\n"
      "the database); --open hands it to the browser"},

@@ -2,6 +2,7 @@
 
 #include "Dorv/frame/YDorvForeignServiceAccess.h"
 #include "Dorv/frame/YDorvIncomingServices.h"
+#include "Dorv/orders/YUcDorvFAuftragNeuAnlegen.h"
 
 Y_LStringW Y_DorvServiceProvider::GetModuleKey() const { return Y_DorvForeignServiceAccess::KeyDorv; }
 
@@ -11,9 +12,22 @@ bool Y_DorvServiceProvider::ProcessServiceCall(const Y_LStringW& service, const 
 {
     // What the sales-document and capacity-planning modules tell the component.
     if (Y_DorvIncomingServices::Dispatch(service, request, info, reply)) return true;
-    // The incoming services are answered by the export use case; until it is registered every
-    // service is refused cleanly.
     reply.reset();
+    if (service.EqualsNoCase(Y_Uc_DorvFAuftragNeuAnlegen::ServiceErzeugeFertigung)) {
+        // Orders planned by the capacity-planning module are made by an instance of their own, so
+        // that a call never mixes with what a planner has begun.
+        const Y_LStringW name =
+            Y_Uc_DorvFAuftragNeuAnlegen::StaticClassName() + "|" + Y_Uc_DorvFAuftragNeuAnlegen::NupaInstance;
+        auto* uc = dynamic_cast<Y_Uc_DorvFAuftragNeuAnlegen*>(YGetUcServer()->GetUseCase(name));
+        if (!uc) {
+            error.AddTailErrKey(KeyUseCaseMissing, {name});
+            return false;
+        }
+        reply = uc->ErzeugeFertigungsAuftragByNupa(request, info);
+        return reply != nullptr;
+    }
+    // The other incoming services are answered by the export use case; until it is registered they
+    // are refused cleanly.
     error.AddTailErrKey(KeyUnknownService, {service});
     return false;
 }

@@ -12,6 +12,7 @@ class DORV_EXPORT Y_DorvServiceProvider : public IForeignServiceProvider, public
     Y_DECLARE_CLASSNAME(Y_DorvServiceProvider)
 public:
     static constexpr const char* KeyUnknownService = "DORV_ERR_SERVICE_UNKNOWN";
+    static constexpr const char* KeyUseCaseMissing = "YAF_ERR_USECASE_NOT_REGISTERED";
 
     explicit Y_DorvServiceProvider(IWorkSpace* workSpace) : m_workSpace(workSpace) {}
     ~Y_DorvServiceProvider() override = default;

@@ -108,11 +108,13 @@ bool Y_Uc_Dorv::Start()
     return Y_DorvForeignServiceAccess::GetDorvForeignServiceProvider(error, GetWorkSpace()) != nullptr;
 }
 
-bool Y_Uc_Dorv::ExterneFertigungEinlesen(const Y_LStringW& /*fileName*/)
+bool Y_Uc_Dorv::ExterneFertigungEinlesen(const Y_LStringW& fileName)
 {
-    // The file is read by the order creation's instance "Neu"; without the order creation use case
-    // there is nobody to hand it to.
-    return false;
+    // The file is read by an instance of the order creation of its own, so that what it reads does
+    // not mix with a creation the planner has begun.
+    auto* uc = dynamic_cast<Y_Uc_DorvFAuftragNeuAnlegen*>(
+        YGetUcServer()->GetUseCase(Y_Uc_DorvFAuftragNeuAnlegen::StaticClassName() + "|" + ExternInstance));
+    return uc && uc->ErzeugeFertigungsAuftragAusExtern(fileName);
 }
 
 bool Y_Uc_Dorv::YPMAuftraegeSynchronisieren(Y_Pac_Basis* parent)

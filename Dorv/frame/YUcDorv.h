@@ -40,6 +40,9 @@ public:
 
     Y_Pac_Model_Dorv* GetModel() const { return m_model.get(); }
 
+    // The instance of the order creation that reads external production files.
+    static constexpr const char* ExternInstance = "Neu";
+
     // Host entries: create an order from an external production file; synchronise all production
     // documents with the sales-document module. False when the use case that does it is missing.
     bool ExterneFertigungEinlesen(const Y_LStringW& fileName);

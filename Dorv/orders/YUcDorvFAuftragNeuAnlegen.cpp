@@ -140,6 +140,7 @@ Y_Uc_DorvFAuftragNeuAnlegen& Y_Uc_DorvFAuftragNeuAnlegen::operator=(const Y_Uc_D
     m_fAufteilKennung = other.m_fAufteilKennung;
     m_fAufteilKey = other.m_fAufteilKey;
     m_datumsAuswahl = other.m_datumsAuswahl;
+    m_extFertigungFile = other.m_extFertigungFile;
     m_holdsSaveLock = false;   // the lock stays with the one that took it
     return *this;
 }

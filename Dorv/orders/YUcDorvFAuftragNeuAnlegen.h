@@ -12,6 +12,7 @@ class Y_DorvFertigungsBeleg;
 class Y_DorvFAufteilEinstellungen;
 class Y_DorvFertigungsPosition;
 class Y_Pac_Model_DorvFAuftragNeuAnlegen;
+class Y_FileName;
 
 // The use case that creates production orders. Every way of creating one fills the creation inputs
 // (number, description, production start and text, the selected positions, the current document)
@@ -146,6 +147,48 @@ public:
     // "document|order" of each order of the last split run.
     const Y_String_Array& GetAufteilungNrListe() const { return m_aufteilungNrListe; }
 
+    // ---- creation from an external production file ----
+
+    static constexpr const char* KeyExtEinlesen = "DORV_ERR_EXTERNE_FERTIGUNG_EINLESEN";
+    static constexpr const char* KeyExtDialogTitel = "DORV_EXTERNE_FERTIGUNG_EINLESEN";
+    static constexpr const char* KeyExtDialogFilter = "DORV_EXTERNE_FERTIGUNG_FILTER";
+    static constexpr const char* KeyExtFileMissing = "DORV_ERR_EXTERNE_FERTIGUNG_DATEI";
+    static constexpr const char* KeyMissingValue = "YAF_ERR_MISSING_XVALUE";
+    static constexpr const char* KeyFPositionNotFound = "DORV_ERR_FPOSITION_NOT_FOUND";
+    static constexpr const char* KeyFPositionNotFree = "DORV_ERR_FPOSITION_NOT_AVALIABLE";
+
+    // Reads the file (asks for it when the name is empty) into the creation inputs: the file's
+    // number, description, start and text, the first document's initial data and the named free
+    // positions. True also when the dialog was cancelled (GetExtFertigungFile is then empty);
+    // false, with every reason reported once, when the file cannot be read or names anything that
+    // cannot go into the order. The order is then created by the model's ErzeugeFertigungsAuftragExtern.
+    bool ErzeugeFertigungsAuftragAusExtern(const Y_LStringW& fileName);
+    // The reset before reading: start today, no text, the automatic date choice, no initial data.
+    bool InitFertigungsAuftragFromExtern();
+    // The file read by the last ErzeugeFertigungsAuftragAusExtern; empty when none was chosen.
+    const Y_LStringW& GetExtFertigungFile() const { return m_extFertigungFile; }
+
+    // ---- creation from capacity-planning data ----
+
+    static constexpr const char* ServiceErzeugeFertigung = "$create_fertigung";
+    static constexpr const char* NupaInstance = "Nupa";
+    static constexpr const char* KeyNupaRequestMissing = "DORV_ERR_NUPA_REQUEST_MISSING";
+
+    // Resets the inputs and takes the production start of the request ("fertigungsbeginn"; without
+    // one today and the automatic date choice). Always true.
+    bool InitFertigungsAuftragAusNupa();
+    // The documents of the request's "belegliste" as the document selection with their free
+    // positions; the initial data come from the first. False without a request.
+    bool SetSelectedBelegListeAusNupa();
+    // The same without marking a document selection.
+    bool GetInitialFertigungsAuftragsDataAusNupa();
+    // The capacity-planning module's service "$create_fertigung": one order, numbered from the range
+    // of main production, for the documents and the start of the request. The OK reply carries
+    // "fauftragnr" and "fauftrag_id"; a refusal gives the fail reply with the reasons in "error_log".
+    // A call from any other module is refused. The caller owns the reply.
+    std::unique_ptr<Y_ExchangeItemClass> ErzeugeFertigungsAuftragByNupa(const Y_ExchangeItemClass& request,
+                                                                        Y_ExchangeContainerInfo* info);
+
     // ---- creation inputs ----
 
     const Y_LStringW& GetUsingPac() const { return m_usingPac; }
@@ -197,6 +240,19 @@ protected:
     bool GetFertigungsbeginnFromBeleg();
     bool GetPosSelectionListByBelegNr();
     Y_DorvFertigungsPosition* GetFPosition(const Y_ID& positionId) const;
+    // External production file.
+    Y_FileName ChooseExtFertigungFile(const Y_LStringW& startFolder) const;
+    // The file's tree (the caller owns it), or null with the loader's reasons reported.
+    std::unique_ptr<Y_ExchangeItem> LoadExtFertigungFile(const Y_FileName& file);
+    bool GetFAuftragDataFromExtFertigung(const Y_ExchangeItemClass& root, Y_ErrorLog& log);
+    bool GetPosSelectionListByExtFertigung(const Y_ExchangeItemClass& beleg, Y_ErrorLog& log);
+    // The folder the file dialog starts in (the module settings' ExtFertigungPfad); false when the
+    // settings use case is missing.
+    bool GetExtFertigungStartFolder(Y_LStringW& folder);
+
+    // Capacity-planning data: the document of one element of "belegliste" (its id, BelegArt and
+    // BelegNr set) with its free positions; the first element also gives the initial data.
+    bool TakeNupaBeleg(int index, const Y_ID& belegId);
 
 private:
     // "DORV_FAUFTRAG_SAVE_LOCKED" with the holder of the first lock (the user's name in parentheses
@@ -226,4 +282,5 @@ private:
     Y_LStringW m_fAufteilKey;
     Y_AtDorvDatumsAuswahl m_datumsAuswahl;
     bool m_holdsSaveLock = false;
+    Y_LStringW m_extFertigungFile;
 };

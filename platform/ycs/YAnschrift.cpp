@@ -160,7 +160,7 @@ bool Y_Anschrift::FillFieldContainer(const Y_LStringW& key, Y_FieldContainerItem
 bool operator==(const Y_Anschrift& a, const Y_Anschrift& b)
 {
     int n = 0;
-    const Y_AnschriftBase::Part* parts = Y_AnschriftBase::Parts(n);
+    const Y_Anschrift::Part* parts = Y_Anschrift::Parts(n);
     for (int i = 0; i < n; ++i)
         if (!(a.*parts[i].field == b.*parts[i].field)) return false;
     return a.m_land == b.m_land;

@@ -309,6 +309,47 @@ TEST_F(HostOrders, OptionsMessagesAndAMissingDataBaseFollowTheHostsConventions)
     EXPECT_EQ(std::count(after.begin(), after.end(), '\n'), std::count(orders.begin(), orders.end(), '\n') + 1);
 }
 
+// dorv import: the demo's production file gives its order; a file read again, a file that is not
+// there, a hostile file and a cancelled dialog each fail with one line and store nothing.
+TEST_F(HostOrders, ImportCreatesTheFilesOrderOrTellsWhyNot)
+{
+    const DorvRun demo = Dorv("demo");
+    ASSERT_EQ(demo.exitCode, 0) << demo.out << demo.err;
+    EXPECT_NE(demo.out.find("order FA000100 from the production file"), std::string::npos) << demo.out;
+    const std::string orders = Dorv("orders").out;
+    EXPECT_NE(orders.find("Musterelemente für die Ausstellung"), std::string::npos) << orders;
+
+    std::ofstream(m_dir.File("doctype.xml")) << "<!DOCTYPE f [<!ENTITY x \"x\">]><class name=\"f\"/>";
+    const std::string sample = Y_Resource::GetResourceDirectory() + "/externe_fertigung.xml";
+    struct Case {
+        std::string args;
+        const char* message;
+        const char* reason;   // once in the message
+    };
+    const Case cases[] = {
+        {"import '" + sample + "'", "error: no production order was created: ", "The position 2 of Betriebsauftrag BA-2024-0007 is not free"},
+        {"import '" + m_dir.File("missing.xml") + "'", "error: no production order was created: ", "does not exist"},
+        {"import '" + m_dir.File("doctype.xml") + "'", "error: no production order was created: ", "holds a document type declaration"},
+        {"import", "error: no production file was chosen", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const DorvRun run = Dorv(c.args);
+        EXPECT_EQ(run.exitCode, 1) << run.err;
+        EXPECT_EQ(run.out.find("FA"), std::string::npos) << run.out;
+        const std::size_t at = run.err.find(c.message);
+        EXPECT_NE(at, std::string::npos) << run.err;
+        EXPECT_EQ(std::count(run.err.begin() + static_cast<long>(std::min(at, run.err.size())), run.err.end(), '\n'), 1)
+            << run.err;
+        if (c.reason) {
+            const std::size_t first = run.err.find(c.reason);
+            EXPECT_NE(first, std::string::npos) << run.err;
+            EXPECT_EQ(run.err.find(c.reason, first + 1), std::string::npos) << run.err;
+        }
+    }
+    EXPECT_EQ(Dorv("orders").out, orders);
+}
+
 }  // namespace
 
 namespace {
