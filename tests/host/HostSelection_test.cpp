@@ -44,6 +44,10 @@ protected:
     {
         const DorvRun demo = Dorv("demo");
         ASSERT_EQ(demo.exitCode, 0) << demo.out << demo.err;
+        // The order the demo read from the external production file holds the works order's
+        // positions; deleting it gives the document window a document with free positions again.
+        const DorvRun freed = Dorv("--yes order FA000100 delete");
+        ASSERT_EQ(freed.exitCode, 0) << freed.out << freed.err;
     }
 
     DorvRun Dorv(const std::string& args) const
