@@ -490,3 +490,43 @@ std::unique_ptr<Y_ExchangeItemClass> Y_Uc_DorvBasis::CreateResultDataForProzessI
 {
     return ProzessInfoReply(infos, returnValue);
 }
+
+// ---- the save lock of orders ----
+
+Y_LockList Y_Uc_DorvBasis::SaveLockList()
+{
+    Y_LockList locks;
+    locks.AddTail(YGetLockFactory()->CreateLock(Y_LStringW("aSaveFAuftrag"), true));
+    return locks;
+}
+
+void Y_Uc_DorvBasis::ReportSaveLocked(const Y_LockList& locks, const Y_LStringW& detail) const
+{
+    Y_LStringW who;
+    if (const Y_Lock* first = locks.GetHead()) who = YGetLockCtrl()->GetLockOwner(*first);
+    const Y_User* user = YGetSettings()->GetUserManager()->GetUserByOwnerText(who);
+    if (user && !user->GetName().IsEmpty()) who = "(" + user->GetName() + ")";
+    Y_Error error;
+    error.AddTailErrKey("DORV_FAUFTRAG_SAVE_LOCKED", {who});
+    error.AddTailDetailError(detail);
+    GetErrorHandler()->ReportError(error);
+}
+
+bool Y_Uc_DorvBasis::SetSaveLock(bool& holds) const
+{
+    if (holds) return true;
+    const Y_LockList locks = SaveLockList();
+    if (!YGetLockCtrl()->ApplyLockList(locks)) {
+        ReportSaveLocked(locks, YGetLockCtrl()->GetLastError().ToText());
+        return false;
+    }
+    holds = true;
+    return true;
+}
+
+bool Y_Uc_DorvBasis::ResetSaveLock(bool& holds) const
+{
+    if (!holds) return true;
+    holds = false;
+    return YGetLockCtrl()->ReleaseLockList(SaveLockList());
+}

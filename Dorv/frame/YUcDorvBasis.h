@@ -92,6 +92,13 @@ protected:
     bool ReportLockingFailure(const Y_LockList& locks, const Y_LStringW& lockText) const;
     // Releases what StartDataAccess took; also when nothing is held.
     bool EndDataAccess();
+    // The named lock "aSaveFAuftrag" that storing orders holds, taken and released once per use case
+    // (holds says whether this one has it). A refusal is reported with its holder and not retried:
+    // the caller decides (a batch stops, the dialog tells the planner).
+    bool SetSaveLock(bool& holds) const;
+    bool ResetSaveLock(bool& holds) const;
+    static Y_LockList SaveLockList();
+    void ReportSaveLocked(const Y_LockList& locks, const Y_LStringW& detail) const;
     // The pause before a silent retry; the base sleeps.
     virtual void PauseBeforeRetry(int milliseconds) const;
 

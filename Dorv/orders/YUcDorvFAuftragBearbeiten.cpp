@@ -317,47 +317,9 @@ bool Y_Uc_DorvFAuftragBearbeiten::SpeichereFAuftrag(Y_DorvFertigungsAuftrag* edi
     return true;
 }
 
-namespace {
+bool Y_Uc_DorvFAuftragBearbeiten::SetLockOnSaveFAuftrag() { return SetSaveLock(m_holdsSaveLock); }
 
-Y_LockList SaveLockList()
-{
-    Y_LockList locks;
-    locks.AddTail(YGetLockFactory()->CreateLock(Y_LStringW(Y_Uc_DorvFAuftragBearbeiten::SaveLockName), true));
-    return locks;
-}
-
-}  // namespace
-
-void Y_Uc_DorvFAuftragBearbeiten::ReportSaveLocked(const Y_LockList& locks, const Y_LStringW& detail) const
-{
-    Y_LStringW who;
-    if (const Y_Lock* first = locks.GetHead()) who = YGetLockCtrl()->GetLockOwner(*first);
-    const Y_User* user = YGetSettings()->GetUserManager()->GetUserByOwnerText(who);
-    if (user && !user->GetName().IsEmpty()) who = "(" + user->GetName() + ")";
-    Y_Error error;
-    error.AddTailErrKey(KeySaveLocked, {who});
-    error.AddTailDetailError(detail);
-    GetErrorHandler()->ReportError(error);
-}
-
-bool Y_Uc_DorvFAuftragBearbeiten::SetLockOnSaveFAuftrag()
-{
-    if (m_holdsSaveLock) return true;
-    const Y_LockList locks = SaveLockList();
-    if (!YGetLockCtrl()->ApplyLockList(locks)) {
-        ReportSaveLocked(locks, YGetLockCtrl()->GetLastError().ToText());
-        return false;
-    }
-    m_holdsSaveLock = true;
-    return true;
-}
-
-bool Y_Uc_DorvFAuftragBearbeiten::ResetLockOnSaveFAuftrag()
-{
-    if (!m_holdsSaveLock) return true;
-    m_holdsSaveLock = false;
-    return YGetLockCtrl()->ReleaseLockList(SaveLockList());
-}
+bool Y_Uc_DorvFAuftragBearbeiten::ResetLockOnSaveFAuftrag() { return ResetSaveLock(m_holdsSaveLock); }
 
 // ---- deleting ----
 

@@ -158,7 +158,6 @@ private:
                           Y_Error& error);
     // The order of a number in the use case's workspace, read anew; null when there is none.
     Y_DorvFertigungsAuftrag* LoadFAuftragByNr(IWorkSpace* workSpace, const Y_LStringW& nummer) const;
-    void ReportSaveLocked(const Y_LockList& locks, const Y_LStringW& detail) const;
 
     Y_DorvFertigungsAuftrag* m_fAuftrag = nullptr;                   // the order being edited; not owned
     std::unique_ptr<Y_Pac_Model_DorvFAuftragBearbeiten> m_model;     // the edit window's model

@@ -257,7 +257,6 @@ protected:
 private:
     // "DORV_FAUFTRAG_SAVE_LOCKED" with the holder of the first lock (the user's name in parentheses
     // when known, else the holder as the lock control gives it) and the detail, to the use case's handler.
-    void ReportSaveLocked(const Y_LockList& locks, const Y_LStringW& detail) const;
 
     Y_LStringW m_usingPac;
     Y_Pac_Model_DorvFAuftragNeuAnlegen* m_model = nullptr;   // owned
