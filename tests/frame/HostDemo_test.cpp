@@ -120,7 +120,9 @@ TEST(HostDemo, RunsTheMainRoadOnAFreshDataBase)
                                  "== sales documents of the sales-document module",
                                  "sample documents added: 4", "A-2024-1001", "BA-2024-0007", "== outbox",
                                  "Ihr Auftrag A-2024-1001 ist in Fertigung", "== edit, close and reactivate the order",
-                                 "closed: Fertig", "reactivated: Erfasst", "== read the external production file",
+                                 "closed: Fertig", "reactivated: Erfasst", "== plan the order FA000001 in the planning grid",
+                                 "planning column Rahmen (Stück Rahmen)", "row 1 split into 1 + 1", "4 [FA]",
+                                 "== read the external production file",
                                  "order FA000100 from the production file"})
         EXPECT_NE(run.output.find(expected), std::string::npos) << expected << "\n" << run.output;
 }
