@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "BenchSupport.h"
+#include "BenchComponent.h"
 #include "Dorv/frame/YUcDorv.h"
 #include "Dorv/orders/YPacModelDorvFPositionAuswaehlen.h"
 #include "Dorv/orders/YUcDorvFPositionAuswaehlen.h"
@@ -56,21 +56,13 @@ int RawQuery(sqlite3* db, const std::string& sql)
 
 int main()
 {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("chooser_bench_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const std::filesystem::path dir = bench::FreshDir("chooser_bench");
     const std::string path = (dir / "dorv.db").string();
-    {
-        Y_CurrentUser u;
-        u.login = "bench";
-        u.kuerzel = "bench";
-        Y_CurrentUser::Set(u);
-    }
+    bench::SetBenchUser();
     Y_DataBase db;
     Check(db.Open(path), "open");
     Y_WorkSpace ws(&db);
-    auto root = std::unique_ptr<Y_Uc_Basis>(Y_Uc_Dorv::Create(&ws));
-    auto* dorv = dynamic_cast<Y_Uc_Dorv*>(root.get());
-    Check(dorv && YGetUcServer()->AddUseCase("Y_Uc_Dorv", std::move(root)) && dorv->Start(), "start");
+    bench::StartComponent(ws);
     {
         Y_WorkSpace fill(&db);
         Y_DataStore store;

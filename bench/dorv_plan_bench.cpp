@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "BenchSupport.h"
+#include "BenchComponent.h"
 #include "Dorv/frame/YUcDorv.h"
 #include "Dorv/model/YDorvFPlanungEinstellungen.h"
 #include "Dorv/model/YDorvFertigungsAuftrag.h"
@@ -90,21 +90,13 @@ std::vector<long long> PlainTotals(const std::vector<const Y_DorvFertigungsPosit
 
 int main()
 {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("plan_bench_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const std::filesystem::path dir = bench::FreshDir("plan_bench");
     const std::string path = (dir / "dorv.db").string();
-    {
-        Y_CurrentUser u;
-        u.login = "bench";
-        u.kuerzel = "bench";
-        Y_CurrentUser::Set(u);
-    }
+    bench::SetBenchUser();
     Y_DataBase db;
     Check(db.Open(path), "open");
     Y_WorkSpace ws(&db);
-    auto root = std::unique_ptr<Y_Uc_Basis>(Y_Uc_Dorv::Create(&ws));
-    auto* dorv = dynamic_cast<Y_Uc_Dorv*>(root.get());
-    Check(dorv && YGetUcServer()->AddUseCase("Y_Uc_Dorv", std::move(root)) && dorv->Start(), "start");
+    bench::StartComponent(ws);
 
     // The order and its positions, nine in ten of them constructions.
     const Y_ID orderId = Y_YidFactory::GetNewYid();
