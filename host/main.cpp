@@ -102,8 +102,20 @@ const HostCommand kCommands[] = {
      "article, pieces, group, kind, lv, technik, origin, description; the first sorts in the\n"
      "database, more sort the rows in memory); --pattern loads a saved query, --save-pattern\n"
      "saves this one; --ids prints one line of ids that create --positions takes"},
-    {"orders", RunOrdersCommand, "", "list the production orders with kind, number, description, status, print\n"
-                                     "status and production start"},
+    {"orders", RunOrdersCommand,
+     "[FILTERS] [--columns COL,...] | tree | close|reactivate|delete|reset-print FILTERS [--yes|--no] | patterns [...]",
+     "list the production orders with kind, number, description, status, print status and\n"
+     "production start; with FILTERS the order window's search: --status entered|finished,\n"
+     "--kind main|glass|other, --print-status none|printed, --from DATE --to DATE, --week YYYY-Www or\n"
+     "--day DATE (production start), --search TEXT (the description, * is any text; FIELD:TEXT for\n"
+     "number, customer, name, town, ...), --sort COL,-COL... (-COL descending; COL number,\n"
+     "description, start, status, customer, name, town, delivery, entered, print-status, ...),\n"
+     "--columns COL,... what to print, --pattern NAME / --save-pattern NAME a saved pattern.\n"
+     "tree: the order tree (status, weeks and days of production start) with the number of orders\n"
+     "under each item. close, reactivate, delete, reset-print: every order the filters select,\n"
+     "after the window's question, with a summary of what was done and what failed.\n"
+     "patterns [remove NAME | export NAME FILE | import NAME FILE]: the saved patterns; export\n"
+     "and import write and read one as a file"},
     {"order", RunOrderCommand,
      "NR [OPERATION]",
      "show one production order (header, dates, addresses, contacts, positions), or change it:\n"

@@ -7,6 +7,7 @@
 #include "Dorv/model/YDorvFertigungsPosition.h"
 #include "Dorv/model/YDorvStammdaten.h"
 #include "Dorv/orders/YUcDorvBelegAuswaehlen.h"
+#include "Dorv/orders/YUcDorvFAuftragAuswaehlen.h"
 #include "Dorv/orders/YUcDorvFAuftragBearbeiten.h"
 #include "Dorv/orders/YUcDorvFPositionAuswaehlen.h"
 #include "Dorv/orders/YUcDorvFAuftragNeuAnlegen.h"
@@ -65,7 +66,7 @@ const std::vector<Y_Uc_Dorv::UseCaseEntry>& Y_Uc_Dorv::GetUseCaseEntries()
 {
     // The fixed order of registration. A use case joins by giving its factory here.
     static const std::vector<UseCaseEntry> kEntries = {
-        {"Y_Uc_DorvFAuftragAuswaehlen", nullptr},
+        {"Y_Uc_DorvFAuftragAuswaehlen", &Y_Uc_DorvFAuftragAuswaehlen::Create},
         {"Y_Uc_DorvFAuftragNeuAnlegen", &Y_Uc_DorvFAuftragNeuAnlegen::Create},
         {"Y_Uc_DorvFAuftragBearbeiten", &Y_Uc_DorvFAuftragBearbeiten::Create},
         {"Y_Uc_DorvFAuftragValidieren", &Y_Uc_DorvFAuftragValidieren::Create},

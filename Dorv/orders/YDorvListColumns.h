@@ -102,6 +102,46 @@ bool Y_DorvEnsureListLoaded(const List* list, int progressThreshold)
     return true;
 }
 
+// The tree of a selection window as the view shows it: one view item per tree item in the same
+// shape, depth first from the root, each with the item's id as data and bold for a system item.
+template <class TreeList>
+bool Y_DorvConvertTree(const TreeList& tree, Y_TreeItemList& items)
+{
+    items.RemoveAll();
+    struct Walk {
+        static void Add(const TreeList& list, const Y_TListPos& pos, Y_TreeViewItem* parent, Y_TreeItemList& top)
+        {
+            const auto* item = list.GetAt(pos);
+            if (!item) return;
+            auto view = std::make_unique<Y_TreeViewItem>(item->GetTreeText(), item->GetYid(), item->IsSystemItem());
+            Y_TreeViewItem* added = parent ? parent->AddChild(std::move(view)) : top.AddTail(std::move(view));
+            for (int i = 0; i < list.ChildCount(pos); ++i) Add(list, list.GetChildPos(pos, i), added, top);
+        }
+    };
+    Walk::Add(tree, tree.GetRootPos(), nullptr, items);
+    return items.GetCount() > 0;
+}
+
+// Fills the tree pattern for the chosen item: the pattern is reset (a grouping node then), the item
+// fills its part, an item that is no grouping node makes the pattern searchable, and then each
+// ancestor up to the root fills its part. True when a search is to run.
+template <class Iterator, class TreeList, class Pattern>
+bool Y_DorvFillTreePattern(const TreeList* tree, const Y_ID& chosen, Pattern& pattern)
+{
+    pattern.Reset();
+    if (!tree) return false;
+    Iterator it(*tree);
+    for (auto* item = it.First(); item; item = it.Next()) {
+        if (item->GetYid() != chosen) continue;
+        item->FillSearchPattern(pattern);
+        if (!item->IstTreeItemKnoten()) pattern.SetKnoten(false);
+        for (Y_TListPos pos = tree->GetParentPos(it.GetPos()); !pos.IsNull(); pos = tree->GetParentPos(pos))
+            if (auto* ancestor = tree->GetAt(pos)) ancestor->FillSearchPattern(pattern);
+        return !pattern.IstKnoten();
+    }
+    return false;
+}
+
 template <class Record, class List>
 class Y_DorvListColumns {
 public:
@@ -156,10 +196,11 @@ public:
     }
 
     // Sorts the rows loaded so far by the keys of the sort object (column heading keys), keeping the
-    // order of rows that compare equal. A key that names no column compares equal. Each row's values
-    // are read once, before the sort, rather than at every comparison.
+    // order of rows that compare equal, or with thenById ordering them by their id, as the database
+    // does when its statement ends in the id. A key that names no column compares equal. Each row's
+    // values are read once, before the sort, rather than at every comparison.
     void Sort(List& list, const Y_SortObject& sortObject, const Y_DataComparator* comparator,
-              Y_FieldContainerInfo* /*info*/) const
+              Y_FieldContainerInfo* /*info*/, bool thenById = false) const
     {
         struct Key {
             const Column* column;
@@ -181,6 +222,7 @@ public:
         struct Comparator : IExportableComparator {
             const std::vector<Key>* keys;
             const Y_DataComparator* cmp;
+            bool thenById = false;
             const std::unordered_map<const IExportable*, std::vector<std::unique_ptr<X_DataType>>>* values;
             AT_Ordnung Compare(const IExportable* a, const IExportable* b) const override
             {
@@ -195,13 +237,28 @@ public:
                     const AT_Ordnung r = (na || nb) ? YOrdnungFromInt(int(!na) - int(!nb)) : cmp->CompareValues(*va, *vb);
                     if (r != AT_ORDNUNG_GLEICH) return (*keys)[k].ascending ? r : YOrdnungFromInt(-static_cast<int>(r));
                 }
-                return AT_ORDNUNG_GLEICH;
+                if (!thenById) return AT_ORDNUNG_GLEICH;
+                const Y_ID ida = static_cast<const Record*>(a)->GetYid().Get(), idb = static_cast<const Record*>(b)->GetYid().Get();
+                return ida < idb ? AT_ORDNUNG_KLEINER : (idb < ida ? AT_ORDNUNG_GROESSER : AT_ORDNUNG_GLEICH);
             }
         } byKeys;
         byKeys.keys = &keys;
         byKeys.cmp = &cmp;
         byKeys.values = &values;
+        byKeys.thenById = thenById;
         list.Sort(&byKeys);
+    }
+
+    // Sorts the rows loaded so far by one column (then by id); false (order unchanged) for a column
+    // that does not sort.
+    bool SortByColumn(List& list, int column, bool ascending, const Y_DataComparator* comparator) const
+    {
+        const Column* c = GetAt(column);
+        if (!c || !c->dbColumn) return false;
+        Y_SortObject byColumn;
+        byColumn.AddEntry(c->nameKey, ascending);
+        Sort(list, byColumn, comparator, nullptr, true);
+        return true;
     }
 
 private:
