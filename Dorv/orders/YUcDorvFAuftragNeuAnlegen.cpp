@@ -443,6 +443,9 @@ bool Y_Uc_DorvFAuftragNeuAnlegen::InsertFertigungsAuftrag(Y_DorvFertigungsAuftra
     bool committed = false;
     if (stored) {
         Y_Error error;
+        // The positions' locks go with the commit: nobody else sees them free before it, and the
+        // release costs no transaction of its own (a failed commit still releases them).
+        EndDataAccess();
         {
             Y_ErrorHandlerCookie cookie(error);
             committed = ws->CommitTransaction();   // a failed commit has rolled back
