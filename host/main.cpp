@@ -97,8 +97,9 @@ const HostCommand kCommands[] = {
      "[--free] [--document NR] [--article TEXT] [--text TEXT] [--position NR] [--group GROUP]\n"
      "          [--kind KIND] [--technik TEXT] [--sort KEY,-KEY...] [--pattern NAME | --save-pattern NAME]\n"
      "          [--offset N] [--limit N] [--ids]",
-     "list the free positions as the position chooser shows them (only free positions are\n"
-     "offered; --free says so), filtered (* is any text) and sorted (KEY document, position,\n"
+     "list the positions as the position chooser shows them: every position the filters find,\n"
+     "with its order and status, or with --free only those free for a new order (the chooser's\n"
+     "offer), filtered (* is any text) and sorted (KEY document, position,\n"
      "article, pieces, group, kind, lv, technik, origin, description; the first sorts in the\n"
      "database, more sort the rows in memory); --pattern loads a saved query, --save-pattern\n"
      "saves this one; --ids prints one line of ids that create --positions takes"},
@@ -120,7 +121,9 @@ const HostCommand kCommands[] = {
      "NR [OPERATION]",
      "show one production order (header, dates, addresses, contacts, positions), or change it:\n"
      "set FIELD VALUE (a header, date or address field; an unknown FIELD lists them),\n"
-     "positions add|remove ID,...  positions move ID up|down  close  reactivate\n"
+     "positions (the positions tab, cell by cell)  positions add|remove ID,...\n"
+     "positions move ID up|down  contact KEY (reach a contact row: BelegTelefon1 ... LieferEMail)\n"
+     "close  reactivate\n"
      "delete (asks first)  printed  reset-print\n"
      "construction ROW (opens the position's construction; prints the command handed over)"},
     {"call", RunCallCommand, "MODULE SERVICE [--request FILE.xml]",
