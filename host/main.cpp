@@ -22,6 +22,7 @@
 #include "InitCommand.h"
 #include "OrderCommand.h"
 #include "OrdersCommand.h"
+#include "PlanCommand.h"
 #include "PositionsCommand.h"
 #include "RangesCommand.h"
 #include "ImportCommand.h"
@@ -126,6 +127,13 @@ const HostCommand kCommands[] = {
      "close  reactivate\n"
      "delete (asks first)  printed  reset-print\n"
      "construction ROW (opens the position's construction; prints the command handed over)"},
+    {"plan", RunPlanCommand, "NR [split ROW N | merge ROW | move ROW up|down | save]",
+     "show the planning grid of a production order: a row per position or split part, a column\n"
+     "per planning column (see columns) with the units each row brings, the sum row last;\n"
+     "overloads are marked [HI] [TE] [FA] (and coloured on a colour terminal). split ROW N takes\n"
+     "N pieces off a row into a new row below it, merge ROW gives a part's pieces back to its\n"
+     "split chain, move ROW up|down; each change is saved with the order, save stores the grid\n"
+     "as shown"},
     {"call", RunCallCommand, "MODULE SERVICE [--request FILE.xml]",
      "deliver a request to the component as the sibling module MODULE would (ypm, veltonupa, ...)\n"
      "and print the reply in the exchange XML; the handlers answer only the module they serve"},
@@ -144,8 +152,12 @@ const HostCommand kCommands[] = {
      "by \";\" (OP: EQ NE LT LE GT GE BETWEEN IN LIKE ISNULL NOTNULL); FIELDS: FIELD[:desc],...;\n"
      "range: the number range of the split orders, --reset: its counter starts anew each run"},
     {"columns", RunColumnsCommand,
-     "[add KEY [--description TEXT] [--unit UNIT] [--max N] [--filter CONDITIONS] | remove N | move N up|down]",
-     "list or edit the planning columns of the planning grid"},
+     "[add KEY [--description TEXT] [--unit UNIT] [--max N] [--max-hi N] [--max-te N --part N]\n"
+     "          [--entries TERMS] [--colours FA,TE,HI] [--filter CONDITIONS] | remove N | move N up|down]",
+     "list or edit the planning columns of the planning grid (see plan): --max the most units of\n"
+     "the column's total (FA), --max-hi of a run of rows that each bring units (HI), --max-te of\n"
+     "any --part consecutive pieces (TE); --entries the feature-list entries a list unit counts\n"
+     "(\"DK;*RC*\": ; between terms, * an open end); --colours RRGGBB of the three marks"},
     {"import", RunImportCommand, "[FILE.xml]",
      "create the production order an external production file prescribes and print its number;\n"
      "without FILE it asks for the file, starting in the module settings' folder"},
