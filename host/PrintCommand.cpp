@@ -60,9 +60,9 @@ private:
 };
 
 // Print files and exports go to prints/ beside the database unless the command names a file.
-void SetPrintFolder(const HostContext& ctx)
+void SetPrintFolder(const std::string& dbPath)
 {
-    const std::filesystem::path db(ctx.db);
+    const std::filesystem::path db(dbPath);
     const std::filesystem::path folder =
         std::filesystem::absolute(db).parent_path() / "prints";
     YGetSettings()->GetSystemSetting()->SetValue(Y_PrintJob::SettingPrintDirectory, Y_LStringW(folder.string()));
@@ -98,6 +98,26 @@ Y_Uc_DorvFAuftragFieldServices* FieldServices()
 
 }  // namespace
 
+bool HostPrintOrders(const std::string& dbPath, const IStorableListe& orders, bool labels, const std::string* form,
+                     const std::string* out, std::string& written)
+{
+    Y_Uc_DorvFAuftragFieldServices* uc = FieldServices();
+    if (!uc) return false;
+    SetPrintFolder(dbPath);
+    if (!uc->CreateSystemEntries()) {
+        HostError("the print forms could not be installed");
+        return false;
+    }
+    PrintResponder responder(YGetResponder(), form, out);
+    Y_ResponderScope scope(&responder);
+    if (!(labels ? uc->DruckeFAuftragLabels(orders) : uc->DruckeFAuftragListe(orders))) {
+        if (!responder.Refused()) HostError("nothing was printed");
+        return false;
+    }
+    written = uc->GetLastOutputFile().GetFullName().str();
+    return true;
+}
+
 int RunPrintCommand(const HostContext& ctx)
 {
     HostArgs args;
@@ -108,23 +128,11 @@ int RunPrintCommand(const HostContext& ctx)
 
     HostWorkspace host;
     if (!host.OpenAndStart(ctx.db)) return 1;
-    Y_Uc_DorvFAuftragFieldServices* uc = FieldServices();
-    if (!uc) return 1;
     IStorableListe orders;
     if (!CollectOrders(host, numbers, orders)) return 1;
-    SetPrintFolder(ctx);
-    if (!uc->CreateSystemEntries()) {
-        HostError("the print forms could not be installed");
-        return 1;
-    }
-    PrintResponder responder(YGetResponder(), args.Value("--form"), args.Value("--out"));
-    Y_ResponderScope scope(&responder);
-    const bool printed = what == "list" ? uc->DruckeFAuftragListe(orders) : uc->DruckeFAuftragLabels(orders);
-    if (!printed) {
-        if (!responder.Refused()) HostError("nothing was printed");
-        return 1;
-    }
-    std::printf("%s\n", uc->GetLastOutputFile().GetFullName().c_str());
+    std::string written;
+    if (!HostPrintOrders(ctx.db, orders, what == "labels", args.Value("--form"), args.Value("--out"), written)) return 1;
+    std::printf("%s\n", written.c_str());
     return 0;
 }
 
@@ -138,7 +146,7 @@ int RunExportCommand(const HostContext& ctx)
     if (!uc) return 1;
     IStorableListe orders;
     if (!CollectOrders(host, args.Operands(), orders)) return 1;
-    SetPrintFolder(ctx);
+    SetPrintFolder(ctx.db);
     PrintResponder responder(YGetResponder(), nullptr, args.Value("--out"));
     Y_ResponderScope scope(&responder);
     if (!uc->ExportiereFAuftrage(orders)) {
