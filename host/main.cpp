@@ -24,6 +24,7 @@
 #include "OrdersCommand.h"
 #include "PlanCommand.h"
 #include "PositionsCommand.h"
+#include "PrintCommand.h"
 #include "RangesCommand.h"
 #include "ImportCommand.h"
 #include "ReportCommand.h"
@@ -164,6 +165,13 @@ const HostCommand kCommands[] = {
     {"report", RunReportCommand, "order|document NR [--kind KIND] [--out DIR] [--open]",
      "write the HTML report of a production order or document (default DIR: reports/ beside\n"
      "the database); --open hands it to the browser"},
+    {"print", RunPrintCommand, "list|labels [NR...] [--form NAME] [--out FILE.pdf]",
+     "print the production orders (every order without NR) as a list or as labels into a PDF\n"
+     "file and print its path (default: prints/ beside the database); --form picks a print form\n"
+     "of the list or the labels by name (default: the system form)"},
+    {"export", RunExportCommand, "[NR...] [--out FILE.csv|FILE.xml]",
+     "export the production orders with every print field as CSV (RFC 4180, UTF-8) or, for a\n"
+     "name ending in .xml, as exchange XML, and print the path (default: prints/ beside the database)"},
     {"workflow", RunWorkflowCommand,
      "[add EVENT TASK PARAMETERS... [--to RECIPIENTS] [--if MARK=VALUE,...] | remove N | raise EVENT ORDER |\n"
      "         recipient user|group KEY [NAME] [--group GROUP] [--email ADDRESS]]",

@@ -15,6 +15,7 @@ const std::vector<std::string> kTables = {"FERTIGUNGSAUFTRAG", "FERTIGUNGSPOSITI
 const std::vector<std::string> kUseCases = {
     "Y_Uc_DorvFAuftragAuswaehlen",
     "Y_Uc_DorvFAuftragNeuAnlegen",  "Y_Uc_DorvFAuftragBearbeiten", "Y_Uc_DorvFAuftragValidieren",
+    "Y_Uc_DorvFAuftragFieldServices",
     "Y_Uc_DorvBelegAuswaehlen",     "Y_Uc_DorvBelegBearbeiten",    "Y_Uc_DorvFPositionAuswaehlen",
     "Y_Uc_DorvFPositionBearbeiten", "Y_Uc_DorvUpgrade",            "Y_Uc_DorvNummernkreis",
     "Y_Uc_DorvNummernkreis_FAufteilung",
