@@ -80,6 +80,8 @@ int main(int argc, char** argv)
             auto* fa = new Y_DorvFertigungsAuftrag(Y_YidFactory::GetNewYid(), &fill);
             fa->SetFAuftragNr(OrderNr(i));
             fa->SetFAuftragArt(Y_AtFAuftragArt::AVFertigung());
+            fa->SetFAuftragStatus(Y_AtDorvAuftragStatus::Erfasst());
+            fa->SetDruckStatus(Y_AtDorvAuftragDruckStatus::Ohne());
             fa->SetBezeichnung("Fenster Haus " + Y_LStringW::FromInt(i));
             fa->SetBelegGPIdentNr("K-" + Y_LStringW::FromInt(1000 + i % 50));
             fa->SetErfassungsDatum(Y_Date(2026, 12, 1));
@@ -106,7 +108,9 @@ int main(int argc, char** argv)
                 store.Insert(pos);
             }
         }
-        Check(fill.BeginTransaction(Y_LockList()) && fill.Store(store) && fill.CommitTransaction(), "fill");
+        const bool filled = fill.BeginTransaction(Y_LockList()) && fill.Store(store) && fill.CommitTransaction();
+        for (const Y_Error& e : reports.Errors()) std::fprintf(stderr, "%s\n", e.ToText().c_str());
+        Check(filled, "fill");
     }
 
     sqlite3* raw = RawOpen(path);

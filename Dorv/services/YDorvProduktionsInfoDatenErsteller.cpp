@@ -101,8 +101,10 @@ bool Y_DorvProduktionsInfoDatenErsteller::VisitFertigungsPosition(const Y_DorvFe
     if (!SetFPositionIdentity(*position, identity)) return false;
     const int stueck = position->GetStueck().IsNull() ? 0 : position->GetStueck().Get();
     Y_ProdProgressInfo progress;
-    if (position->GetFPosStatus().IstVerfuegbar()) progress.SetProcessLevelsToZero(stueck);
-    else progress.SetProcessLevelsToReady(stueck);
+    // An available position that an order holds is in production, as its document counts it.
+    if (!position->GetFPosStatus().IstVerfuegbar()) progress.SetProcessLevelsToReady(stueck);
+    else if (position->HasFertAuftragRef()) progress.SetProcessLevels(0, stueck, 0);
+    else progress.SetProcessLevelsToZero(stueck);
     m_current->SetIdentity(identity);
     m_current->SetProgress(progress);
     m_current->SetFilled(true);

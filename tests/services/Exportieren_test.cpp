@@ -279,6 +279,7 @@ TEST_F(Exportieren, ProgressOfPositionsIsAskedBySalesIdsAndStopsAtAMissingOne)
     const Y_DorvFertigungsBeleg* beleg = AddBeleg(Y_ID(900001), "A-1");
     const Y_DorvFertigungsPosition* frei = AddPosition(*beleg, 1, 4);
     const Y_DorvFertigungsPosition* fertig = AddPosition(*beleg, 2, 4, Fertig, fa, 1);
+    const Y_DorvFertigungsPosition* inArbeit = AddPosition(*beleg, 4, 3, Verfuegbar, fa, 3);
     Y_DorvFertigungsPosition* verwaist = AddPosition(*beleg, 3, 1, Verfuegbar, fa, 2);
     verwaist->SetFAuftragId(Y_YidFactory::GetNewYid());   // its order was deleted
     ASSERT_TRUE(m_ws.UpdateObject(verwaist));
@@ -288,12 +289,17 @@ TEST_F(Exportieren, ProgressOfPositionsIsAskedBySalesIdsAndStopsAtAMissingOne)
         Y_Yid_Array(ids).ToExchangeItem(&request);
         return Call(Uc::ServicePosProzessInfo, request);
     };
-    const Reply reply = ask({frei->GetLovPosId().Get(), fertig->GetLovPosId().Get(), verwaist->GetLovPosId().Get()});
+    const Reply reply = ask({frei->GetLovPosId().Get(), fertig->GetLovPosId().Get(), verwaist->GetLovPosId().Get(),
+                             inArbeit->GetLovPosId().Get()});
     ASSERT_NE(reply, nullptr);
     EXPECT_TRUE(reply->GetItemValue("return")->GetBoolValue());
     Y_YpmPosProzessInfoMap infos;
     ASSERT_TRUE(infos.FromExchangeItem(reply->GetItemClass("process_data")));
-    ASSERT_EQ(infos.GetCount(), 3);
+    ASSERT_EQ(infos.GetCount(), 4);
+    const Y_YpmPosProzessInfo* d = infos.Lookup(inArbeit->GetLovPosId().Get());
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->GetProgress().GetInArbeit(), 3);
+    EXPECT_EQ(d->GetProgress().GetGesamt(), 3);
     const Y_YpmPosProzessInfo* a = infos.Lookup(frei->GetLovPosId().Get());
     const Y_YpmPosProzessInfo* b = infos.Lookup(fertig->GetLovPosId().Get());
     const Y_YpmPosProzessInfo* c = infos.Lookup(verwaist->GetLovPosId().Get());
@@ -459,12 +465,12 @@ TEST_F(Exportieren, AnswersShowWhatIsStoredAtTheTimeOfTheCall)
     Y_ExchangeItemClass posRequest("service_data");
     Y_Yid_Array{p->GetLovPosId().Get()}.ToExchangeItem(&posRequest);
     const Y_ExchangeItemClass infoRequest = Request({{"fertigungsnummer", "FA000001"}});
-    const auto offen = [&] {
+    const auto fertig = [&] {
         const Reply reply = Call(Uc::ServicePosProzessInfo, posRequest);
         Y_YpmPosProzessInfoMap infos;
         EXPECT_TRUE(reply && infos.FromExchangeItem(reply->GetItemClass("process_data")));
         const Y_YpmPosProzessInfo* info = infos.Lookup(p->GetLovPosId().Get());
-        return info ? info->GetProgress().GetOffen() : -1;
+        return info ? info->GetProgress().GetFertig() : -1;
     };
     const auto druckbar = [&] {
         Y_ExchangeItemClass request("service_data");
@@ -474,7 +480,7 @@ TEST_F(Exportieren, AnswersShowWhatIsStoredAtTheTimeOfTheCall)
     };
     EXPECT_EQ(Call(Uc::ServiceFertigungsInfo2D, infoRequest)->GetItemValue("bezeichnung")->GetStringValue(),
               "Fenster FA000001");
-    EXPECT_EQ(offen(), 4);
+    EXPECT_EQ(fertig(), 0);
     EXPECT_TRUE(druckbar());
 
     {
@@ -496,8 +502,8 @@ TEST_F(Exportieren, AnswersShowWhatIsStoredAtTheTimeOfTheCall)
         ASSERT_TRUE(ws.Store(store));
     }
     EXPECT_EQ(Call(Uc::ServiceFertigungsInfo2D, infoRequest)->GetItemValue("bezeichnung")->GetStringValue(), "Haustür");
-    EXPECT_EQ(offen(), 0);
-    EXPECT_TRUE(druckbar() == false);
+    EXPECT_EQ(fertig(), 4);
+    EXPECT_FALSE(druckbar());
 }
 
 TEST_F(Exportieren, ExportSelectionTakesTheOrdersPositionsAndTheirDocumentsOnce)
