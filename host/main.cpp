@@ -136,8 +136,9 @@ const HostCommand kCommands[] = {
      "split chain, move ROW up|down; each change is saved with the order, save stores the grid\n"
      "as shown"},
     {"call", RunCallCommand, "MODULE SERVICE [--request FILE.xml]",
-     "deliver a request to the component as the sibling module MODULE would (ypm, veltonupa, ...)\n"
-     "and print the reply in the exchange XML; the handlers answer only the module they serve"},
+     "deliver a request to the component as the sibling module MODULE would (ypm, veltonupa, y2d,\n"
+     "tamv) and print the reply in the exchange XML; the handlers answer only the module they serve;\n"
+     "sample requests of the production-data services are in resources/requests/"},
     {"sync", RunSyncCommand, "", "refresh every production document from the sales-document module and rate it again\n"
                                  "(progress bar; Ctrl-C stops between two documents)"},
     {"ranges", RunRangesCommand, "[create KEY FORMAT [START] [DESCRIPTION]]",

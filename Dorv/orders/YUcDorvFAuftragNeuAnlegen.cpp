@@ -561,7 +561,7 @@ bool Y_Uc_DorvFAuftragNeuAnlegen::GetIncludedBelegInFAuftrag(Y_String_Array& bel
 {
     if (m_lastFAuftragId.IsNull() || !GetWorkSpace()) return true;
     const Y_DorvSqlCommandFactory factory(GetWorkSpace());
-    const Y_LStringW sql = factory.GetFAuftragsBelege(m_lastFAuftragId.Get());
+    const Y_SqlQuery sql = factory.GetFAuftragsBelege(m_lastFAuftragId.Get());
     if (sql.IsEmpty()) return true;
     const std::unique_ptr<Y_DynamicDataObjectSequence> rows = GetWorkSpace()->DynamicSQLFind(sql, 10);
     if (!rows) return true;
