@@ -276,8 +276,8 @@ TEST_F(FAuftragNeuAnlegenFailures, ARangeProposalTakenMeanwhileIsReplacedByTheNe
     const Y_LStringW proposal = NextNumber();
     const Y_ID other = StoreOtherOrder("FA-OTHER");
     const long long counter = Counter();
-    // The other workstation stores the proposal when this one takes the order's lock.
-    ASSERT_TRUE(m_db.Execute("CREATE TRIGGER inject AFTER INSERT ON YDI_LOCKS WHEN NEW.RESOURCE = 'FERTIGUNGSAUFTRAG' "
+    // The other workstation stores the proposal when this one locks the positions.
+    ASSERT_TRUE(m_db.Execute("CREATE TRIGGER inject AFTER INSERT ON YDI_LOCKS WHEN NEW.RESOURCE = 'FERTIGUNGSPOSITION' "
                              "BEGIN UPDATE FERTIGUNGSAUFTRAG SET FAX_AUFTRAGNR = '" + proposal.str() +
                              "' WHERE FAX_ID = " + other.ToString().str() + "; END"));
     m_uc->Init();
