@@ -14,6 +14,7 @@
 #include "OrdersCommand.h"
 #include "PlanCommand.h"
 #include "PositionsCommand.h"
+#include "PrintCommand.h"
 #include "ReportCommand.h"
 #include "SettingsCommand.h"
 #include "Workspace.h"
@@ -225,5 +226,14 @@ int RunDemoCommand(const HostContext& ctx)
 
     Step("HTML report of the order " + first);
     if (!WriteHostReport(host.WorkSpace(), "order", first.str(), DefaultReportFolder(dbPath), false)) return 1;
+
+    Step("print the orders as a list and as labels");
+    IStorableListe orders;
+    for (Y_DorvFertigungsAuftrag* order : LoadFAuftraege(host.WorkSpace())) orders.AddTail(order);
+    for (const bool labels : {false, true}) {
+        std::string written;
+        if (!HostPrintOrders(dbPath, orders, labels, nullptr, nullptr, written)) return 1;
+        std::printf("  %s: %s\n", labels ? "labels" : "list", written.c_str());
+    }
     return 0;
 }

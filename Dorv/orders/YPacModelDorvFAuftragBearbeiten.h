@@ -163,6 +163,19 @@ public:
     bool GetLieferITKontaktListe(Y_ListItemList& list) const { return GetITKontaktListe(true, list); }
     // The value and text of a contact row by its data key; false for a key no row has.
     bool SetITKontakt(const Y_LStringW& dataKey, const Y_LStringW& wert, const Y_LStringW& text);
+    // ---- (YPacModelDorvFAuftragBearbeitenListen.cpp) ----
+    static constexpr const char* KindPhone = "ITVERBART_PHONE";
+    static constexpr const char* KindEMail = "ITVERBART_EMAIL";
+    // The columns of the contact rows: kind, value, text.
+    void GetITKontaktDisplayables(Y_ListViewColumnDefArray& columns) const;
+    // Reaches the contact of the row with the data key (a call or a mail, shown under the first
+    // name and name of the row's address); false for a key no row has, or a contact that cannot be
+    // reached.
+    bool ConnectCurItKontakt(const Y_LStringW& key);
+    const Y_LStringW& GetCurITKontaktNummer() const { return m_curITKontaktNummer; }
+    void SetCurITKontaktNummer(const Y_LStringW& v) { m_curITKontaktNummer = v; }
+    const Y_LStringW& GetCurITKontaktBezeichnung() const { return m_curITKontaktBezeichnung; }
+    void SetCurITKontaktBezeichnung(const Y_LStringW& v) { m_curITKontaktBezeichnung = v; }
     // A first row for no choice (the no-entry id), then the countries.
     bool GetLandListe(Y_ListItemList& list) const;
 
@@ -198,6 +211,20 @@ public:
     // data from the sales-document module become the command of the document-entry module.
     bool ViewKonstruktionsPosition(int row);
 
+    // ---- cells of the positions list (YPacModelDorvFAuftragBearbeitenListen.cpp): a kind value,
+    // then the cell's content; false for a row with no position ----
+    bool GetPosListe_Anzahl(int row, Y_ViewContainer& v) const;
+    // With a picture: kind 256, the picture and the position's id; else the article number.
+    bool GetPosListe_ArtikelNr(int row, Y_ViewContainer& v) const;
+    bool GetPosListe_Beschreibung(int row, Y_ViewContainer& v) const;
+    // The position's id and its document number.
+    bool GetPosListe_FAuftragNr(int row, Y_ViewContainer& v) const;
+    bool GetPosListe_Menge(int row, Y_ViewContainer& v) const;
+    bool GetPosListe_PositionLvNr(int row, Y_ViewContainer& v) const;
+    bool GetPosListe_PositionNr(int row, Y_ViewContainer& v) const;
+    bool GetPosListe_TechnikKey(int row, Y_ViewContainer& v) const;
+    bool GetPosListe_Warengruppe(int row, Y_ViewContainer& v) const;
+
 protected:
     using Positionen = std::vector<Y_DorvFertigungsPosition*>;
     // The positions list, loaded on first use; null when it cannot be loaded.
@@ -223,6 +250,9 @@ private:
     template <class Setter, class Value>
     void Set(Setter setter, const Value& v) { if (m_fAuftrag) (m_fAuftrag.get()->*setter)(v); }
     bool GetITKontaktListe(bool liefer, Y_ListItemList& list) const;
+    // The position of a cell's row, with the plain kind value added; null (nothing added) for none.
+    const Y_DorvFertigungsPosition* CellPosition(int row, Y_ViewContainer& v) const;
+    bool TextCell(int row, Y_ViewContainer& v, const X_String& (Y_DorvFertigungsPosition::*get)() const) const;
     bool CopyAnschriftToClipboard(bool liefer);
     bool CopyAnschriftFromClipboard(bool liefer);
     // The row of the position with the own id; -1 when it is not in the list.

@@ -4,6 +4,7 @@
 #include "Dorv/model/YDorvPositionFields.h"
 #include "Dorv/orders/YDorvFAufteilungWorkerThread.h"
 #include "Dorv/orders/YUcDorvFAuftragNeuAnlegen.h"
+#include "Dorv/orders/YUcDorvFPositionAuswaehlen.h"
 #include "Dorv/orders/YUcDorvNummernkreis.h"
 #include "Dorv/orders/YUcDorvNummernkreisFAufteilung.h"
 #include "Dorv/settings/YUcFAufteilEinstellungen.h"
@@ -32,6 +33,13 @@ Y_LStringW PositionLine(const Y_DorvFertigungsPosition& p)
                                    {YGetResource()->GetText(p.GetBelegArt().Get()), p.GetBelegNr().Get(), p.GetPosNr().Get()});
 }
 
+// The current client's regional scheme; null when there is no client or it has none.
+const Y_LStringW* RegionalSchema()
+{
+    const Y_Mandant* mandant = YGetMandantenServer()->GetMandant();
+    return mandant && !mandant->GetRegionalSchema().IsEmpty() ? &mandant->GetRegionalSchema() : nullptr;
+}
+
 }  // namespace
 
 bool Y_Uc_DorvFAuftragNeuAnlegen::StartFertigungsAufteilung(Y_Yid_Array positionIds)
@@ -55,6 +63,14 @@ bool Y_Uc_DorvFAuftragNeuAnlegen::BelegeAufFertigungenAufteilen(const Y_Yid_Arra
                                                                 IWorkerThread* thread)
 {
     m_aufteilungNrListe.RemoveAll();
+    // Filters and sort keys compare values as the client's regional scheme formats them.
+    if (!RegionalSchema()) {
+        Y_Error error;
+        error.AddTailErrKey("UXE_ERR_MANDANT_REGSCHEMA_MISSING_KEY");
+        error.AddTailDetailError("no regionalschema");
+        YGetActiveErrorHandler()->ReportError(error);
+        return false;
+    }
     Step("DORV_HINT_STARTEFAUFTEILUNG");
     std::vector<Y_DorvFertigungsPosition*> pool;
     bool headed = false;
@@ -107,6 +123,10 @@ bool Y_Uc_DorvFAuftragNeuAnlegen::FertigungsAufteilung_Filtern(std::vector<Y_Dor
     std::vector<PositionFields*> pool;
     for (PositionFields& f : fields) pool.push_back(&f);
 
+    const Y_LStringW* schema = RegionalSchema();
+    if (!schema) return false;
+    const Y_SimpleFormatContext context(*schema);
+    Y_FieldContainerInfo info = context.CreateFieldContainerInfo();
     bool firstOfRun = true;
     bool ok = true;
     for (const Y_AufteilungsRegel& regel : vorschrift) {
@@ -114,7 +134,7 @@ bool Y_Uc_DorvFAuftragNeuAnlegen::FertigungsAufteilung_Filtern(std::vector<Y_Dor
         m_fAufteilKennung = regel.GetKennung();
         std::vector<std::vector<PositionFields*>> groups;
         Y_Error why;
-        if (!regel.Aufteilen(pool, groups, GetWorkSpace() ? GetWorkSpace()->GetComparator() : nullptr, &why)) {
+        if (!regel.Aufteilen(pool, groups, GetWorkSpace() ? GetWorkSpace()->GetComparator() : nullptr, &why, &info)) {
             YGetActiveErrorHandler()->ReportError(why);
             ok = false;
             break;
@@ -156,13 +176,19 @@ bool Y_Uc_DorvFAuftragNeuAnlegen::FertigungsAufteilung_Anlegen(const Y_DorvFAuft
         firstOfRun = false;
         return false;
     }
-    Step("DORV_HINT_FAUFTRAGANGELEGT", {m_fAuftragNr});
     Y_LStringW belegNr;
     if (const Y_DorvFertigungsPosition* first = m_posSelection.IsEmpty() ? nullptr : GetFPosition(m_posSelection.GetAt(0)))
         belegNr = first->GetBelegNr().Get();
-    for (int i = 0; i < m_posSelection.GetSize(); ++i)
-        if (const Y_DorvFertigungsPosition* p = GetFPosition(m_posSelection.GetAt(i)))
-            YGetActiveErrorHandler()->StepMessage(PositionLine(*p));
     m_aufteilungNrListe.Add(belegNr + "|" + m_fAuftragNr);
+    // The position chooser names the new order's positions as it lists them, in their ranks.
+    auto* chooser = FindUseCase<Y_Uc_DorvFPositionAuswaehlen>();
+    if (!chooser) {
+        Step("DORV_HINT_FAUFTRAGANGELEGT", {m_fAuftragNr});
+        return true;
+    }
+    Step("DORV_HINT_FAUFTRAGANGELEGT_POSITIONEN", {m_fAuftragNr});
+    Y_String_Array lines;
+    if (chooser->GetFAuftragPositionsStringArray(m_fAuftragNr, lines))
+        for (int i = 0; i < lines.GetSize(); ++i) YGetActiveErrorHandler()->StepMessage(lines.GetAt(i));
     return true;
 }

@@ -123,7 +123,9 @@ TEST(HostDemo, RunsTheMainRoadOnAFreshDataBase)
                                  "closed: Fertig", "reactivated: Erfasst", "== plan the order FA000001 in the planning grid",
                                  "planning column Rahmen (Stück Rahmen)", "row 1 split into 1 + 1", "4 [FA]",
                                  "== read the external production file",
-                                 "order FA000100 from the production file"})
+                                 "order FA000100 from the production file",
+                                 "== print the orders as a list and as labels", "prints/Dorv_FAuftragListe.pdf",
+                                 "prints/Dorv_FAuftragEtiketten.pdf"})
         EXPECT_NE(run.output.find(expected), std::string::npos) << expected << "\n" << run.output;
 }
 
