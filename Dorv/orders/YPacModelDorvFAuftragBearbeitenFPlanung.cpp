@@ -114,6 +114,8 @@ bool Y_Pac_Model_DorvFAuftragBearbeiten::HasFPlanungFAKonflikt(int c) const
 
 bool Y_Pac_Model_DorvFAuftragBearbeiten::FillFPlanungHelperListe()
 {
+    // The columns are made ready anew for each grid: the settings may have changed meanwhile.
+    m_fPlanungSpalten.clear();
     m_fPlanungSummen.clear();
     m_fPlanungRows = std::make_unique<Y_DorvFPlanungHelperRowListe>();
     Positionen* positionen = GetFPositionsListe();
