@@ -19,6 +19,8 @@
 #include "WorkflowCommand.h"
 #include "Dorv/frame/YDorvWorkFlowManager.h"
 #include "Dorv/orders/YUcDorvFAuftragBearbeiten.h"
+#include "Dorv/orders/YPacModelDorvFAuftragAuswaehlen.h"
+#include "Dorv/orders/YUcDorvFAuftragAuswaehlen.h"
 
 namespace {
 
@@ -215,6 +217,18 @@ int RunDemoCommand(const HostContext& ctx)
 
     Step("production orders after printing");
     PrintOrders(host.WorkSpace(), stdout);
+
+    Step("the order window: the order tree, and the orders by production start, latest first");
+    auto* window = HostUseCase<Y_Uc_DorvFAuftragAuswaehlen>();
+    if (!window || !window->GetModel() || !PrintOrderTree(*window->GetModel())) return 1;
+    Y_Pac_Model_DorvFAuftragAuswaehlen& orders = *window->GetModel();
+    orders.ResetQueryObject();
+    orders.SortResult(3, false);
+    if (!orders.StartPSearch()) {
+        HostError("the production orders could not be searched");
+        return 1;
+    }
+    PrintOrderList(orders, orders.GetFAuftragPSearchListe(), {1, 3, 5, 21, 2});
 
     Step("outbox");
     PrintOutbox(host.WorkSpace(), stdout);

@@ -102,6 +102,45 @@ bool Y_DorvEnsureListLoaded(const List* list, int progressThreshold)
     return true;
 }
 
+// The own ids of the rows of a list, in the order of the rows; a row the list does not hold gives
+// the null id. Above the threshold a progress bar counts the rows.
+template <class List>
+void Y_DorvIdsOfRows(const List* list, const Y_Int32_Array& rows, Y_Yid_Array& ids, int progressThreshold)
+{
+    ids.RemoveAll();
+    std::unique_ptr<Y_ProgressWaitIndicator> progress;
+    if (static_cast<int>(rows.size()) > progressThreshold) {
+        progress = std::make_unique<Y_ProgressWaitIndicator>(100, 100, nullptr);
+        progress->SetRange(static_cast<int>(rows.size()));
+    }
+    for (int row : rows) {
+        const auto* record = Y_DorvListElementAt(list, row);
+        ids.Add(record ? record->GetYid().Get() : Y_ID());
+        if (progress) progress->StepIt();
+    }
+}
+
+// The first row (from the top) whose record has the id, or -1.
+template <class List>
+int Y_DorvRowOfId(const List* list, const Y_ID& id)
+{
+    for (int i = 0; list && i < list->GetAnzahl(); ++i) {
+        const auto* record = list->GetElement(i);
+        if (record && record->GetYid().Get() == id) return i;
+    }
+    return -1;
+}
+
+// The status-bar text of a selection: the template ("OBJEKTE_MARKIERT", fetched on first use) with
+// the number of selected records; empty when it cannot be filled in.
+inline Y_LStringW Y_DorvSelectedCountText(Y_LStringW& templateText, int count)
+{
+    if (templateText.IsEmpty()) templateText = YGetResource()->GetText("OBJEKTE_MARKIERT", {});
+    Y_LStringW text;
+    if (!EvaluateString(text, templateText, {Y_LStringW(std::to_string(count))})) return Y_LStringW();
+    return text;
+}
+
 // The tree of a selection window as the view shows it: one view item per tree item in the same
 // shape, depth first from the root, each with the item's id as data and bold for a system item.
 template <class TreeList>
@@ -247,6 +286,27 @@ public:
         byKeys.values = &values;
         byKeys.thenById = thenById;
         list.Sort(&byKeys);
+    }
+
+    // The multi-column sort of a window: the whole list is loaded first, a sort object without keys
+    // leaves it as it is, and the current client's regional scheme must be there (else reported).
+    // False without a list or without the scheme.
+    bool SortBySortObject(List* list, const Y_SortObject& sortObject, const Y_DataComparator* comparator,
+                          int progressThreshold, bool thenById = false) const
+    {
+        if (!list || !Y_DorvEnsureListLoaded(list, progressThreshold)) return false;
+        if (sortObject.GetEntryCount() == 0) return true;
+        const Y_Mandant* mandant = YGetMandantenServer()->GetMandant();
+        if (!mandant || mandant->GetRegionalSchema().IsEmpty()) {
+            Y_Error error;
+            error.AddTailErrKey("UXE_ERR_MANDANT_REGSCHEMA_MISSING_KEY");
+            YGetActiveErrorHandler()->ReportError(error);
+            return false;
+        }
+        const Y_SimpleFormatContext context(mandant->GetRegionalSchema());
+        Y_FieldContainerInfo info = context.CreateFieldContainerInfo();
+        Sort(*list, sortObject, comparator, &info, thenById);
+        return true;
     }
 
     // Sorts the rows loaded so far by one column (then by id); false (order unchanged) for a column

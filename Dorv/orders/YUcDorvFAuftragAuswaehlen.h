@@ -139,8 +139,14 @@ protected:
 
 private:
     using ListPtr = std::unique_ptr<Y_DorvFertigungsAuftragListe>;
+    using ModelSetter = void (Y_Pac_Model_DorvFAuftragAuswaehlen::*)(Y_DorvFertigungsAuftragListe*);
+    // Keeps the list in the slot, hands it to the model and makes it current.
+    bool TakeListe(ListPtr& slot, ListPtr liste, ModelSetter hand);
+    // Deletes the list of the slot (the model forgets it first) and clears the selection.
+    bool ResetListe(ListPtr& slot, ModelSetter hand);
     Y_Uc_DorvFAuftragBearbeiten* FAuftragBearbeiten() const;
-    ListPtr Search(const Y_LStringW& sql);
+    // The orders of the pattern's statement; null when it is refused or fails.
+    ListPtr Search(const ISqlSearchPattern& pattern);
     // Makes the list (one of the three, or null) the one shown.
     void MakeCurrent(Y_DorvFertigungsAuftragListe* liste);
     // Closing (true) or reactivating every selected order, each failure in one log.

@@ -10,18 +10,7 @@
 namespace {
 
 // A position as the rules' filters and sort keys ask it: by its print fields.
-class PositionFields : public IFieldValueSource {
-public:
-    explicit PositionFields(Y_DorvFertigungsPosition* position) : m_position(position) {}
-    bool FillFieldContainer(const Y_LStringW& key, Y_FieldContainerItem& item, Y_FieldContainerInfo* info) const override
-    {
-        return m_position->FillFieldContainer(key, item, info);
-    }
-    Y_DorvFertigungsPosition* Position() const { return m_position; }
-
-private:
-    Y_DorvFertigungsPosition* m_position;
-};
+using PositionFields = Y_FieldValueSourceOf<Y_DorvFertigungsPosition>;
 
 void Step(const char* key, const Y_StringParam_List& params = {})
 {
@@ -124,7 +113,7 @@ bool Y_Uc_DorvFAuftragNeuAnlegen::FertigungsAufteilung_Filtern(std::vector<Y_Dor
         }
         for (const auto& group : groups) {
             m_posSelection.RemoveAll();
-            for (const PositionFields* f : group) m_posSelection.Add(f->Position()->GetYid().Get());
+            for (const PositionFields* f : group) m_posSelection.Add(f->Record()->GetYid().Get());
             if (!FertigungsAufteilung_Anlegen(settings, firstOfRun)) {
                 ok = false;
                 break;
@@ -133,7 +122,7 @@ bool Y_Uc_DorvFAuftragNeuAnlegen::FertigungsAufteilung_Filtern(std::vector<Y_Dor
         if (!ok) break;
     }
     positions.clear();
-    for (const PositionFields* f : pool) positions.push_back(f->Position());
+    for (const PositionFields* f : pool) positions.push_back(f->Record());
     return ok;
 }
 
