@@ -231,7 +231,14 @@ bool Y_Pac_Model_DorvFAuftragAuswaehlen::RepeatPSearch()
 {
     if (!m_useCase || !m_useCase->SucheFAuftragPSearchListe(m_filter, m_pSearchPattern)) return false;
     KeinFAuftragAusgewaehlt();
-    SortResult();
+    // The database gives the rows in the order of the in-memory sort when the pattern sorts by the
+    // same column the same way; then there is nothing left to sort.
+    const Column* column = GetColumns().GetAt(m_pSearchOrderColumn);
+    const bool sorted = column && column->dbColumn &&
+                        m_pSearchPattern.GetSortedColumn().EqualsNoCase(column->dbColumn) &&
+                        m_pSearchPattern.GetSortState() == (m_pSearchOrderAscending ? ISearchPattern::SORTSTATE_ASCENDING
+                                                                                     : ISearchPattern::SORTSTATE_DESCENDING);
+    if (!sorted) SortResult();
     SetChanged("REFRESH_PSEARCHLISTE");
     return true;
 }
