@@ -77,6 +77,7 @@ TEST_F(HostOrderSelection, FiltersSortColumnsAndUsageErrors)
         {"orders --search name:Weiß", {"FA000001"}},
         {"orders --week 2025-W13", {"FA000002"}},
         {"orders --day 2025-02-24", {"FA000001"}},
+        {"orders --week 2026-W53", {}},
         {"orders --from 2025-03-01", {"FA000002", "FA000100"}},
         {"orders --to 2025-02-28 --print-status printed", {"FA000001"}},
         {"orders --print-status none --sort description", {"FA000002", "FA000100"}},

@@ -554,6 +554,32 @@ TEST_F(FAuftragAuswaehlen, ClosingGoesOnPastFailuresAndReportsThemInOneLog)
     for (const Made& m : {a, b, c, d}) EXPECT_TRUE(AStatus().IstErfasst(StoredOrder(m.nummer)->GetFAuftragStatusKey().Get()));
 }
 
+TEST_F(FAuftragAuswaehlen, AResetPrintStatusThatFailsIsToldAtOnceWithTheOrdersNumber)
+{
+    const Made a = MakeOrder("AU-1", {1});
+    const Made b = MakeOrder("AU-2", {1});
+    Y_ErrorLog log;
+    ASSERT_TRUE(m_edit->SetFAuftragGedruckt(a.nummer, log));
+    ASSERT_TRUE(m_edit->SetFAuftragGedruckt(b.nummer, log));
+    LockElsewhere(Edit::LockKey, a.id);
+    SearchAll();
+    SelectAll();
+    std::vector<Y_Error> reported;
+    {
+        ErrorSinkScope errors;
+        ASSERT_TRUE(m_model->ResetFAuftragDruckStatus());
+        reported = errors.sink.Errors();
+    }
+    ClearInjections();
+    ASSERT_EQ(reported.size(), 1u);
+    ASSERT_NE(reported[0].GetAt(0), nullptr);
+    EXPECT_EQ(reported[0].GetFirstKey().str(), Sel::KeyDruckStatusNichtReset);
+    EXPECT_EQ(reported[0].GetAt(0)->params, std::vector<Y_LStringW>{a.nummer});
+    EXPECT_EQ(m_sel->GetLastOutcome().done, 1);
+    EXPECT_TRUE(DStatus().IstGedruckt(StoredOrder(a.nummer)->GetDruckStatusKey().Get()));
+    EXPECT_FALSE(DStatus().IstGedruckt(StoredOrder(b.nummer)->GetDruckStatusKey().Get()));
+}
+
 TEST_F(FAuftragAuswaehlen, ClosingNeedsAnExplicitYesWhileCapacityPlanningFollows)
 {
     const Made a = MakeOrder("AU-1", {1});
