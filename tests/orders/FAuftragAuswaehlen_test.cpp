@@ -108,6 +108,7 @@ TEST_F(FAuftragAuswaehlen, TheColumnsAndTheirCells)
     ASSERT_NE(pictures, nullptr);
     const int offset = m_model->MapDruckStatusPictureID(0);
     EXPECT_GT(offset, 0);
+    const std::string printed = DStatus::Gedruckt().GetT().str();
     struct Case {
         int column;
         const char* text;
@@ -115,7 +116,7 @@ TEST_F(FAuftragAuswaehlen, TheColumnsAndTheirCells)
     const Case cases[] = {
         {0, "FA-1"}, {1, "FA-1"}, {3, "03.03.2025"}, {5, "Erfasst"}, {9, "Weiß"},
         {14, ""},    // no delivery date: empty
-        {20, "10.01.2025"}, {21, DStatus::Gedruckt().GetT().c_str()}, {23, ""}, {24, ""}, {25, "später"},
+        {20, "10.01.2025"}, {21, printed.c_str()}, {23, ""}, {24, ""}, {25, "später"},
     };
     for (const Case& c : cases) {
         Y_ListItemRequestInfo request(0, c.column);
@@ -418,6 +419,8 @@ TEST_F(FAuftragAuswaehlen, TheWeeksAroundTheCurrentOneComeFromTheModuleSettings)
     const auto second = again.Flatten();
     ASSERT_EQ(second.size(), flat.size());
     for (std::size_t i = 0; i < flat.size(); ++i) EXPECT_EQ(second[i]->GetData(), flat[i]->GetData());
+    // The next manager reads the settings of whatever database comes next.
+    Y_SingletonManager::ReleaseModule(GetDorvModulName());
 }
 
 TEST_F(FAuftragAuswaehlen, SavedPatternsAndQueryObjectsAndTheirArchives)
