@@ -12,7 +12,9 @@
 #include "HostTable.h"
 #include "OrderCommand.h"
 #include "OrdersCommand.h"
+#include "PlanCommand.h"
 #include "PositionsCommand.h"
+#include "PrintCommand.h"
 #include "ReportCommand.h"
 #include "SettingsCommand.h"
 #include "Workspace.h"
@@ -189,6 +191,9 @@ int RunDemoCommand(const HostContext& ctx)
     Step("edit, close and reactivate the order " + first);
     if (!DemoEditOrder(first)) return 1;
 
+    Step("plan the order " + first + " in the planning grid");
+    if (!DemoPlanOrder(first)) return 1;
+
     Step("read the external production file " + ExterneFertigungSample());
     Y_LStringW imported;
     if (!ImportProductionFile(*host.Root(), ExterneFertigungSample(), imported)) return 1;
@@ -221,19 +226,28 @@ int RunDemoCommand(const HostContext& ctx)
     Step("the order window: the order tree, and the orders by production start, latest first");
     auto* window = HostUseCase<Y_Uc_DorvFAuftragAuswaehlen>();
     if (!window || !window->GetModel() || !PrintOrderTree(*window->GetModel())) return 1;
-    Y_Pac_Model_DorvFAuftragAuswaehlen& orders = *window->GetModel();
-    orders.ResetQueryObject();
-    orders.SortResult(3, false);
-    if (!orders.StartPSearch()) {
+    Y_Pac_Model_DorvFAuftragAuswaehlen& windowModel = *window->GetModel();
+    windowModel.ResetQueryObject();
+    windowModel.SortResult(3, false);
+    if (!windowModel.StartPSearch()) {
         HostError("the production orders could not be searched");
         return 1;
     }
-    PrintOrderList(orders, orders.GetFAuftragPSearchListe(), {1, 3, 5, 21, 2});
+    PrintOrderList(windowModel, windowModel.GetFAuftragPSearchListe(), {1, 3, 5, 21, 2});
 
     Step("outbox");
     PrintOutbox(host.WorkSpace(), stdout);
 
     Step("HTML report of the order " + first);
     if (!WriteHostReport(host.WorkSpace(), "order", first.str(), DefaultReportFolder(dbPath), false)) return 1;
+
+    Step("print the orders as a list and as labels");
+    IStorableListe orders;
+    for (Y_DorvFertigungsAuftrag* order : LoadFAuftraege(host.WorkSpace())) orders.AddTail(order);
+    for (const bool labels : {false, true}) {
+        std::string written;
+        if (!HostPrintOrders(dbPath, orders, labels, nullptr, nullptr, written)) return 1;
+        std::printf("  %s: %s\n", labels ? "labels" : "list", written.c_str());
+    }
     return 0;
 }

@@ -8,6 +8,7 @@
 #include "yaf/YEnum.h"
 #include "yaf/YFieldContainer.h"
 #include "yaf/YFieldContainerDefServer.h"
+#include "yaf/YInstallationInfo.h"
 #include "yaf/YListItem.h"
 #include "yaf/YModelBasis.h"
 #include "yaf/YQueryObject.h"

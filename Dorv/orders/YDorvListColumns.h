@@ -1,6 +1,6 @@
 #pragma once
 #include <memory>
-#include <unordered_map>
+#include <algorithm>
 #include <vector>
 
 #include "YCS32U.h"
@@ -47,7 +47,8 @@ struct Y_DorvListColumn {
         return c;
     }
 
-    void Answer(const Record& record, Y_ListItemRequestInfo& request) const
+    // Dates are written in the format given (the standard without one).
+    void Answer(const Record& record, Y_ListItemRequestInfo& request, const Y_DateFormat* dateFormat = nullptr) const
     {
         if (text) {
             const X_String value = text(record);
@@ -59,7 +60,7 @@ struct Y_DorvListColumn {
                 return;
             }
             request.SetDate(value.Get());
-            request.SetText(value.Get().ToDisplayString());
+            request.SetText((dateFormat ? *dateFormat : Y_DateFormat::Standard()).Format(value.Get()));
         } else if (cell) {
             cell(record, request);
         }
@@ -208,9 +209,9 @@ public:
             defs.Add(m_columns[static_cast<std::size_t>(i)].nameKey, m_columns[static_cast<std::size_t>(i)].width, 0, i == 0);
     }
 
-    // Answers the cell the request names: an empty text for a row the list does not hold, nothing for
-    // a column it does not have. False when nothing was answered.
-    bool AnswerCell(const List* list, Y_ListItemRequestInfo& request) const
+    // Answers the cell the request names (dates in the format given): an empty text for a row the
+    // list does not hold, nothing for a column it does not have. False when nothing was answered.
+    bool AnswerCell(const List* list, Y_ListItemRequestInfo& request, const Y_DateFormat* dateFormat = nullptr) const
     {
         const Record* record = Y_DorvListElementAt(list, request.GetItemNbr());
         if (!record) {
@@ -219,7 +220,7 @@ public:
         }
         const Column* column = GetAt(request.GetColumnNbr());
         if (!column) return false;
-        column->Answer(*record, request);
+        column->Answer(*record, request, dateFormat);
         return request.IsAnswered();
     }
 
@@ -237,7 +238,8 @@ public:
     // Sorts the rows loaded so far by the keys of the sort object (column heading keys), keeping the
     // order of rows that compare equal, or with thenById ordering them by their id, as the database
     // does when its statement ends in the id. A key that names no column compares equal. Each row's
-    // values are read once, before the sort, rather than at every comparison.
+    // values are read once, before the sort; the sort then orders row numbers, and the list takes the
+    // new order in one step.
     void Sort(List& list, const Y_SortObject& sortObject, const Y_DataComparator* comparator,
               Y_FieldContainerInfo* /*info*/, bool thenById = false) const
     {
@@ -249,43 +251,39 @@ public:
         for (const Y_SortEntry& e : sortObject.GetEntries()) keys.push_back({GetAt(Find(e.fieldKey)), e.ascending});
         const Y_DataComparator fallback;
         const Y_DataComparator& cmp = comparator ? *comparator : fallback;
-        // The values of each row by key, found through the row's address.
-        std::unordered_map<const IExportable*, std::vector<std::unique_ptr<X_DataType>>> values;
-        values.reserve(static_cast<std::size_t>(list.GetAnzahl()));
-        for (int i = 0; i < list.GetAnzahl(); ++i) {
+        const std::size_t width = keys.size();
+        const int count = list.GetAnzahl();
+        // Row r's value of key k at r * width + k. Elements that are no records of the list come
+        // first, in their order.
+        std::vector<std::unique_ptr<X_DataType>> values(static_cast<std::size_t>(count) * width);
+        std::vector<int> order;
+        std::vector<int> records;
+        order.reserve(static_cast<std::size_t>(count));
+        records.reserve(static_cast<std::size_t>(count));
+        for (int i = 0; i < count; ++i) {
             const auto* record = dynamic_cast<const Record*>(list.GetElement(i));
-            if (!record) continue;
-            std::vector<std::unique_ptr<X_DataType>>& row = values[record];
-            for (const Key& k : keys) row.push_back(k.column ? k.column->SortValue(*record) : nullptr);
-        }
-        struct Comparator : IExportableComparator {
-            const std::vector<Key>* keys;
-            const Y_DataComparator* cmp;
-            bool thenById = false;
-            const std::unordered_map<const IExportable*, std::vector<std::unique_ptr<X_DataType>>>* values;
-            AT_Ordnung Compare(const IExportable* a, const IExportable* b) const override
-            {
-                const auto ia = values->find(a), ib = values->find(b);
-                // Elements that are no records of the list sort first.
-                if (ia == values->end() || ib == values->end())
-                    return YOrdnungFromInt(int(ia != values->end()) - int(ib != values->end()));
-                for (std::size_t k = 0; k < keys->size(); ++k) {
-                    const X_DataType* va = ia->second[k].get();
-                    const X_DataType* vb = ib->second[k].get();
-                    const bool na = !va || va->IsNull(), nb = !vb || vb->IsNull();
-                    const AT_Ordnung r = (na || nb) ? YOrdnungFromInt(int(!na) - int(!nb)) : cmp->CompareValues(*va, *vb);
-                    if (r != AT_ORDNUNG_GLEICH) return (*keys)[k].ascending ? r : YOrdnungFromInt(-static_cast<int>(r));
-                }
-                if (!thenById) return AT_ORDNUNG_GLEICH;
-                const Y_ID ida = static_cast<const Record*>(a)->GetYid().Get(), idb = static_cast<const Record*>(b)->GetYid().Get();
-                return ida < idb ? AT_ORDNUNG_KLEINER : (idb < ida ? AT_ORDNUNG_GROESSER : AT_ORDNUNG_GLEICH);
+            if (!record) {
+                order.push_back(i);
+                continue;
             }
-        } byKeys;
-        byKeys.keys = &keys;
-        byKeys.cmp = &cmp;
-        byKeys.values = &values;
-        byKeys.thenById = thenById;
-        list.Sort(&byKeys);
+            records.push_back(i);
+            for (std::size_t k = 0; k < width; ++k)
+                if (keys[k].column) values[static_cast<std::size_t>(i) * width + k] = keys[k].column->SortValue(*record);
+        }
+        std::stable_sort(records.begin(), records.end(), [&](int a, int b) {
+            for (std::size_t k = 0; k < width; ++k) {
+                const X_DataType* va = values[static_cast<std::size_t>(a) * width + k].get();
+                const X_DataType* vb = values[static_cast<std::size_t>(b) * width + k].get();
+                const bool na = !va || va->IsNull(), nb = !vb || vb->IsNull();
+                const AT_Ordnung r = (na || nb) ? YOrdnungFromInt(int(!na) - int(!nb)) : cmp.CompareValues(*va, *vb);
+                if (r != AT_ORDNUNG_GLEICH) return (r == AT_ORDNUNG_KLEINER) == keys[k].ascending;
+            }
+            if (!thenById) return false;
+            return static_cast<const Record*>(list.GetElement(a))->GetYid().Get()
+                   < static_cast<const Record*>(list.GetElement(b))->GetYid().Get();
+        });
+        order.insert(order.end(), records.begin(), records.end());
+        list.Reorder(order);
     }
 
     // The multi-column sort of a window: the whole list is loaded first, a sort object without keys

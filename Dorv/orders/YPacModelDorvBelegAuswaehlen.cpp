@@ -75,6 +75,7 @@ Y_Pac_Model_DorvBelegAuswaehlen::Y_Pac_Model_DorvBelegAuswaehlen(Y_Pac_Basis* /*
       m_patterns(m_treePattern.GetDataBase())
 {
     m_patterns.Reload();
+    if (const Y_Mandant* mandant = YGetMandantenServer()->GetMandant()) m_dateFormat = &mandant->GetDateFormat();
     m_treePattern.SetSortByBelegNr(m_treeOrderAscending);
     m_activePattern.SetSortByBelegNr(m_queryOrderAscending);
 }
@@ -267,7 +268,7 @@ void Y_Pac_Model_DorvBelegAuswaehlen::GetBelegDisplayables(Y_ListViewColumnDefAr
 bool Y_Pac_Model_DorvBelegAuswaehlen::GetTextForListItem(const Y_DorvFertigungsBelegListe* liste,
                                                         Y_ListItemRequestInfo& request) const
 {
-    return GetColumns().AnswerCell(liste, request);
+    return GetColumns().AnswerCell(liste, request, m_dateFormat);
 }
 
 void Y_Pac_Model_DorvBelegAuswaehlen::SetBelegQueryListe(Y_DorvFertigungsBelegListe* liste)

@@ -497,7 +497,8 @@ bool Y_DataBase::CommitTransaction()
         m_durableMarks.pop_back();
         return true;
     }
-    bool ok = Execute("RELEASE ydi_work");
+    // The locks taken in the transaction and still held get their rows with it.
+    bool ok = WriteHeldInTransaction(m_heldInTx) && Execute("RELEASE ydi_work");
     if (ok && sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
         ReportSqlError("YDI_ERR_COMMIT");
         ok = false;
@@ -507,12 +508,14 @@ bool Y_DataBase::CommitTransaction()
         if (!sqlite3_get_autocommit(m_db)) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
         std::vector<std::function<bool()>> replay;
         replay.swap(m_durable);
+        std::vector<HeldLock> held;
+        held.swap(m_heldInTx);
         EndOuterTransaction();
-        if (!replay.empty())
+        if (!replay.empty() || !held.empty())
             RunInOwnTransaction(
                 [&] {
                     for (auto& r : replay) r();
-                    return true;
+                    return WriteHeldInTransaction(held);
                 },
                 false);
         return false;
@@ -540,6 +543,7 @@ void Y_DataBase::EndOuterTransaction()
     m_depth = 0;
     m_durable.clear();
     m_durableMarks.clear();
+    m_heldInTx.clear();
     m_mutex.unlock();   // the hold taken by BeginTransaction
 }
 
@@ -561,6 +565,7 @@ bool Y_DataBase::RollbackTransaction()
     ok = Execute("ROLLBACK TO ydi_work");
     if (ok) {
         for (auto& r : replay) r();
+        WriteHeldInTransaction(m_heldInTx);
         // SQLite keeps the synchronous setting for the whole transaction: what is left (lock rows, the
         // id counter) goes with the durable commit; a roll-back without them writes nothing.
         ok = Execute("RELEASE ydi_work") && sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;

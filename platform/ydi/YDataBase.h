@@ -198,6 +198,18 @@ private:
     void EndOuterTransaction();
     void RefreshPlannerStatistics();
 
+    // A lock taken inside the open transaction: held in memory, its row written when the transaction ends.
+    struct HeldLock {
+        std::string resource, object, key;
+        const char* kind = "O";
+        int count = 0;
+        bool SameAs(const HeldLock& o) const { return resource == o.resource && object == o.object && key == o.key; }
+    };
+    bool CheckLocks(const Y_LockList& list, Y_Error* refused, bool deleteStale, bool& foundStale);
+    bool InsertLockRow(const std::string& resource, const std::string& object, const std::string& key, const char* kind,
+                       int count);
+    bool WriteHeldInTransaction(const std::vector<HeldLock>& held);
+
     sqlite3* m_db = nullptr;
     Y_LStringW m_path;
     Y_DataBaseSettings m_settings;
@@ -206,6 +218,7 @@ private:
     int m_synchronous = -1;   // as set on the connection: 2 FULL, 1 NORMAL, -1 not known
     std::vector<std::function<bool()>> m_durable;   // changes to repeat after a roll-back
     std::vector<std::size_t> m_durableMarks;        // m_durable's size when each nesting level began
+    std::vector<HeldLock> m_heldInTx;               // locks taken inside the open transaction
     struct CachedStmt {
         sqlite3_stmt* stmt = nullptr;
         bool inUse = false;

@@ -122,7 +122,9 @@ TEST(HostDemo, RunsTheMainRoadOnAFreshDataBase)
                                  "Ihr Auftrag A-2024-1001 ist in Fertigung", "== edit, close and reactivate the order",
                                  "closed: Fertig", "reactivated: Erfasst", "== read the external production file",
                                  "order FA000100 from the production file",
-                                 "== the order window: the order tree", "  Erfasst (3)"})
+                                 "== the order window: the order tree", "  Erfasst (3)",
+                                 "== print the orders as a list and as labels", "prints/Dorv_FAuftragListe.pdf",
+                                 "prints/Dorv_FAuftragEtiketten.pdf"})
         EXPECT_NE(run.output.find(expected), std::string::npos) << expected << "\n" << run.output;
 }
 
