@@ -11,8 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "BenchSupport.h"
-#include "Dorv/frame/YUcDorv.h"
+#include "BenchComponent.h"
 #include "Dorv/orders/YPacModelDorvFPositionAuswaehlen.h"
 #include "Dorv/orders/YUcDorvFPositionAuswaehlen.h"
 
@@ -32,21 +31,10 @@ using bench::Seconds;
 
 int main()
 {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("chooser_bench_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    const std::string path = (dir / "dorv.db").string();
-    {
-        Y_CurrentUser u;
-        u.login = "bench";
-        u.kuerzel = "bench";
-        Y_CurrentUser::Set(u);
-    }
-    Y_DataBase db;
-    Check(db.Open(path), "open");
-    Y_WorkSpace ws(&db);
-    auto root = std::unique_ptr<Y_Uc_Basis>(Y_Uc_Dorv::Create(&ws));
-    auto* dorv = dynamic_cast<Y_Uc_Dorv*>(root.get());
-    Check(dorv && YGetUcServer()->AddUseCase("Y_Uc_Dorv", std::move(root)) && dorv->Start(), "start");
+    bench::Component component("chooser");
+    Y_DataBase& db = component.DataBase();
+    Y_WorkSpace& ws = component.WorkSpace();
+    const std::string& path = component.Path();
     {
         Y_WorkSpace fill(&db);
         Y_DataStore store;
@@ -104,8 +92,6 @@ int main()
         Check(ours == rawRows && ours > kPageFirst + kPageSize, "row count");
     }
     sqlite3_close(raw);
-    YGetUcServer()->RemoveAll();
-    std::filesystem::remove_all(dir);
 
     std::printf("chooser: %d of %d positions by article and goods group, sorted by pieces and article, a page of %d, best of %d\n",
                 ours, kDocuments * kPerDocument, kPageSize, kRounds);

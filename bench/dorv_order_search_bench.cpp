@@ -12,8 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "BenchSupport.h"
-#include "Dorv/frame/YUcDorv.h"
+#include "BenchComponent.h"
 #include "Dorv/orders/YPacModelDorvFAuftragAuswaehlen.h"
 #include "Dorv/orders/YUcDorvFAuftragAuswaehlen.h"
 
@@ -31,22 +30,10 @@ using bench::Seconds;
 
 int main()
 {
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("order_search_bench_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    const std::string path = (dir / "dorv.db").string();
-    {
-        Y_CurrentUser u;
-        u.login = "bench";
-        u.kuerzel = "bench";
-        Y_CurrentUser::Set(u);
-    }
-    Y_DataBase db;
-    Check(db.Open(path), "open");
-    Y_WorkSpace ws(&db);
-    auto root = std::unique_ptr<Y_Uc_Basis>(Y_Uc_Dorv::Create(&ws));
-    auto* dorv = dynamic_cast<Y_Uc_Dorv*>(root.get());
-    Check(dorv && YGetUcServer()->AddUseCase("Y_Uc_Dorv", std::move(root)) && dorv->Start(), "start");
+    bench::Component component("order_search");
+    Y_DataBase& db = component.DataBase();
+    Y_WorkSpace& ws = component.WorkSpace();
+    const std::string& path = component.Path();
     {
         Y_WorkSpace fill(&db);
         Y_DataStore store;
@@ -102,8 +89,6 @@ int main()
         Check(ours == rawRows && ours > kOrders / 3, "row count");
     }
     sqlite3_close(raw);
-    YGetUcServer()->RemoveAll();
-    std::filesystem::remove_all(dir);
 
     std::printf("order_search: %d of %d orders entered with \"Fenster*\", sorted by town and start, best of %d\n", ours,
                 kOrders, kRounds);
