@@ -12,6 +12,7 @@
 #include "HostTable.h"
 #include "OrderCommand.h"
 #include "OrdersCommand.h"
+#include "PlanCommand.h"
 #include "PositionsCommand.h"
 #include "PrintCommand.h"
 #include "ReportCommand.h"
@@ -187,6 +188,9 @@ int RunDemoCommand(const HostContext& ctx)
 
     Step("edit, close and reactivate the order " + first);
     if (!DemoEditOrder(first)) return 1;
+
+    Step("plan the order " + first + " in the planning grid");
+    if (!DemoPlanOrder(first)) return 1;
 
     Step("read the external production file " + ExterneFertigungSample());
     Y_LStringW imported;

@@ -12,6 +12,7 @@
 #include "yaf/YListItem.h"
 #include "yaf/YModelBasis.h"
 #include "yaf/YQueryObject.h"
+#include "yaf/YQueryObjectListe.h"
 #include "yaf/YRemoteMasterProcess.h"
 #include "yaf/YResource.h"
 #include "yaf/YSearchPattern.h"
