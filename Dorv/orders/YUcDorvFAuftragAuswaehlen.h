@@ -171,6 +171,9 @@ public:
     // "id" and "key" of an order: its position report into the report.
     bool GetBelegReportFromExtern(const Y_LStringW& name, const Y_ExchangeItemClass& request, Y_Report& report) const;
     static bool IsTestEntryEnabled();
+    // Whether the order has positions of the module: "veltoro" 2D, "veltomirl" 3D variants,
+    // "veltoro3d" 3D (names compared exactly).
+    static bool FitsAVListenModul(const Y_DorvFertigungsAuftrag& order, const Y_LStringW& modul);
 
 protected:
     // Whether the order can get AV lists: it has positions and the sales-document module lets all of

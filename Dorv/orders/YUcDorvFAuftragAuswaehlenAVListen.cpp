@@ -16,15 +16,6 @@ constexpr const char* ModulVeltoro = "veltoro";
 constexpr const char* ModulVeltoMirl = "veltomirl";
 constexpr const char* ModulVeltoro3d = "veltoro3d";
 
-// Whether the order has positions of the module at all (orders of other modules are skipped).
-bool FitsModul(const Y_DorvFertigungsAuftrag& order, const Y_LStringW& modul)
-{
-    if (modul == ModulVeltoro) return order.IncludesModul_Y2D();
-    if (modul == ModulVeltoMirl) return order.IncludesModul_Y3D_Mirl();
-    if (modul == ModulVeltoro3d) return order.IncludesModul_Y3D_Ro();
-    return false;
-}
-
 std::unique_ptr<Y_DorvFertigungsPositionListe> AsPositionListe(std::unique_ptr<IStorableSequenz> found)
 {
     if (!dynamic_cast<Y_DorvFertigungsPositionListe*>(found.get())) return nullptr;
@@ -45,6 +36,14 @@ bool ReadReportBlob(const Y_ExchangeValue& value, Y_Report& report)
 }
 
 }  // namespace
+
+bool Y_Uc_DorvFAuftragAuswaehlen::FitsAVListenModul(const Y_DorvFertigungsAuftrag& order, const Y_LStringW& modul)
+{
+    if (modul == ModulVeltoro) return order.IncludesModul_Y2D();
+    if (modul == ModulVeltoMirl) return order.IncludesModul_Y3D_Mirl();
+    if (modul == ModulVeltoro3d) return order.IncludesModul_Y3D_Ro();
+    return false;
+}
 
 bool Y_Uc_DorvFAuftragAuswaehlen::AusgewaehlteAVListenDrucken(const Y_LStringW& modul, bool byfplanung)
 {
@@ -123,7 +122,7 @@ bool Y_Uc_DorvFAuftragAuswaehlen::GetSelectedFAuftragForAVDruck(Y_ExchangeItemCl
     IStorableListe* selected = GetSelectedFAuftragListe();
     for (int i = 0; selected && i < selected->GetCount(); ++i) {
         auto* order = dynamic_cast<Y_DorvFertigungsAuftrag*>(selected->GetAt(i));
-        if (!order || !FitsModul(*order, modul)) continue;
+        if (!order || !FitsAVListenModul(*order, modul)) continue;
         int count = 0;
         if (!CheckIfFAuftragIsPrintable(order, count, modul, log)) continue;
         auto beleg = std::make_unique<Y_ExchangeItemClass>("beleg");

@@ -3,6 +3,7 @@
 // damaged report; the batch, test and report entries.
 #include <gtest/gtest.h>
 
+#include "Dorv/orders/YPacModelDorvFAuftragAuswaehlen.h"
 #include "Dorv/orders/YUcDorvFAuftragAuswaehlen.h"
 #include "orders/FAuftragBearbeitenFixture.h"
 #include "siblings/DocumentEntryStandIn.h"
@@ -98,6 +99,23 @@ TEST_F(AVListenTest, OnlyPrintableOrdersAreSentAndMarkedPrintedAfterTheReply)
     EXPECT_NE(Shown("Work-preparation lists").find(m_b.nummer.str()), std::string::npos);
     EXPECT_EQ(Shown("Work-preparation lists").find(m_a.nummer.str()), std::string::npos);
     EXPECT_NE(Shown("Mengenlisten 2D").find(m_a.nummer.str()), std::string::npos);
+}
+
+TEST_F(AVListenTest, TheWindowOffersTheListsOfTheModulesAnOrderHas)
+{
+    using Model = Y_Pac_Model_DorvFAuftragAuswaehlen;
+    Model* model = m_select->GetModel();
+    ASSERT_NE(model, nullptr);
+    ASSERT_TRUE(m_select->SetFAuftragInQueryListe(m_a.id));
+    EXPECT_TRUE(model->CanEnableAVListenDrucken(0, Model::QueryListe, "veltoro"));
+    EXPECT_FALSE(model->CanEnableAVListenDrucken(0, Model::QueryListe, "veltomirl"));
+    EXPECT_FALSE(model->CanEnableAVListenDrucken(1, Model::QueryListe, "veltoro"));   // no order there
+    EXPECT_FALSE(model->CanEnableFPlanungAVListenDrucken(0, Model::QueryListe, "veltoro"));   // not planned
+    Choose({m_a.id});
+    EXPECT_TRUE(model->AusgewaehlteAVListen2DDrucken(true));
+    EXPECT_TRUE(m_entry.GetLastRequest(Entry::ServiceProcessAvListCmd)->GetItemValue("byfplanung")->GetBoolValue());
+    EXPECT_FALSE(model->AusgewaehlteAVListen3DDrucken(false));
+    EXPECT_EQ(m_entry.CountCalls(Entry::ServiceProcessAvListCmd), 1);
 }
 
 TEST_F(AVListenTest, NothingPrintableLocksAndSendsNothing)
