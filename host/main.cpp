@@ -166,13 +166,17 @@ const HostCommand kCommands[] = {
     {"report", RunReportCommand, "order|document NR [--kind KIND] [--out DIR] [--open]",
      "write the HTML report of a production order or document (default DIR: reports/ beside\n"
      "the database); --open hands it to the browser"},
-    {"print", RunPrintCommand, "list|labels [NR...] [--form NAME] [--out FILE.pdf]",
-     "print the production orders (every order without NR) as a list or as labels into a PDF\n"
-     "file and print its path (default: prints/ beside the database); --form picks a print form\n"
-     "of the list or the labels by name (default: the system form)"},
-    {"export", RunExportCommand, "[NR...] [--out FILE.csv|FILE.xml]",
-     "export the production orders with every print field as CSV (RFC 4180, UTF-8) or, for a\n"
-     "name ending in .xml, as exchange XML, and print the path (default: prints/ beside the database)"},
+    {"print", RunPrintCommand,
+     "list|labels [FILTERS] [--form NAME] [--out FILE.pdf] | av-lists FILTERS [--module veltoro|veltomirl] [--by-planning]",
+     "print the production orders the filters select (those of orders; every order without a\n"
+     "filter) as a list or as labels into a PDF file and print its path (default: prints/ beside\n"
+     "the database); --form picks a print form by name (default: the system form).\n"
+     "av-lists: send the printable selected orders to the production module (2D veltoro, 3D\n"
+     "veltomirl) for their work-preparation lists and mark those it printed; shows its report"},
+    {"export", RunExportCommand, "[FILTERS] [--out FILE.csv|FILE.xml]",
+     "export the production orders the filters select with every print field as CSV (RFC 4180,\n"
+     "UTF-8) or, for a name ending in .xml, as exchange XML, and print the path (default:\n"
+     "prints/ beside the database)"},
     {"workflow", RunWorkflowCommand,
      "[add EVENT TASK PARAMETERS... [--to RECIPIENTS] [--if MARK=VALUE,...] | remove N | raise EVENT ORDER |\n"
      "         recipient user|group KEY [NAME] [--group GROUP] [--email ADDRESS]]",
