@@ -187,18 +187,7 @@ std::string FieldNames()
     return names;
 }
 
-// Saves the working copy as the edit window does: under the named save lock.
-bool Save(Model& model)
-{
-    if (!model.SetLockOnSaveFAuftrag()) {
-        HostError("the order was not saved");
-        return false;
-    }
-    const bool saved = model.SpeichereFAuftrag();
-    model.ResetLockOnSaveFAuftrag();
-    if (!saved) HostError("the order was not saved");
-    return saved;
-}
+bool Save(Model& model) { return SaveOrderUnderLock(model, &Model::SpeichereFAuftrag); }
 
 int RowOf(const Model& model, const Y_ID& id)
 {
@@ -433,6 +422,18 @@ int RunOrderCommand(const HostContext& ctx)
     HostWorkspace host;
     if (!host.OpenAndStart(ctx.db)) return 1;
     return Run(ctx, host, args.Operands());
+}
+
+bool SaveOrderUnderLock(Y_Pac_Model_DorvFAuftragBearbeiten& model, bool (Y_Pac_Model_DorvFAuftragBearbeiten::*save)())
+{
+    if (!model.SetLockOnSaveFAuftrag()) {
+        HostError("the order was not saved");
+        return false;
+    }
+    const bool saved = (model.*save)();
+    model.ResetLockOnSaveFAuftrag();
+    if (!saved) HostError("the order was not saved");
+    return saved;
 }
 
 bool DemoEditOrder(const Y_LStringW& nummer)

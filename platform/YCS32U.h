@@ -28,5 +28,6 @@
 #include "ycs/YMsgRecipient.h"
 #include "ycs/YTextMarkenFueller.h"
 #include "ycs/YVeltoIdentityListe.h"
+#include "ycs/YVeltoObjInfoListe.h"
 #include "ycs/YVeltoNachricht.h"
 #include "ycs/YWorkFlowTasks.h"

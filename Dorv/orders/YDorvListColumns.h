@@ -105,6 +105,46 @@ bool Y_DorvEnsureListLoaded(const List* list, int progressThreshold)
     return true;
 }
 
+// The tree of a selection window as the view shows it: one view item per tree item in the same
+// shape, depth first from the root, each with the item's id as data and bold for a system item.
+template <class TreeList>
+bool Y_DorvConvertTree(const TreeList& tree, Y_TreeItemList& items)
+{
+    items.RemoveAll();
+    struct Walk {
+        static void Add(const TreeList& list, const Y_TListPos& pos, Y_TreeViewItem* parent, Y_TreeItemList& top)
+        {
+            const auto* item = list.GetAt(pos);
+            if (!item) return;
+            auto view = std::make_unique<Y_TreeViewItem>(item->GetTreeText(), item->GetYid(), item->IsSystemItem());
+            Y_TreeViewItem* added = parent ? parent->AddChild(std::move(view)) : top.AddTail(std::move(view));
+            for (int i = 0; i < list.ChildCount(pos); ++i) Add(list, list.GetChildPos(pos, i), added, top);
+        }
+    };
+    Walk::Add(tree, tree.GetRootPos(), nullptr, items);
+    return items.GetCount() > 0;
+}
+
+// Fills the tree pattern for the chosen item: the pattern is reset (a grouping node then), the item
+// fills its part, an item that is no grouping node makes the pattern searchable, and then each
+// ancestor up to the root fills its part. True when a search is to run.
+template <class Iterator, class TreeList, class Pattern>
+bool Y_DorvFillTreePattern(const TreeList* tree, const Y_ID& chosen, Pattern& pattern)
+{
+    pattern.Reset();
+    if (!tree) return false;
+    Iterator it(*tree);
+    for (auto* item = it.First(); item; item = it.Next()) {
+        if (item->GetYid() != chosen) continue;
+        item->FillSearchPattern(pattern);
+        if (!item->IstTreeItemKnoten()) pattern.SetKnoten(false);
+        for (Y_TListPos pos = tree->GetParentPos(it.GetPos()); !pos.IsNull(); pos = tree->GetParentPos(pos))
+            if (auto* ancestor = tree->GetAt(pos)) ancestor->FillSearchPattern(pattern);
+        return !pattern.IstKnoten();
+    }
+    return false;
+}
+
 template <class Record, class List>
 class Y_DorvListColumns {
 public:
@@ -159,11 +199,12 @@ public:
     }
 
     // Sorts the rows loaded so far by the keys of the sort object (column heading keys), keeping the
-    // order of rows that compare equal. A key that names no column compares equal. Each row's values
-    // are read once, before the sort; the sort then orders row numbers, and the list takes the new
-    // order in one step.
+    // order of rows that compare equal, or with thenById ordering them by their id, as the database
+    // does when its statement ends in the id. A key that names no column compares equal. Each row's
+    // values are read once, before the sort; the sort then orders row numbers, and the list takes the
+    // new order in one step.
     void Sort(List& list, const Y_SortObject& sortObject, const Y_DataComparator* comparator,
-              Y_FieldContainerInfo* /*info*/) const
+              Y_FieldContainerInfo* /*info*/, bool thenById = false) const
     {
         struct Key {
             const Column* column;
@@ -235,10 +276,24 @@ public:
                 const int r = compare(static_cast<std::size_t>(a) * width + k, static_cast<std::size_t>(b) * width + k);
                 if (r != 0) return (r < 0) == keys[k].ascending;
             }
-            return false;
+            if (!thenById) return false;
+            return static_cast<const Record*>(list.GetElement(a))->GetYid().Get()
+                   < static_cast<const Record*>(list.GetElement(b))->GetYid().Get();
         });
         order.insert(order.end(), records.begin(), records.end());
         list.Reorder(order);
+    }
+
+    // Sorts the rows loaded so far by one column (then by id); false (order unchanged) for a column
+    // that does not sort.
+    bool SortByColumn(List& list, int column, bool ascending, const Y_DataComparator* comparator) const
+    {
+        const Column* c = GetAt(column);
+        if (!c || !c->dbColumn) return false;
+        Y_SortObject byColumn;
+        byColumn.AddEntry(c->nameKey, ascending);
+        Sort(list, byColumn, comparator, nullptr, true);
+        return true;
     }
 
 private:

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -50,6 +51,65 @@ public:
     bool IsFAuftragFertig() const;
     // The working copy; null before an order was opened.
     const Y_DorvFertigungsAuftrag* GetFAuftrag() const { return m_fAuftrag.get(); }
+
+    // ---- planning tab (YPacModelDorvFAuftragBearbeitenFPlanung.cpp) ----
+    // The grid has a row per position or per part of a split position, five fixed columns, a
+    // column per planning column of the settings and a closing sum row. Row indices count from 0;
+    // the sum row's index is the number of rows.
+    static constexpr int MinimumPictureHeight = 60;
+    // Fetches the planning columns; false when their settings use case is not registered.
+    bool InitFPlanung();
+    // Rebuilds rows, cells and totals (from the stored rows when the order has a plan, otherwise
+    // a row per position), then marks the overloads. False when the positions cannot be loaded.
+    bool FillFPlanungHelperListe();
+    // Adds a row per position id, before the row at the index (which advances, so several ids keep
+    // their order); -1 or an index past the rows appends. A position already in the order is
+    // reported once and skipped; false at the first id that cannot be loaded (rows before stay).
+    bool AddToFPlanungListe(const Y_Yid_Array& ids, int& insertIndex, Y_Yid_Array& newRowIds);
+    bool GettFAuftragFPlanungDisplayables(Y_ListViewColumnDefArray& columns);
+    bool GetFAuftragFPlanungListe(Y_ListItemList& list) const;
+    // The row's count; 0 for an index that is no row.
+    int GetAnzahlFPlanungItem(int const& row) const;
+    int GetAnzahlFPlanungRows() const { return m_fPlanungRows ? m_fPlanungRows->Anzahl() : 0; }
+    // The rows; null before the grid was built.
+    const Y_DorvFPlanungHelperRowListe* GetFPlanungRows() const { return m_fPlanungRows.get(); }
+    // Whether the row is a part of a split chain whose partner is in the grid.
+    bool IsFPlanungRowSplit(int row) const;
+    // The planning columns; null without planning settings.
+    const Y_DorvFPlanungListe* GetFPlanungSpalten() const;
+    // The total of planning column c; 0 for a column that has none.
+    int GetFPlanungSumme(int c) const;
+    // Whether the total of planning column c is above its maximum FA quantity (when it has one).
+    bool HasFPlanungFAKonflikt(int c) const;
+    bool FAuftragWithFPlanungListe() const;
+    bool ResetFAuftragFPlanungListe() const;
+    // The row pictures: construction position, other position and sum row, split row, split-off row.
+    std::unique_ptr<Y_PictureList> CreateFPlanungPictureList();
+    bool RegisterGridPicture(const Y_LStringW& name, const Y_PictureRef& picture);
+    int GetMinimumPictureHeigth() const { return MinimumPictureHeight; }
+
+    // Sets the TE and HI marks of every cell.
+    bool PlaneFPlanungListe();
+    // The colour of a cell (grid column, fixed columns included): the sum row grey, then HI, TE,
+    // FA, else the background. False for a row below 0 or a fixed column (colour untouched).
+    bool GetFPlanungItemColor(int const& row, int const& column, Y_ColorValue& colour);
+    // Sets the background colour once; later calls keep the first.
+    bool SetFPlanungBackColor(Y_ColorValue colour);
+    // Splits count pieces off the row into a new row right after it, linked into the row's split
+    // chain. False (nothing changed) for an index that is no row or a count outside 1 to the
+    // row's count minus 1.
+    bool SplitItemInFPlanungListe(int const& row, int const& count);
+    // Removes the rows; a part of a split chain gives its pieces to its neighbour in the chain, an
+    // unsplit row takes its position out of the order. nextId: the row now at the first place.
+    bool RemoveFromFPlanungListe(Y_Int32_Array& rows, Y_ID& nextId);
+    // Moves the rows by one place as a block; at the grid's edge nothing moves.
+    bool MoveUpInFPlanungListe(Y_Int32_Array& rows);
+    bool MoveDownInFPlanungListe(Y_Int32_Array& rows);
+    bool CopyFPlanungToClipboard(Y_Int32_Array& rows);
+    int GetAnzahlClipboardEntry() const { return static_cast<int>(m_fPlanungClipboard.size()); }
+    // Moves the remembered rows (or the given ones) before the target row; -1 or a target past the
+    // rows appends. The target follows its row.
+    bool PasteFPlanungClipboard(int& target, Y_Int32_Array& rows);
 
     // ---- header and dates ----
     Y_LStringW GetFAuftragNr() const { return Text(&Y_DorvFertigungsAuftrag::GetFAuftragNr); }
@@ -172,6 +232,16 @@ protected:
     const Positionen* GetFPositionsListe() const;
     Y_DorvFertigungsPosition* GetFPositionByKid(const Y_ID& id);
 
+    // ---- planning units ----
+    bool FillRowPlanungsEinheiten(Y_DorvFPlanungHelper_Row& row, bool addToTotals);
+    bool SetPlanungsEinheiten(const Y_DorvFPlanung& definition, const Y_DorvFertigungsPosition& position,
+                              int const& count, Y_DorvFPlanungHelper_Col& cell, int const& column, bool addToTotals);
+    // The units one piece of the position brings in the planning unit.
+    static int GetPlanungsEinheiten(const Y_DorvFertigungsPosition& position, int const& unit,
+                                    const Y_String_Array& tokens);
+    // The entries of a feature list text ("|A#2|B#1|" or "|A|B|") that the tokens match, or all.
+    static int GetAnzahlFromMerkmalInfo(const Y_LStringW& text, const Y_String_Array& tokens);
+
 private:
     template <class Getter>
     Y_LStringW Text(Getter getter) const { return m_fAuftrag ? (m_fAuftrag.get()->*getter)() : Y_LStringW(); }
@@ -198,6 +268,25 @@ private:
     mutable bool m_positionenLoaded = false;
     std::unique_ptr<Y_DorvFPlanungHelperRowListe> m_fPlanungRows;     // the planning grid's rows
     Y_DorvFPlanungEinstellungen* m_fPlanungEinstellungen = nullptr;   // not owned
+    // Appends the positions of the ids to the positions list, handing each new one to added; a
+    // duplicate is reported once and skipped; false at the first id the use case cannot load.
+    bool AddFPositionen(const Y_Yid_Array& ids, const std::function<void(Y_DorvFertigungsPosition*)>& added);
+    // ---- planning grid ----
+    Y_DorvFPlanungHelper_Row* FPlanungRow(int row) const;
+    // The chain partners of a row, when they are in the grid; a link to a row that is not there
+    // counts as none.
+    Y_DorvFPlanungHelper_Row* SplitParentInGrid(const Y_DorvFPlanungHelper_Row& row) const;
+    Y_DorvFPlanungHelper_Row* SplitChildInGrid(const Y_DorvFPlanungHelper_Row& row) const;
+    // The valid row indices, ascending and each once.
+    Y_Int32_Array ValidFPlanungRows(const Y_Int32_Array& rows) const;
+    // Takes the rows out of the grid, in their order.
+    std::vector<std::unique_ptr<Y_DorvFPlanungHelper_Row>> ExtractFPlanungRows(const Y_Int32_Array& rows);
+    void InsertFPlanungRows(int at, std::vector<std::unique_ptr<Y_DorvFPlanungHelper_Row>> rows);
+    std::vector<int> m_fPlanungSummen;                                // per planning column
+    Y_Int32_Array m_fPlanungClipboard;                                // row indices
+    std::unique_ptr<Y_ColorValue> m_fPlanungBackColor;
+    std::unique_ptr<Y_ColorValue> m_fPlanungSumColor;
+    Y_PictureRegistry m_pictureRegistry;
     Y_LStringW m_curITKontaktNummer;
     Y_LStringW m_curITKontaktBezeichnung;
 };

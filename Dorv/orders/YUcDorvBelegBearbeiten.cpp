@@ -430,7 +430,7 @@ bool Y_Uc_DorvBelegBearbeiten::IsBelegLoeschbar(Y_DorvFertigungsBeleg* beleg)
     // A position in an order blocks the delete whatever its pieces: deleting the document deletes
     // its positions, and an order would lose one it holds.
     const Y_DorvSqlCommandFactory factory(GetWorkSpace());
-    const Y_LStringW sql = factory.GetFPositionenInFAuftraegen(beleg->GetBelegNr().Get(), beleg->GetBelegArt().Get());
+    const Y_SqlQuery sql = factory.GetFPositionenInFAuftraegen(beleg->GetBelegNr().Get(), beleg->GetBelegArt().Get());
     const std::unique_ptr<Y_DynamicDataObjectSequence> rows = sql.IsEmpty() ? nullptr : GetWorkSpace()->DynamicSQLFind(sql, 1);
     if (!rows) {
         // A question the database could not answer is no leave to delete.
