@@ -1,6 +1,8 @@
 #pragma once
 #include <memory>
 #include <algorithm>
+#include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "YCS32U.h"
@@ -270,13 +272,48 @@ public:
             for (std::size_t k = 0; k < width; ++k)
                 if (keys[k].column) values[static_cast<std::size_t>(i) * width + k] = keys[k].column->SortValue(*record);
         }
+        // With the plain comparator, integers and texts are prepared once per row: the number, and
+        // the text folded to lower case, whose bytes order as its folded characters do, which is how
+        // the comparator orders texts. Everything else goes to the comparator.
+        enum class As : unsigned char { Null, Integer, Text, Value };
+        struct Prepared {
+            As as = As::Null;
+            long long number = 0;
+            std::string text;
+        };
+        const bool plain = typeid(cmp) == typeid(Y_DataComparator);
+        std::vector<Prepared> prepared(plain ? values.size() : 0);
+        for (std::size_t i = 0; i < prepared.size(); ++i) {
+            const X_DataType* v = values[i].get();
+            Prepared& p = prepared[i];
+            if (!v || v->IsNull()) continue;
+            if (Y_DataContainer::IntegerOf(*v, p.number)) {
+                p.as = As::Integer;
+            } else if (v->GetKind() == X_TypeKind::String) {
+                p.as = As::Text;
+                p.text = static_cast<const X_String&>(*v).Get().ToLower().str();
+            } else {
+                p.as = As::Value;
+            }
+        }
+        auto compare = [&](std::size_t a, std::size_t b) -> int {
+            const X_DataType* va = values[a].get();
+            const X_DataType* vb = values[b].get();
+            if (plain) {
+                const Prepared& pa = prepared[a];
+                const Prepared& pb = prepared[b];
+                if (pa.as == As::Null || pb.as == As::Null) return int(pa.as != As::Null) - int(pb.as != As::Null);
+                if (pa.as == As::Integer && pb.as == As::Integer) return (pa.number > pb.number) - (pa.number < pb.number);
+                if (pa.as == As::Text && pb.as == As::Text) return pa.text.compare(pb.text);
+                return static_cast<int>(cmp.CompareValues(*va, *vb));
+            }
+            const bool na = !va || va->IsNull(), nb = !vb || vb->IsNull();
+            return (na || nb) ? int(!na) - int(!nb) : static_cast<int>(cmp.CompareValues(*va, *vb));
+        };
         std::stable_sort(records.begin(), records.end(), [&](int a, int b) {
             for (std::size_t k = 0; k < width; ++k) {
-                const X_DataType* va = values[static_cast<std::size_t>(a) * width + k].get();
-                const X_DataType* vb = values[static_cast<std::size_t>(b) * width + k].get();
-                const bool na = !va || va->IsNull(), nb = !vb || vb->IsNull();
-                const AT_Ordnung r = (na || nb) ? YOrdnungFromInt(int(!na) - int(!nb)) : cmp.CompareValues(*va, *vb);
-                if (r != AT_ORDNUNG_GLEICH) return (r == AT_ORDNUNG_KLEINER) == keys[k].ascending;
+                const int r = compare(static_cast<std::size_t>(a) * width + k, static_cast<std::size_t>(b) * width + k);
+                if (r != 0) return (r < 0) == keys[k].ascending;
             }
             if (!thenById) return false;
             return static_cast<const Record*>(list.GetElement(a))->GetYid().Get()
