@@ -13,6 +13,15 @@
 
 namespace bench {
 
+// Creates the root use case on the workspace, hands it to the use-case server and starts it, as
+// the host does; the run fails when it does not start.
+inline void StartComponent(Y_WorkSpace& ws)
+{
+    auto root = std::unique_ptr<Y_Uc_Basis>(Y_Uc_Dorv::Create(&ws));
+    auto* dorv = dynamic_cast<Y_Uc_Dorv*>(root.get());
+    Check(dorv && YGetUcServer()->AddUseCase("Y_Uc_Dorv", std::move(root)) && dorv->Start(), "start");
+}
+
 class Component {
 public:
     explicit Component(const std::string& name)
@@ -26,9 +35,7 @@ public:
         Y_CurrentUser::Set(u);
         Check(m_db.Open(m_path), "open");
         m_ws.SetDataBase(&m_db);
-        auto root = std::unique_ptr<Y_Uc_Basis>(Y_Uc_Dorv::Create(&m_ws));
-        auto* dorv = dynamic_cast<Y_Uc_Dorv*>(root.get());
-        Check(dorv && YGetUcServer()->AddUseCase("Y_Uc_Dorv", std::move(root)) && dorv->Start(), "start");
+        StartComponent(m_ws);
     }
     ~Component()
     {

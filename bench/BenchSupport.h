@@ -7,9 +7,14 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
+
+#include "YRL32U.h"
 
 namespace bench {
 
@@ -69,6 +74,24 @@ inline int RawQuery(sqlite3* db, const std::string& sql)
     Check(rc == SQLITE_DONE, "raw step");
     sqlite3_finalize(st);
     return rows;
+}
+
+// A new folder in the temporary folder for the run's files, named after the benchmark and the
+// process; the benchmark removes it at its end.
+inline std::filesystem::path FreshDir(const std::string& name)
+{
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / (name + "_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+// The user the records are written by.
+inline void SetBenchUser()
+{
+    Y_CurrentUser u;
+    u.login = "bench";
+    u.kuerzel = "bench";
+    Y_CurrentUser::Set(u);
 }
 
 }  // namespace bench
