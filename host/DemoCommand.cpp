@@ -3,6 +3,7 @@
 #include "CreateCommand.h"
 #include "DocumentSelection.h"
 #include "DocumentsCommand.h"
+#include "ExportCommand.h"
 #include "Dorv/frame/YDorvServiceCallProcessor.h"
 #include "Dorv/orders/YUcDorvBelegAuswaehlen.h"
 #include "Dorv/settings/YUcDorvUpgrade.h"
@@ -215,6 +216,9 @@ int RunDemoCommand(const HostContext& ctx)
 
     Step("production orders after printing");
     PrintOrders(host.WorkSpace(), stdout);
+
+    Step("production data for the sibling modules");
+    if (!DemoProductionData(host, first)) return 1;
 
     Step("outbox");
     PrintOutbox(host.WorkSpace(), stdout);

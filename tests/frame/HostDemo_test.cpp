@@ -121,7 +121,10 @@ TEST(HostDemo, RunsTheMainRoadOnAFreshDataBase)
                                  "sample documents added: 4", "A-2024-1001", "BA-2024-0007", "== outbox",
                                  "Ihr Auftrag A-2024-1001 ist in Fertigung", "== edit, close and reactivate the order",
                                  "closed: Fertig", "reactivated: Erfasst", "== read the external production file",
-                                 "order FA000100 from the production file"})
+                                 "order FA000100 from the production file",
+                                 "== production data for the sibling modules",
+                                 "positions of FA000001: 4, of them 3 constructions",
+                                 "process management, batch: A-2024-1001|3, orders printable: no"})
         EXPECT_NE(run.output.find(expected), std::string::npos) << expected << "\n" << run.output;
 }
 

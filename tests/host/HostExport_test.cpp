@@ -182,4 +182,21 @@ TEST_F(HostExport, TheSecondCallSeesWhatAnotherProcessStored)
     EXPECT_EQ(status(), "Neubau Haus Weiß, 2. Bauabschnitt");
 }
 
+TEST_F(HostExport, ExportListsTheOrdersWithTheirDocumentsAndPositions)
+{
+    const ProgramRun run = Run({"export", "FA000001", "FA000002"});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const auto lines = [&](const char* kind) {
+        int n = 0;
+        for (std::size_t at = run.output.find(kind); at != std::string::npos; at = run.output.find(kind, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(lines("Fertigungsauftrag "), 2) << run.output;
+    // The three documents the two orders take positions from, each once.
+    EXPECT_EQ(lines("Fertigungsbeleg "), 3) << run.output;
+    EXPECT_EQ(lines("Position "), 7) << run.output;
+    EXPECT_EQ(Run({"export", "FA000001", "FA'9"}).exitCode, 1);
+    EXPECT_EQ(Run({"export"}).exitCode, 2);
+}
+
 }  // namespace
