@@ -221,7 +221,10 @@ std::unique_ptr<Y_ExchangeItemClass> Y_Uc_DorvExportieren::GetFAuftraegeForVorga
     InitLokalWorkSpace(local);
     Y_VeltoObjInfoListe infos;
     // The process number from the request is bound to the statement, never part of its text.
-    const Y_SqlQuery sql = Y_DorvSqlCommandFactory(&local).GetFAuftraegeForVorgang(vorgangNr);
+    // No process has an empty number: a null or empty key names none (rather than every document
+    // stored without one).
+    const Y_SqlQuery sql =
+        vorgangNr.IsEmpty() ? Y_SqlQuery() : Y_DorvSqlCommandFactory(&local).GetFAuftraegeForVorgang(vorgangNr);
     if (!sql.IsEmpty()) {
         const std::unique_ptr<Y_DynamicDataObjectSequence> rows = local.DynamicSQLFind(sql, 10);
         Y_Yid_Set seen;
@@ -299,6 +302,9 @@ std::unique_ptr<Y_ExchangeItemClass> Y_Uc_DorvExportieren::GetBelegStapelInfoFor
 
 bool Y_Uc_DorvExportieren::IsFBelegVerfuegbar(const Y_LStringW& belegNr, const Y_LStringW& belegArt, int& code)
 {
+    // A kind that names no document kind would drop out of the lookup and find the number under
+    // any kind.
+    if (belegNr.IsEmpty() || Y_AtVKBelegArt::EnumValueToDBKey(X_String(belegArt)).IsNull()) return false;
     Y_WaitIndicator wait(0);
     Y_WorkSpace local;
     InitLokalWorkSpace(local);

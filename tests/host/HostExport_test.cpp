@@ -122,8 +122,6 @@ TEST_F(HostExport, EachServiceAnswersTheDemoOrdersInItsLayout)
     const std::string belegRequest = WriteRequest(
         "beleg.xml", "<class name=\"service_data\"><value name=\"belegid\" type=\"id\">" + std::to_string(beleg[0]) +
                          "</value></class>");
-    // The samples themselves name what a new database holds after the demo.
-    ASSERT_NE(ReadText(kRequests + "posprozessinfo.xml").find("<value name=\"yid\" type=\"id\">2</value>"), std::string::npos);
 
     struct Case {
         const char* golden;

@@ -390,6 +390,8 @@ TEST_F(Exportieren, OrdersOfAProcess)
     EXPECT_EQ(orders("V'70"), std::vector<Y_LStringW>{"FA000002"});
     EXPECT_TRUE(orders("V'7' OR '1'='1").empty());
     EXPECT_TRUE(orders("V-9").empty());
+    AddBeleg(Y_ID(900004), "A-4", "");
+    EXPECT_TRUE(orders("").empty());
 }
 
 TEST_F(Exportieren, BatchTellsAvailabilityAndWhetherOrdersCanBePrinted)
@@ -444,6 +446,15 @@ TEST_F(Exportieren, BatchTellsAvailabilityAndWhetherOrdersCanBePrinted)
         ASSERT_NE(reply, nullptr);
         EXPECT_EQ(reply->GetItemValue("fauftrag_druckbar")->GetBoolValue(), c.druckbar);
     }
+
+    // The number of a document under a kind that names none is not that document.
+    Y_ExchangeItemClass fremd("service_data");
+    Y_ExchangeItemClass* f = fremd.AddSequence("belegliste")->AddItem(std::make_unique<Y_ExchangeItemClass>("beleg"));
+    f->AddStringValue("belegnr", "A-1");
+    f->AddStringValue("belegart", "KEINE_ART");
+    reply = m_uc->GetBelegStapelInfoForTamv(fremd, nullptr);
+    ASSERT_NE(reply, nullptr);
+    EXPECT_EQ(reply->GetItemSequence("belegliste")->GetItemValueByIdx(0)->GetStringValue(), "A-1|0");
 
     // An entry that is no class item answers nothing at all.
     Y_ExchangeItemClass bad("service_data");
