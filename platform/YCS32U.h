@@ -10,6 +10,7 @@
 #include "ycs/YDateValue.h"
 #include "ycs/YItKontakt.h"
 #include "ycs/YLandServer.h"
+#include "ycs/YDateFormat.h"
 #include "ycs/YMandanten.h"
 #include "ycs/YNummernkreis.h"
 #include "ycs/YNummernkreisServer.h"

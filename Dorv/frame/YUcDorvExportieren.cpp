@@ -7,6 +7,7 @@
 #include "Dorv/model/YDorvFertigungsBeleg.h"
 #include "Dorv/model/YDorvFertigungsPosition.h"
 #include "Dorv/model/YDorvSqlCommandFactory.h"
+#include "Dorv/orders/YUcDorvFAuftragAuswaehlen.h"
 #include "Dorv/services/YDorvProduktionsInfoDatenErsteller.h"
 #include "Dorv/services/YFertigungsAuftragsInfoDatenErsteller.h"
 #include "Dorv/services/YFertigungsAuftragsPosListDatenErsteller.h"
@@ -430,6 +431,9 @@ bool Y_Uc_DorvExportieren::CreateObjectListe(std::unique_ptr<Y_DorvFertigungsPos
 
 bool Y_Uc_DorvExportieren::CreateFAuftragExportSelection()
 {
-    // Wired to the order selection use case once it exists.
-    return false;
+    auto* auswahl = FindUseCase<Y_Uc_DorvFAuftragAuswaehlen>();
+    if (!auswahl) return false;
+    Y_Yid_Array ids;
+    auswahl->GetSelectedFAuftragID(ids);
+    return CreateFAuftragExportSelection(ids);
 }

@@ -186,6 +186,8 @@ private:
                           std::vector<IStorable*>& found);
     IStorable* FindOne(const IStorable* prototype, bool reload);
     void EndTransaction(bool committed, std::vector<std::unique_ptr<IStorable>>* givenBack = nullptr);
+    // The locks of the transaction are released inside it, just before it ends.
+    void ReleaseTransactionLocks(Y_DataBase& db);
 
     IDataBase* m_db = nullptr;
     std::int64_t m_identifier = 0;

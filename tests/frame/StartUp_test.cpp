@@ -13,7 +13,9 @@ const std::vector<std::string> kTables = {"FERTIGUNGSAUFTRAG", "FERTIGUNGSPOSITI
 
 // The use cases the component has so far, in the order the root use case registers them.
 const std::vector<std::string> kUseCases = {
+    "Y_Uc_DorvFAuftragAuswaehlen",
     "Y_Uc_DorvFAuftragNeuAnlegen",  "Y_Uc_DorvFAuftragBearbeiten", "Y_Uc_DorvFAuftragValidieren",
+    "Y_Uc_DorvFAuftragFieldServices",
     "Y_Uc_DorvBelegAuswaehlen",     "Y_Uc_DorvBelegBearbeiten",    "Y_Uc_DorvFPositionAuswaehlen",
     "Y_Uc_DorvFPositionBearbeiten", "Y_Uc_DorvExportieren", "Y_Uc_DorvUpgrade", "Y_Uc_DorvNummernkreis",
     "Y_Uc_DorvNummernkreis_FAufteilung",

@@ -182,7 +182,7 @@ TEST_F(HostExport, TheSecondCallSeesWhatAnotherProcessStored)
 
 TEST_F(HostExport, ExportListsTheOrdersWithTheirDocumentsAndPositions)
 {
-    const ProgramRun run = Run({"export", "FA000001", "FA000002"});
+    const ProgramRun run = Run({"export-selection", "FA000001", "FA000002"});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const auto lines = [&](const char* kind) {
         int n = 0;
@@ -193,8 +193,8 @@ TEST_F(HostExport, ExportListsTheOrdersWithTheirDocumentsAndPositions)
     // The three documents the two orders take positions from, each once.
     EXPECT_EQ(lines("Fertigungsbeleg "), 3) << run.output;
     EXPECT_EQ(lines("Position "), 7) << run.output;
-    EXPECT_EQ(Run({"export", "FA000001", "FA'9"}).exitCode, 1);
-    EXPECT_EQ(Run({"export"}).exitCode, 2);
+    EXPECT_EQ(Run({"export-selection", "FA000001", "FA'9"}).exitCode, 1);
+    EXPECT_EQ(Run({"export-selection"}).exitCode, 2);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "Dorv/model/YDorvFertigungsAuftrag.h"
 #include "Dorv/model/YDorvFertigungsBeleg.h"
 #include "Dorv/model/YDorvFertigungsPosition.h"
+#include "Dorv/orders/YUcDorvFAuftragAuswaehlen.h"
 #include "frame/FrameFixture.h"
 
 namespace {
@@ -555,6 +556,17 @@ TEST_F(Exportieren, ExportSelectionTakesTheOrdersPositionsAndTheirDocumentsOnce)
     EXPECT_TRUE(m_uc->GetFAuftragExportSelection().IsEmpty());
     // The message has a text of its own.
     EXPECT_NE(YGetResource()->GetText(Uc::KeyFAuftragNull, {}), Uc::KeyFAuftragNull);
+
+    // The orders selected in the order selection.
+    auto* auswahl = dynamic_cast<Y_Uc_DorvFAuftragAuswaehlen*>(
+        YGetUcServer()->GetUseCase(Y_Uc_DorvFAuftragAuswaehlen::StaticClassName()));
+    ASSERT_NE(auswahl, nullptr);
+    ASSERT_TRUE(auswahl->FAuftragAuswaehlen(Y_Yid_Array{fa2->GetYid().Get()}));
+    ASSERT_TRUE(m_uc->CreateFAuftragExportSelection());
+    EXPECT_EQ(m_uc->GetFAuftragExportSelection(), (Y_Yid_Set{fa2->GetYid().Get()}));
+    EXPECT_EQ(m_uc->GetFPositionExportSelection(), (Y_Yid_Set{p3->GetYid().Get(), p4->GetYid().Get()}));
+    ASSERT_TRUE(auswahl->KeinFAuftragAusgewaehlt());
+    EXPECT_FALSE(m_uc->CreateFAuftragExportSelection());
 
     std::unique_ptr<Y_DorvFertigungsAuftragListe> auftraege;
     std::unique_ptr<Y_DorvFertigungsBelegListe> belege;

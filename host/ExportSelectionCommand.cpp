@@ -1,4 +1,4 @@
-#include "ExportCommand.h"
+#include "ExportSelectionCommand.h"
 
 #include <cstdio>
 
@@ -87,7 +87,7 @@ bool DemoProductionData(HostWorkspace& host, const Y_LStringW& fAuftragNr)
     return true;
 }
 
-int RunExportCommand(const HostContext& ctx)
+int RunExportSelectionCommand(const HostContext& ctx)
 {
     HostArgs args;
     if (const int rc = ParseCommandArgs(ctx, {{"--all"}}, args); rc >= 0) return rc;
