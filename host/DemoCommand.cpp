@@ -3,6 +3,7 @@
 #include "CreateCommand.h"
 #include "DocumentSelection.h"
 #include "DocumentsCommand.h"
+#include "ExportSelectionCommand.h"
 #include "Dorv/frame/YDorvServiceCallProcessor.h"
 #include "Dorv/orders/YUcDorvBelegAuswaehlen.h"
 #include "Dorv/settings/YUcDorvUpgrade.h"
@@ -234,6 +235,9 @@ int RunDemoCommand(const HostContext& ctx)
         return 1;
     }
     PrintOrderList(windowModel, windowModel.GetFAuftragPSearchListe(), {1, 3, 5, 21, 2});
+
+    Step("production data for the sibling modules");
+    if (!DemoProductionData(host, first)) return 1;
 
     Step("outbox");
     PrintOutbox(host.WorkSpace(), stdout);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "CallCommand.h"
+#include "ExportSelectionCommand.h"
 #include "CreateCommand.h"
 #include "DemoCommand.h"
 #include "DocumentsCommand.h"
@@ -139,6 +140,9 @@ const HostCommand kCommands[] = {
      "deliver a request to the component as the sibling module MODULE would (ypm, veltonupa, y2d,\n"
      "tamv) and print the reply in the exchange XML; the handlers answer only the module they serve;\n"
      "sample requests of the production-data services are in resources/requests/"},
+    {"export-selection", RunExportSelectionCommand, "NR ... | --all",
+     "list what exporting the orders takes along: the orders, their production documents and\n"
+     "their positions; --all counts the objects of a complete export"},
     {"sync", RunSyncCommand, "", "refresh every production document from the sales-document module and rate it again\n"
                                  "(progress bar; Ctrl-C stops between two documents)"},
     {"ranges", RunRangesCommand, "[create KEY FORMAT [START] [DESCRIPTION]]",

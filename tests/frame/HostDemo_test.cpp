@@ -125,6 +125,9 @@ TEST(HostDemo, RunsTheMainRoadOnAFreshDataBase)
                                  "== read the external production file",
                                  "order FA000100 from the production file",
                                  "== the order window: the order tree", "  Erfasst (3)",
+                                 "== production data for the sibling modules",
+                                 "positions of FA000001: 4, of them 3 constructions",
+                                 "process management, batch: A-2024-1001|3, orders printable: no",
                                  "== print the orders as a list and as labels", "prints/Dorv_FAuftragListe.pdf",
                                  "prints/Dorv_FAuftragEtiketten.pdf"})
         EXPECT_NE(run.output.find(expected), std::string::npos) << expected << "\n" << run.output;
