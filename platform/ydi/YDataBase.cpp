@@ -258,6 +258,17 @@ Y_DataBase* Y_DataBase::GetDefault() { return g_default.load(); }
 
 std::uint64_t Y_DataBase::GetDiskFlushCount() { return ydi::DiskFlushCount(); }
 
+int Y_DataBase::CompareTextNoCase(void*, int na, const void* a, int nb, const void* b)
+{
+    return Y_LStringW::CompareNoCase(std::string_view(static_cast<const char*>(a), static_cast<std::size_t>(na)),
+                                     std::string_view(static_cast<const char*>(b), static_cast<std::size_t>(nb)));
+}
+
+bool Y_DataBase::RegisterCollations(sqlite3* db)
+{
+    return sqlite3_create_collation(db, CollationNoCase, SQLITE_UTF8, nullptr, &CompareTextNoCase) == SQLITE_OK;
+}
+
 bool Y_DataBase::Open(const Y_LStringW& path, const Y_DataBaseSettings& settings)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
@@ -277,6 +288,7 @@ bool Y_DataBase::Open(const Y_LStringW& path, const Y_DataBaseSettings& settings
     m_db = db;
     sqlite3_extended_result_codes(m_db, 1);
     sqlite3_busy_timeout(m_db, m_settings.busyTimeoutMs);
+    RegisterCollations(m_db);
     bool ok = UseWal() && SetDurable(true) &&
               Execute("PRAGMA foreign_keys=ON") && Execute("PRAGMA analysis_limit=400") && CreateOwnTables();
     if (!ok) {

@@ -112,6 +112,12 @@ public:
     Y_DataBase(const Y_DataBase&) = delete;
     Y_DataBase& operator=(const Y_DataBase&) = delete;
 
+    // The collation that orders texts as the in-memory comparisons do: letter case folded over all
+    // of Unicode (SQLite's NOCASE folds ASCII only). Every connection the database opens has it; a
+    // further connection on the same file (a benchmark's baseline) registers it with RegisterCollations.
+    static constexpr const char* CollationNoCase = "YNOCASE";
+    static bool RegisterCollations(sqlite3* db);
+
     // Opens or creates the file. The opened database becomes the process's default: new ids are drawn
     // from its counter and the lock control uses its lock table.
     bool Open(const Y_LStringW& path, const Y_DataBaseSettings& settings = Y_DataBaseSettings());
@@ -174,6 +180,7 @@ public:
     static constexpr const char* LockTable = "YDI_LOCKS";
 
 private:
+    static int CompareTextNoCase(void*, int na, const void* a, int nb, const void* b);
     friend class Y_DbStatement;
     void GiveBack(sqlite3_stmt* stmt);
     bool UseWal();

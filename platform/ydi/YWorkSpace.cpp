@@ -652,11 +652,18 @@ std::unique_ptr<IStorableSequenz> Y_WorkSpace::MultiFindWhere(const IStorable* p
 
 std::unique_ptr<Y_DynamicDataObjectSequence> Y_WorkSpace::DynamicSQLFind(const Y_LStringW& sql, int sizeHint)
 {
+    return DynamicSQLFind(Y_SqlQuery(sql), sizeHint);
+}
+
+std::unique_ptr<Y_DynamicDataObjectSequence> Y_WorkSpace::DynamicSQLFind(const Y_SqlQuery& query, int sizeHint)
+{
     Y_DataBase* db = Db();
     if (!db) return nullptr;
+    const Y_LStringW& sql = query.GetText();
     std::lock_guard<std::recursive_mutex> lock(db->GetMutex());
     Y_DbStatement st = db->PrepareQuery(sql.str());
     if (!st.IsValid()) return nullptr;
+    query.BindTo(st);
     auto result = std::make_unique<Y_DynamicDataObjectSequence>();
     result->Reserve(sizeHint);
     const int n = st.ColumnCount();
