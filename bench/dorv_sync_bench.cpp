@@ -65,8 +65,11 @@ int main(int argc, char** argv)
         auto* edit = GetUseCase<Y_Uc_DorvBelegBearbeiten>();
         Check(edit != nullptr, "the document edit use case");
         bool ok = false;
+        const std::uint64_t flushes = Y_DataBase::GetDiskFlushCount();
         oursSeconds = Seconds([&] { ok = edit->SynchronisierenAuftraegeMitYPM(nullptr); });
         Check(ok, "the synchronisation");
+        std::fprintf(stderr, "disk flushes per document: %.2f\n",
+                     static_cast<double>(Y_DataBase::GetDiskFlushCount() - flushes) / kBelege);
     }
 
     // What the synchronisation wrote: the documents whose row differs from the copy.
