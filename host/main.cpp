@@ -31,6 +31,7 @@
 #include "ReportCommand.h"
 #include "SettingsCommand.h"
 #include "SyncCommand.h"
+#include "SalesCommand.h"
 #include "UpgradeCommand.h"
 #include "Workspace.h"
 #include "WorkflowCommand.h"
@@ -145,6 +146,11 @@ const HostCommand kCommands[] = {
      "their positions; --all counts the objects of a complete export"},
     {"sync", RunSyncCommand, "", "refresh every production document from the sales-document module and rate it again\n"
                                  "(progress bar; Ctrl-C stops between two documents)"},
+    {"sales", RunSalesCommand, "[NR change [--description TEXT] [--tour TEXT] [--quiet] | NR cancel POS,... | NR delete]",
+     "list the documents of the sales-document module, or change one there: a new description\n"
+     "or tour, cancelled positions (by position number) or the whole document deleted; the module\n"
+     "tells the component and keeps its change only when the component agrees (--quiet: changed\n"
+     "without telling, for sync to find)"},
     {"ranges", RunRangesCommand, "[create KEY FORMAT [START] [DESCRIPTION]]",
      "list the number ranges, or add one (FORMAT: text with {N} or {N:width} for the counter,\n"
      "{V} process, {B} document number)"},

@@ -625,7 +625,7 @@ bool Y_Uc_DorvFPositionBearbeiten::ChangeFreePositionenFromYPM(IWorkSpace* workS
         Y_DorvFertigungsPosition* position = FindByLovPosId(workSpace, lovPosIds.GetAt(i));
         if (!position) continue;
         if (position->HasFertAuftragRef()) {
-            log.AddError(KeyNotAvailable, {position->GetPosNr().Get(), position->GetFAuftragNr().Get()});
+            log.AddError(KeyNotAvailable, {Y_DorvHelper::GetIdentification(position), position->GetFAuftragNr().Get()});
             allFree = false;
             continue;
         }

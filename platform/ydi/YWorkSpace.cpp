@@ -230,6 +230,17 @@ void Y_WorkSpace::DiscardLoadedObjects()
     m_deleted.clear();
 }
 
+bool Y_WorkSpace::DiscardLoadedObject(const IStorable* object)
+{
+    if (!object || m_inTransaction || object->GetYid().IsNull()) return false;
+    auto m = m_maps.find(MapKey(object->GetTableName()));
+    if (m == m_maps.end()) return false;
+    auto it = m->second->objects.find(object->GetYid().Get().GetValue());
+    if (it == m->second->objects.end() || it->second.get() != object) return false;
+    m->second->objects.erase(it);
+    return true;
+}
+
 bool Y_WorkSpace::CheckValues(const Y_DataContainerDef& def, const Y_DataContainer& row) const
 {
     if (row.GetCount() != def.GetColumnCount()) {

@@ -109,6 +109,10 @@ public:
     // Reads the record again; false when it is no longer stored. changed: whether the stored values differed.
     virtual bool ReloadObject(IStorable* object, bool& changed) = 0;
     virtual void DiscardLoadedObjects() = 0;
+    // Forgets one loaded record and deletes it, for a long run whose records nobody needs once they
+    // are stored; whoever still points at it must not. Refused (false) inside a transaction and for a
+    // record the workspace does not hold.
+    virtual bool DiscardLoadedObject(const IStorable* object) = 0;
 
     // Applies the locks (all or nothing), then begins; the locks are released at commit or roll-back.
     virtual bool BeginTransaction(const Y_LockList& locks) = 0;
@@ -152,6 +156,7 @@ public:
     std::unique_ptr<Y_DynamicDataObjectSequence> DynamicSQLFind(const Y_SqlQuery& query, int sizeHint) override;
     bool ReloadObject(IStorable* object, bool& changed) override;
     void DiscardLoadedObjects() override;
+    bool DiscardLoadedObject(const IStorable* object) override;
     bool BeginTransaction(const Y_LockList& locks) override;
     bool RollbackTransaction() override;
     bool RollbackTransaction(std::vector<std::unique_ptr<IStorable>>& givenBack) override;

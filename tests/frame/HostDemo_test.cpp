@@ -129,7 +129,11 @@ TEST(HostDemo, RunsTheMainRoadOnAFreshDataBase)
                                  "positions of FA000001: 4, of them 3 constructions",
                                  "process management, batch: A-2024-1001|3, orders printable: no",
                                  "== print the orders as a list and as labels", "prints/Dorv_FAuftragListe.pdf",
-                                 "prints/Dorv_FAuftragEtiketten.pdf"})
+                                 "prints/Dorv_FAuftragEtiketten.pdf",
+                                 "== a batch", "A-2024-1004 | FA000101",
+                                 "2 of 3 documents got an order", "== split A-2024-1006 by the rules",
+                                 "positions 5 of A-2024-1006 cancelled", "production documents synchronised",
+                                 "Kellerfenster Vogel, Sicherheitsglas"})
         EXPECT_NE(run.output.find(expected), std::string::npos) << expected << "\n" << run.output;
 }
 
