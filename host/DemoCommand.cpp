@@ -299,6 +299,8 @@ int RunDemoCommand(const HostContext& ctx)
     Step("HTML report of the order " + first);
     if (!WriteHostReport(host.WorkSpace(), "order", first.str(), DefaultReportFolder(dbPath), false)) return 1;
 
+    if (!DemoLaterDocuments(host)) return 1;
+
     Step("print the orders as a list and as labels");
     IStorableListe orders;
     for (Y_DorvFertigungsAuftrag* order : LoadFAuftraege(host.WorkSpace())) orders.AddTail(order);
@@ -307,8 +309,6 @@ int RunDemoCommand(const HostContext& ctx)
         if (!HostPrintOrders(dbPath, orders, labels, nullptr, nullptr, written)) return 1;
         std::printf("  %s: %s\n", labels ? "labels" : "list", written.c_str());
     }
-
-    if (!DemoLaterDocuments(host)) return 1;
 
     Step("production orders at the end");
     PrintOrders(host.WorkSpace(), stdout);

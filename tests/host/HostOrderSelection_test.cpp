@@ -44,6 +44,11 @@ protected:
     {
         const DorvRun demo = Dorv("demo");
         ASSERT_EQ(demo.exitCode, 0) << demo.out << demo.err;
+        // The orders of the demo's batch and split go; the cases below are about the first three.
+        for (const char* nr : {"FA000101", "FA000102", "FA000103", "FA000104", "FA000105"}) {
+            const DorvRun gone = Dorv(std::string("--yes order ") + nr + " delete");
+            ASSERT_EQ(gone.exitCode, 0) << nr << gone.out << gone.err;
+        }
     }
 
     DorvRun Dorv(const std::string& args) const
