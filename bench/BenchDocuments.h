@@ -3,7 +3,9 @@
 // rows (read from what the component wrote, replayed with cached prepared statements).
 #pragma once
 #include <sqlite3.h>
+#include <stdlib.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,6 +34,63 @@ Uc* GetUseCase()
     return dynamic_cast<Uc*>(YGetUcServer()->GetUseCase(Uc::StaticClassName()));
 }
 
+
+// A benchmark's run: its folder in /tmp with the component's database and the raw side's, the
+// benchmark's user, and what the component reports kept so that a problem fails the run.
+class BenchRun {
+public:
+    explicit BenchRun(const std::string& name) : m_dir(MakeFolder(name)), ours((m_dir / "ours.db").string()), raw((m_dir / "raw.db").string())
+    {
+        Y_CurrentUser::Set({"bench", "BE", Y_ID(7)});
+        YGetResource();
+        YGetActiveErrorHandler()->SetSink(&reports);
+    }
+    ~BenchRun()
+    {
+        if (m_ended) return;
+        YGetActiveErrorHandler()->SetSink(nullptr);
+        std::filesystem::remove_all(m_dir);
+    }
+    // The end of a run that went through: the folder removed, every singleton released.
+    void End()
+    {
+        YGetActiveErrorHandler()->SetSink(nullptr);
+        std::filesystem::remove_all(m_dir);
+        Y_SingletonManager::ReleaseAll();
+        m_ended = true;
+    }
+    BenchRun(const BenchRun&) = delete;
+    BenchRun& operator=(const BenchRun&) = delete;
+
+    // The raw side starts from a copy of the component's database as it is now.
+    void CopyForRaw() const
+    {
+        sqlite3* copy = RawOpen(ours);
+        RawExec(copy, "VACUUM INTO '" + raw + "'");
+        sqlite3_close(copy);
+    }
+    // False (told) when the component reported an error on the way.
+    bool Clean(const char* program) const
+    {
+        if (reports.Errors().empty()) return true;
+        std::fprintf(stderr, "%s: %s\n", program, reports.Errors().front().ToText().c_str());
+        return false;
+    }
+
+private:
+    static std::filesystem::path MakeFolder(const std::string& name)
+    {
+        std::string tmpl = "/tmp/" + name + "-XXXXXX";
+        Check(mkdtemp(tmpl.data()) != nullptr, "mkdtemp");
+        return tmpl;
+    }
+    std::filesystem::path m_dir;
+    bool m_ended = false;
+
+public:
+    const std::string ours, raw;
+    Y_RecordingErrorHandler reports;
+};
 
 // One stored value as SQLite gives it back.
 struct Value {
@@ -204,6 +263,19 @@ public:
         return belege;
     }
 
+    // Documents in the sales-document module, taken over as production documents; the seconds it
+    // took are told on stderr.
+    std::vector<Ypm_Beleg> AddAndTakeOver(int count)
+    {
+        std::vector<Ypm_Beleg> belege;
+        const double setup = Seconds([&] {
+            belege = AddDocuments(count);
+            TakeOver(belege, CompleteData(belege));
+        });
+        std::fprintf(stderr, "documents taken over in %.1f s\n", setup);
+        return belege;
+    }
+
     // What the sales-document module answers "#$fert_get_complete_belegdata" with, for each document.
     std::vector<std::unique_ptr<Y_ExchangeItemClass>> CompleteData(const std::vector<Ypm_Beleg>& belege) const
     {
@@ -221,6 +293,10 @@ public:
             Check(edit->UebernehmeBelegFromYPM(items[i].get(), belege[i].belegArt, belege[i].belegNr),
                   "taking " + belege[i].belegNr.str() + " over");
     }
+
+    // The stand-ins, for a benchmark that watches their calls.
+    Y_SalesDocumentStandIn& Sales() { return *m_sales; }
+    Y_CapacityPlanningStandIn& CapacityPlanning() { return m_nupa; }
 
     // The range that numbers main production orders.
     std::int64_t RangeId() const
@@ -245,6 +321,73 @@ inline std::int64_t ScalarInt(sqlite3* db, const std::string& sql)
     const std::int64_t v = sqlite3_column_int64(st, 0);
     sqlite3_finalize(st);
     return v;
+}
+
+// What storing one order wrote: the order, its positions, its document, the range's counter.
+struct OrderRows {
+    Row fAuftrag;
+    std::vector<Row> positionen;
+    std::vector<Row> belege;
+    std::int64_t counter = 0;
+};
+
+// The rows the component wrote for each of the orders (ids in order of creation), read from its
+// database before the raw clock runs; the range's counter as each order left it.
+inline std::vector<OrderRows> ReadOrderRows(const std::string& path, const std::vector<std::int64_t>& orderIds,
+                                            std::int64_t rangeId)
+{
+    std::vector<OrderRows> written;
+    sqlite3* db = RawOpen(path);
+    const std::int64_t counter0 = ScalarInt(db, std::string("SELECT NK_ZAEHLER FROM ") + Y_UC_Nummernkreise::TableName +
+                                                    " WHERE NK_ID = " + std::to_string(rangeId)) -
+                                  static_cast<std::int64_t>(orderIds.size());
+    for (std::size_t i = 0; i < orderIds.size(); ++i) {
+        OrderRows o;
+        auto orders = ReadRows(db, Y_DorvFertigungsAuftrag::GetLockTableName().str(), "FAX_ID", orderIds[i]);
+        Check(orders.size() == 1, "the stored order");
+        o.fAuftrag = std::move(orders.front());
+        o.positionen = ReadRows(db, Y_DorvFertigungsPosition::GetLockTableName().str(), "FAP_FAUFTRAG_ID", orderIds[i]);
+        Check(o.positionen.size() == static_cast<std::size_t>(kPositionen), "the order's positions");
+        o.belege = ReadRows(db, Y_DorvFertigungsBeleg::GetLockTableName().str(), "FAB_ID_BELEG",
+                            Field(o.positionen.front(), "FAP_ID_BELEG").integer);
+        Check(o.belege.size() == 1, "the order's document");
+        o.counter = counter0 + static_cast<std::int64_t>(i) + 1;
+        written.push_back(std::move(o));
+    }
+    sqlite3_close(db);
+    return written;
+}
+
+// The raw side: the same rows written with one BEGIN IMMEDIATE transaction per order, checked
+// afterwards; the seconds the writing took.
+inline double ReplayOrders(const std::string& path, const std::vector<OrderRows>& written, std::int64_t rangeId)
+{
+    sqlite3* db = RawOpen(path);
+    double seconds = 0;
+    {
+        Statements statements(db);
+        seconds = Seconds([&] {
+            for (const OrderRows& o : written) {
+                RawExec(db, "BEGIN IMMEDIATE");
+                Insert(statements, o.fAuftrag);
+                for (const Row& p : o.positionen) Update(statements, p);
+                for (const Row& b : o.belege) Update(statements, b);
+                sqlite3_stmt* st = statements.Get(std::string("UPDATE ") + Y_UC_Nummernkreise::TableName +
+                                                  " SET NK_ZAEHLER = ?, NK_MODDATE = ? WHERE NK_ID = ?");
+                sqlite3_bind_int64(st, 1, o.counter);
+                sqlite3_bind_text(st, 2, "2024-03-05T10:30:00", -1, SQLITE_STATIC);
+                sqlite3_bind_int64(st, 3, rangeId);
+                Run(st, "raw counter");
+                RawExec(db, "COMMIT");
+            }
+        });
+    }
+    const auto count = static_cast<std::int64_t>(written.size());
+    Check(ScalarInt(db, "SELECT COUNT(*) FROM FERTIGUNGSAUFTRAG") == count, "raw orders");
+    Check(ScalarInt(db, "SELECT COUNT(*) FROM FERTIGUNGSPOSITION WHERE FAP_FAUFTRAG_ID IS NOT NULL") == count * kPositionen,
+          "raw positions");
+    sqlite3_close(db);
+    return seconds;
 }
 
 }  // namespace bench

@@ -31,14 +31,9 @@ struct DocumentRows {
 int main(int argc, char** argv)
 {
     if (argc > 1) kBelege = std::max(1, std::atoi(argv[1]));
-    char tmpl[] = "/tmp/dorv-takeover-bench-XXXXXX";
-    Check(mkdtemp(tmpl) != nullptr, "mkdtemp");
-    const std::filesystem::path dir(tmpl);
-    const std::string ours = (dir / "ours.db").string(), raw = (dir / "raw.db").string();
-    Y_CurrentUser::Set({"bench", "BE", Y_ID(7)});
-    YGetResource();
-    Y_RecordingErrorHandler reports;
-    YGetActiveErrorHandler()->SetSink(&reports);
+    BenchRun run("dorv-takeover-bench");
+    const std::string& ours = run.ours;
+    const std::string& raw = run.raw;
 
     std::vector<std::int64_t> belegIds;
     double oursSeconds = 0;
@@ -46,9 +41,7 @@ int main(int argc, char** argv)
         Component component(ours);
         const std::vector<Ypm_Beleg> belege = component.AddDocuments(kBelege);
         const auto items = component.CompleteData(belege);
-        sqlite3* copy = RawOpen(ours);
-        RawExec(copy, "VACUUM INTO '" + raw + "'");
-        sqlite3_close(copy);
+        run.CopyForRaw();
         const std::uint64_t flushes = Y_DataBase::GetDiskFlushCount();
         oursSeconds = Seconds([&] { component.TakeOver(belege, items); });
         std::fprintf(stderr, "disk flushes per document: %.2f\n",
@@ -60,10 +53,7 @@ int main(int argc, char** argv)
             belegIds.push_back(id.Get().GetValue());
         }
     }
-    if (!reports.Errors().empty()) {
-        std::fprintf(stderr, "dorv_takeover_bench: %s\n", reports.Errors().front().ToText().c_str());
-        return 1;
-    }
+    if (!run.Clean(program_invocation_short_name)) return 1;
 
     std::vector<DocumentRows> written;
     {
@@ -95,14 +85,12 @@ int main(int argc, char** argv)
     Check(ScalarInt(db, "SELECT COUNT(*) FROM FERTIGUNGSBELEG") == kBelege, "raw documents");
     Check(ScalarInt(db, "SELECT COUNT(*) FROM FERTIGUNGSPOSITION") == kBelege * kPositionen, "raw positions");
     sqlite3_close(db);
-    YGetActiveErrorHandler()->SetSink(nullptr);
-    std::filesystem::remove_all(dir);
 
     std::printf("takeover: %d documents of %d positions, one transaction per document on the raw side"
                 " (WAL, synchronous FULL)\n",
                 kBelege, kPositionen);
     std::printf("  ours %.3f s   raw %.3f s\n", oursSeconds, rawSeconds);
     std::printf("RATIO takeover %.2f\n", oursSeconds / rawSeconds);
-    Y_SingletonManager::ReleaseAll();
+    run.End();
     return 0;
 }

@@ -6,6 +6,22 @@
 #include "HostMessages.h"
 #include "Workspace.h"
 
+bool DeliverToComponent(HostWorkspace& host, const Y_LStringW& module, const Y_LStringW& service,
+                        const Y_ExchangeItemClass& request, std::unique_ptr<Y_ExchangeItemClass>& reply)
+{
+    Y_ServiceCallProcessor processor(&host.WorkSpace());
+    processor.SetCallerModule(module);
+    Y_ExchangeContainerInfo info(true);
+    if (!processor.ProcessTechnikServiceCall(Y_DorvForeignServiceAccess::KeyDorv, service, request, &info)) {
+        YGetActiveErrorHandler()->ReportError(processor.m_Error);
+        HostError("the component did not answer %s", service.c_str());
+        return false;
+    }
+    reply = processor.TakeReply();
+    if (!reply) HostError("the component gave no reply to %s", service.c_str());
+    return reply != nullptr;
+}
+
 int RunCallCommand(const HostContext& ctx)
 {
     HostArgs args;
@@ -30,19 +46,12 @@ int RunCallCommand(const HostContext& ctx)
 
     HostWorkspace host;
     if (!host.OpenAndStart(ctx.db)) return 1;
-    Y_ServiceCallProcessor processor(&host.WorkSpace());
-    processor.SetCallerModule(module);
-    Y_ExchangeContainerInfo info(true);
-    if (!processor.ProcessTechnikServiceCall(Y_DorvForeignServiceAccess::KeyDorv, service, *request, &info)) {
-        YGetActiveErrorHandler()->ReportError(processor.m_Error);
-        HostError("the component did not answer %s", service.c_str());
-        return 1;
-    }
-    const std::unique_ptr<Y_ExchangeItemClass> reply = processor.TakeReply();
+    std::unique_ptr<Y_ExchangeItemClass> reply;
+    if (!DeliverToComponent(host, module, service, *request, reply)) return 1;
     Y_LStringW xml;
     Y_Error error;
-    if (!reply || !Y_ExchangeItemXMLWriter::WriteToXMLString(*reply, xml, error)) {
-        HostError("the component gave no reply to %s", service.c_str());
+    if (!Y_ExchangeItemXMLWriter::WriteToXMLString(*reply, xml, error)) {
+        HostError("the reply to %s cannot be written: %s", service.c_str(), HostOneLine(error).c_str());
         return 1;
     }
     std::printf("%s", xml.c_str());

@@ -52,9 +52,11 @@ bool NumberAndStore(IWorkSpace& ws, Y_Uc_DorvFAuftragNeuAnlegen& uc, const Y_LSt
     return true;
 }
 
+}  // namespace
+
 // dorv create --batch NR,... | --batch-free: one order per document, "document | order" per document
 // and a summary. Exit 0 when the batch ran to its end and made at least one order.
-int RunBatch(IWorkSpace& ws, const std::string* numbers)
+int CreateBatch(IWorkSpace& ws, const std::string* numbers)
 {
     Y_Uc_DorvFAuftragNeuAnlegen* uc = GetCreationUseCase();
     if (!uc) return 1;
@@ -84,6 +86,11 @@ int RunBatch(IWorkSpace& ws, const std::string* numbers)
         HostError("no document to make orders of");
         return 1;
     }
+    std::vector<Y_LStringW> withoutFree;
+    for (const Y_LStringW& nr : belegNrs)
+        if (const Y_DorvFertigungsBeleg* beleg = FindBelegByNr(ws, nr);
+            beleg && FreePositionenOfBeleg(ws, beleg->GetBelegId().Get()).empty())
+            withoutFree.push_back(nr);
     Reset(*uc);
     const bool ran = uc->FAuftraegeStapelAnlegen(&request);
     Y_String_Array made;
@@ -99,6 +106,8 @@ int RunBatch(IWorkSpace& ws, const std::string* numbers)
         if (order != "-") ++count;
         std::printf("%s | %s\n", nr.c_str(), order.c_str());
     }
+    // The batch passes over a document without free positions without a word.
+    for (const Y_LStringW& nr : withoutFree) HostWarning("the document %s has no free positions", nr.c_str());
     std::printf("%d of %d documents got an order%s\n", count, static_cast<int>(belegNrs.size()),
                 ran ? "" : " (the batch stopped early)");
     return ran && count > 0 ? 0 : 1;
@@ -106,7 +115,7 @@ int RunBatch(IWorkSpace& ws, const std::string* numbers)
 
 // dorv create --split RULESET --documents NR,...: the free positions of the documents split over
 // orders by the production split rules; each order with its positions, then what stayed free.
-int RunSplit(IWorkSpace& ws, const std::string& ruleSet, const std::string& numbers)
+int CreateSplit(IWorkSpace& ws, const std::string& ruleSet, const std::string& numbers)
 {
     Y_Uc_DorvFAuftragNeuAnlegen* uc = GetCreationUseCase();
     auto* settings = HostUseCase<Y_Uc_FAufteilEinstellungen>();
@@ -139,6 +148,12 @@ int RunSplit(IWorkSpace& ws, const std::string& ruleSet, const std::string& numb
         return 1;
     }
     Reset(*uc);
+    // As the creation dialog does: the orders take the first document's data and description.
+    const Y_DorvFertigungsPosition* first = chosen.front();
+    uc->SetBelegForAuftragAusBeleg(first->GetBelegArt().Get(), first->GetBelegNr().Get());
+    uc->GetInitialFertigungsAuftragsData();
+    if (const Y_DorvFertigungsBeleg* beleg = FindBelegByNr(ws, first->GetBelegNr().Get()))
+        uc->SetBezeichnung(beleg->GetBezeichnung().Get());
     const bool ok = uc->StartFertigungsAufteilung(ids);
     HostFlushReports(!ok);
     const Y_String_Array& made = uc->GetAufteilungNrListe();
@@ -161,7 +176,6 @@ int RunSplit(IWorkSpace& ws, const std::string& ruleSet, const std::string& numb
     return ok ? 0 : 1;
 }
 
-}  // namespace
 
 Y_Uc_DorvFAuftragNeuAnlegen* GetCreationUseCase()
 {
@@ -218,7 +232,7 @@ int RunCreateCommand(const HostContext& ctx)
             return HostUsageError(ctx, "--split RULESET goes with --documents NR,... alone");
         HostWorkspace host;
         if (!host.OpenAndStart(ctx.db)) return 1;
-        return RunSplit(host.WorkSpace(), *args.Value("--split"), *args.Value("--documents"));
+        return CreateSplit(host.WorkSpace(), *args.Value("--split"), *args.Value("--documents"));
     }
     if (args.Has("--batch") || args.Has("--batch-free")) {
         if (document || positions || args.Has("--kind") || args.Has("--description") ||
@@ -226,7 +240,7 @@ int RunCreateCommand(const HostContext& ctx)
             return HostUsageError(ctx, "--batch and --batch-free go alone");
         HostWorkspace host;
         if (!host.OpenAndStart(ctx.db)) return 1;
-        return RunBatch(host.WorkSpace(), args.Value("--batch"));
+        return CreateBatch(host.WorkSpace(), args.Value("--batch"));
     }
     if (!document == !positions) return HostUsageError(ctx, "give either --document or --positions");
     if (document && document->empty()) return HostUsageError(ctx, "--document needs a document number");

@@ -22,6 +22,15 @@ bool CreateOrderFromDocument(IWorkSpace& ws, const Y_LStringW& belegNr, const Y_
 bool CreateOrderFromPositions(IWorkSpace& ws, const Y_Yid_Array& positionIds, const Y_LStringW& bezeichnung,
                               Y_LStringW& fAuftragNr);
 
+// One order per document of the list "NR,NR,..." (all documents with free positions when null) in
+// one batch: a line "document | order" per document ("-" for none) and a summary. Exit code 0 when
+// the batch ran to its end and made an order.
+int CreateBatch(IWorkSpace& ws, const std::string* numbers);
+// The free positions of the documents "NR,..." split over orders by the production split rules
+// (ruleSet: "production" or the rule set's key); each order with its positions, then what stayed
+// free. Exit code 0 when the split ran through, 2 for a rule set that is not there.
+int CreateSplit(IWorkSpace& ws, const std::string& ruleSet, const std::string& numbers);
+
 // Reads "ID,ID,..." into ids; false for an empty list or a part that is no id.
 bool ParseIds(const std::string& text, Y_Yid_Array& ids);
 

@@ -3,6 +3,7 @@
 #include "CreateCommand.h"
 #include "DocumentSelection.h"
 #include "DocumentsCommand.h"
+#include "ExportSelectionCommand.h"
 #include "Dorv/frame/YDorvServiceCallProcessor.h"
 #include "Dorv/orders/YUcDorvBelegAuswaehlen.h"
 #include "Dorv/settings/YUcDorvUpgrade.h"
@@ -16,11 +17,16 @@
 #include "PositionsCommand.h"
 #include "PrintCommand.h"
 #include "ReportCommand.h"
+#include "SalesCommand.h"
 #include "SettingsCommand.h"
 #include "Workspace.h"
 #include "WorkflowCommand.h"
 #include "Dorv/frame/YDorvWorkFlowManager.h"
 #include "Dorv/orders/YUcDorvFAuftragBearbeiten.h"
+#include "Dorv/orders/YPacModelDorvFAuftragAuswaehlen.h"
+#include "Dorv/orders/YUcDorvFAuftragAuswaehlen.h"
+#include "Dorv/settings/YPacModelBelegAufteilEinstellungen.h"
+#include "Dorv/settings/YUcFAufteilEinstellungen.h"
 
 namespace {
 
@@ -31,30 +37,6 @@ void Step(const Y_LStringW& title)
 {
     HostFlushReports(false);   // what the last step told, before the next one starts
     std::printf("\n== %s\n", title.c_str());
-}
-
-// The documents of the sales-document module, as the component receives them when it asks for a
-// document's complete data.
-bool ListSalesDocuments(HostWorkspace& host)
-{
-    bool ok = true;
-    HostTable table({{HostHeading("BELEG")}, {HostHeading("HOST_BELEGART")}, {HostHeading("HOST_POSITIONEN"), true},
-                     {HostHeading("DORV_BEZEICHNUNG")}});
-    for (const Ypm_Beleg& beleg : host.Sales().GetBelege()) {
-        Y_DorvServiceCallProcessor processor(&host.WorkSpace());
-        if (!AskCompleteBelegData(processor, beleg.belegArt, beleg.belegNr)) {
-            HostError("the sales document %s cannot be read: %s", beleg.belegNr.c_str(),
-                      HostOneLine(processor.m_Error).c_str());
-            ok = false;
-            continue;
-        }
-        const std::unique_ptr<Y_ExchangeItemClass> reply = processor.TakeReply();
-        const Y_ExchangeItemSequence* positionen = reply ? reply->GetItemSequence("positionsliste") : nullptr;
-        table.AddRow({beleg.belegNr, Y_AtVKBelegArt(beleg.belegArt).GetT(),
-                      Y_LStringW::FromInt(positionen ? positionen->GetCount() : 0), beleg.bezeichnung});
-    }
-    table.Print(stdout);
-    return ok;
 }
 
 // The ids of the free positions of a production document, at most count of them.
@@ -126,6 +108,81 @@ bool ConfigureWorkflow(HostWorkspace& host)
     return true;
 }
 
+// A rule that takes the positions whose short text is like the pattern.
+Y_AufteilungsRegel DemoRule(const char* key, const char* bezeichnung, const char* kennung, const char* like)
+{
+    Y_AufteilungsRegel regel;
+    regel.SetKey(key);
+    regel.SetBezeichnung(bezeichnung);
+    regel.SetKennung(kennung);
+    regel.GetFilterQueryObjectForChange().AddEntry(
+        Y_QueryEntry("FAP_POSITIONEN/FAP_POS_KURZBEZ", Y_QueryOperator::Like, {like}));
+    return regel;
+}
+
+// Two rules for production orders: the windows of a document by their article, one order each,
+// the largest position numbers first; the doors of all documents together.
+bool AddDemoSplitRules()
+{
+    auto* settings = HostUseCase<Y_Uc_FAufteilEinstellungen>();
+    Y_Pac_Model_FAufteilEinstellungen* model = settings ? settings->GetModel() : nullptr;
+    if (!model || !settings->Start()) return false;
+    Y_AufteilungsRegel fenster = DemoRule("FENSTER", "Fenster nach Artikel", "F", "*fenster*");
+    fenster.GetGruppierungSortObjectForChange().AddEntry("FAP_POSITIONEN/FAP_POS_ARTNR");
+    fenster.GetSortObjectForChange().AddEntry("FAP_POSNR", false);
+    if (!model->InsertAufteilungsRegel(fenster) || !model->InsertAufteilungsRegel(DemoRule("TUEREN", "Türen", "T", "*tür*")) ||
+        !model->SaveBelegAufteilEinstellungen())
+        return false;
+    for (const Y_AufteilungsRegel& r : model->GetAufteilungsVorschrift())
+        std::printf("  rule %s: %s\n", r.GetKey().c_str(), r.GetBezeichnung().c_str());
+    return true;
+}
+
+// Documents that come in later: a batch makes their orders, one is split by the rules, the
+// sales-document module cancels a position, changes a document and the two are synchronised.
+bool DemoLaterDocuments(HostWorkspace& host)
+{
+    Step("more sales documents come in");
+    Y_Error error;
+    if (host.Sales().LoadLaterSampleData(error) != 3) {
+        HostError("cannot add the later sales documents: %s", HostOneLine(error).c_str());
+        return false;
+    }
+    for (const char* nr : {"A-2024-1004", "A-2024-1005", "A-2024-1006"})
+        if (!TakeOverSalesDocument(host.WorkSpace(), Y_AtVKBelegArt::KeyAuftrag, nr)) {
+            HostError("the document %s was not taken over", nr);
+            return false;
+        }
+    std::printf("  A-2024-1004, A-2024-1005 and A-2024-1006 taken over\n");
+
+    Step("a batch: one order for each of A-2024-1001, A-2024-1004 and A-2024-1005");
+    const std::string batch = "A-2024-1001,A-2024-1004,A-2024-1005";
+    if (CreateBatch(host.WorkSpace(), &batch) != 0) return false;
+
+    Step("split rules of production orders");
+    if (!AddDemoSplitRules()) {
+        HostError("the split rules were not stored");
+        return false;
+    }
+
+    Step("split A-2024-1006 by the rules");
+    if (CreateSplit(host.WorkSpace(), "production", "A-2024-1006") != 0) return false;
+
+    Step("the sales-document module cancels position 5 of A-2024-1006");
+    if (RunSalesOperation(host, {"A-2024-1006", "cancel", "5"}) != 0) return false;
+    if (!PrintDocumentPositions(host.WorkSpace(), "A-2024-1006", {}, stdout)) return false;
+
+    Step("the sales-document module renames A-2024-1005 without telling; synchronise");
+    if (RunSalesOperation(host, {"A-2024-1005", "change", "--description", "Kellerfenster Vogel, Sicherheitsglas", "--quiet"}) != 0)
+        return false;
+    if (!host.Root()->YPMAuftraegeSynchronisieren(nullptr)) {
+        HostError("the production documents were not synchronised");
+        return false;
+    }
+    std::printf("  production documents synchronised\n");
+    return true;
+}
+
 }  // namespace
 
 int RunDemoCommand(const HostContext& ctx)
@@ -165,7 +222,7 @@ int RunDemoCommand(const HostContext& ctx)
         return 1;
     }
     std::printf("  sample documents added: %d\n", added);
-    if (!ListSalesDocuments(host)) return 1;
+    if (!PrintSalesDocuments(host)) return 1;
 
     Step("take the sales documents over as production documents");
     for (const Ypm_Beleg& beleg : host.Sales().GetBelege())
@@ -221,11 +278,28 @@ int RunDemoCommand(const HostContext& ctx)
     Step("production orders after printing");
     PrintOrders(host.WorkSpace(), stdout);
 
+    Step("the order window: the order tree, and the orders by production start, latest first");
+    auto* window = HostUseCase<Y_Uc_DorvFAuftragAuswaehlen>();
+    if (!window || !window->GetModel() || !PrintOrderTree(*window->GetModel())) return 1;
+    Y_Pac_Model_DorvFAuftragAuswaehlen& windowModel = *window->GetModel();
+    windowModel.ResetQueryObject();
+    windowModel.SortResult(3, false);
+    if (!windowModel.StartPSearch()) {
+        HostError("the production orders could not be searched");
+        return 1;
+    }
+    PrintOrderList(windowModel, windowModel.GetFAuftragPSearchListe(), {1, 3, 5, 21, 2});
+
+    Step("production data for the sibling modules");
+    if (!DemoProductionData(host, first)) return 1;
+
     Step("outbox");
     PrintOutbox(host.WorkSpace(), stdout);
 
     Step("HTML report of the order " + first);
     if (!WriteHostReport(host.WorkSpace(), "order", first.str(), DefaultReportFolder(dbPath), false)) return 1;
+
+    if (!DemoLaterDocuments(host)) return 1;
 
     Step("print the orders as a list and as labels");
     IStorableListe orders;
@@ -235,5 +309,11 @@ int RunDemoCommand(const HostContext& ctx)
         if (!HostPrintOrders(dbPath, orders, labels, nullptr, nullptr, written)) return 1;
         std::printf("  %s: %s\n", labels ? "labels" : "list", written.c_str());
     }
+
+    Step("production orders at the end");
+    PrintOrders(host.WorkSpace(), stdout);
+
+    Step("production documents at the end");
+    PrintDocuments(host.WorkSpace(), stdout);
     return 0;
 }

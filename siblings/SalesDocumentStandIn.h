@@ -89,6 +89,9 @@ public:
     // Fills the tables with the sample documents of a window and door maker; documents already
     // there (same number and kind) are left as they are. Returns the number of documents added.
     int LoadSampleData(Y_Error& error);
+    // Three further orders of the same maker that come in later: two plain ones and one of windows
+    // of several kinds and a door. The same rules as for the sample documents.
+    int LoadLaterSampleData(Y_Error& error);
 
     // Adds a document (a null id gets a new one) with its positions, in one transaction; the
     // positions' document id and ranks are set from the document and their order.

@@ -158,16 +158,81 @@ std::vector<Sample> Samples()
     return samples;
 }
 
-}  // namespace
-
-int Y_SalesDocumentStandIn::LoadSampleData(Y_Error& error)
+Ypm_Beleg Auftrag(const char* nr, const char* vorgang, const char* bezeichnung, const char* kunde, Ypm_Anschrift anschrift,
+                  Y_Date beginn, const char* tour)
 {
-    if (!Init(error)) return 0;
+    Ypm_Beleg b;
+    b.belegNr = nr;
+    b.belegArt = "VKBELEGART_20_AUFTRAG";
+    b.vorgangNr = vorgang;
+    b.urBelegNr = Y_LStringW("AN-") + Y_LStringW(nr).Mid(2);
+    b.bezeichnung = bezeichnung;
+    b.gpNummer = kunde;
+    b.anschrift = std::move(anschrift);
+    b.termine.SetFertigungsBeginn(Y_Termin{beginn});
+    b.termine.SetLieferTermin(Y_Termin{beginn.AddDays(14)});
+    b.tour = tour;
+    return b;
+}
+
+std::vector<Sample> LaterSamples()
+{
+    std::vector<Sample> samples(3);
+    samples[0].beleg = Auftrag("A-2024-1004", "V-2024-0441", "Wintergarten Becker", "K-10120",
+                               Anschrift("Frau", "Birgit", "Becker", "Lindenallee 4", "90402", "Nürnberg",
+                                         "+49 911 556677", "b.becker@example.de"),
+                               Y_Date(2025, 7, 7), "Tour Süd 2");
+    samples[0].positionen = {
+        Konstruktion("1", "WG-01", 3, "FE-AL-FIX-2000", "Festverglasung Aluminium", "Wintergarten, Uw 1,1",
+                     "veltoro|FENSTER|ALUMINIUM", 2000, 2200, {"1004-01-1", "1004-01-2", "1004-01-3"}),
+        Konstruktion("2", "WG-02", 1, "HT-AL-900", "Terrassentür Aluminium", "Schwelle barrierefrei",
+                     "veltoro|TUER|ALUMINIUM", 900, 2200, {"1004-02-1"}),
+    };
+    samples[1].beleg = Auftrag("A-2024-1005", "V-2024-0447", "Kellerfenster Vogel", "K-10133",
+                               Anschrift("Herr", "Ömer", "Vogel", "Bergstraße 19", "69115", "Heidelberg",
+                                         "+49 6221 112233", "vogel@example.de"),
+                               Y_Date(2025, 7, 14), "Tour West 1");
+    samples[1].positionen = {
+        Konstruktion("1", "KG-01", 4, "FE-KU-KIPP-800", "Kunststofffenster Kipp", "Kellerfenster, Sicherheitsglas",
+                     "veltoro|FENSTER|KUNSTSTOFF", 800, 500, {"1005-01-1", "1005-01-2", "1005-01-3", "1005-01-4"}),
+    };
+    samples[2].beleg = Auftrag("A-2024-1006", "V-2024-0452", "Mehrfamilienhaus Gartenstraße", "K-10140",
+                               Anschrift("Firma", "", "Wohnbau Krüger GmbH", "Gartenstraße 30", "28195", "Bremen",
+                                         "+49 421 778899", "bau@krueger.example.de"),
+                               Y_Date(2025, 7, 21), "Tour Nord 1");
+    samples[2].positionen = {
+        Konstruktion("1", "H1-01", 6, "FE-KU-1F-1000", "Kunststofffenster 1-flügelig", "Dreh-Kipp, weiß",
+                     "veltoro|FENSTER|KUNSTSTOFF", 1000, 1300, {"1006-01-1", "1006-01-2"}),
+        Konstruktion("2", "H1-02", 2, "HT-AL-1100", "Haustür Aluminium", "Hauseingang, RAL 7016",
+                     "veltoro|TUER|ALUMINIUM", 1100, 2200, {"1006-02-1", "1006-02-2"}),
+        Konstruktion("3", "H1-03", 4, "FE-KU-2F-1600", "Kunststofffenster 2-flügelig", "Stulp, weiß",
+                     "veltoro|FENSTER|KUNSTSTOFF", 1600, 1400, {"1006-03-1", "1006-03-2"}),
+        Konstruktion("4", "H1-04", 2, "FE-KU-1F-1000", "Kunststofffenster 1-flügelig", "Dreh-Kipp, Treppenhaus",
+                     "veltoro|FENSTER|KUNSTSTOFF", 1000, 1300, {"1006-04-1", "1006-04-2"}),
+        Artikel("5", "H1-ZB", 12, "12 Stk", "ZB-GRIFF-ALU", "Fenstergriff Aluminium", "abschließbar"),
+    };
+    return samples;
+}
+
+int AddSamples(Y_SalesDocumentStandIn& sales, std::vector<Sample> samples, Y_Error& error)
+{
     int added = 0;
-    for (Sample& s : Samples()) {
-        if (FindBeleg(s.beleg.belegNr, s.beleg.belegArt)) continue;
-        if (!AddBeleg(s.beleg, s.positionen, error)) return added;
+    for (Sample& s : samples) {
+        if (sales.FindBeleg(s.beleg.belegNr, s.beleg.belegArt)) continue;
+        if (!sales.AddBeleg(s.beleg, s.positionen, error)) return added;
         ++added;
     }
     return added;
+}
+
+}  // namespace
+
+int Y_SalesDocumentStandIn::LoadLaterSampleData(Y_Error& error)
+{
+    return Init(error) ? AddSamples(*this, LaterSamples(), error) : 0;
+}
+
+int Y_SalesDocumentStandIn::LoadSampleData(Y_Error& error)
+{
+    return Init(error) ? AddSamples(*this, Samples(), error) : 0;
 }

@@ -14,6 +14,7 @@ bool Y_ScriptedServiceProvider::ProcessServiceCall(const Y_LStringW& service, co
     reply.reset();
     Script script;
     bool scripted = false;
+    CallObserver observer;
     {
         std::lock_guard lock(m_mutex);
         m_calls.push_back({service, std::make_shared<Y_ExchangeItemClass>(request)});
@@ -21,7 +22,9 @@ bool Y_ScriptedServiceProvider::ProcessServiceCall(const Y_LStringW& service, co
             script = it->second;
             scripted = true;
         }
+        observer = m_observer;
     }
+    if (observer) observer(service, request);
     if (!scripted) {
         // Not under the lock: the answer may wait for the database, which another caller may hold
         // while it calls this module.
@@ -58,6 +61,12 @@ void Y_ScriptedServiceProvider::ScriptFailure(const Y_LStringW& service, const Y
 {
     std::lock_guard lock(m_mutex);
     m_scripts[service] = Script{true, errorKey, nullptr};
+}
+
+void Y_ScriptedServiceProvider::SetCallObserver(CallObserver observer)
+{
+    std::lock_guard lock(m_mutex);
+    m_observer = std::move(observer);
 }
 
 void Y_ScriptedServiceProvider::ClearScript(const Y_LStringW& service)

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -40,6 +41,11 @@ public:
     void ClearScript(const Y_LStringW& service);
     void ClearScripts();
 
+    // Runs before each call is answered, on the caller's thread and outside the recording lock: a
+    // test lets another workstation act at a chosen moment, a helper tells how far it got. Null: none.
+    using CallObserver = std::function<void(const Y_LStringW& service, const Y_ExchangeItemClass& request)>;
+    void SetCallObserver(CallObserver observer);
+
     std::vector<Call> GetCalls() const;
     // The calls of one service (names compare case-insensitively), oldest first.
     std::vector<Call> GetCalls(const Y_LStringW& service) const;
@@ -76,4 +82,5 @@ private:
     mutable std::mutex m_mutex;
     std::vector<Call> m_calls;
     std::map<Y_LStringW, Script, Y_LessNoCase> m_scripts;
+    CallObserver m_observer;
 };

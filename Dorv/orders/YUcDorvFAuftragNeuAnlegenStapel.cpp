@@ -1,4 +1,5 @@
 // Batches: one production order per document of a list, under the save lock.
+#include "Dorv/model/YDorvFertigungsAuftrag.h"
 #include "Dorv/model/YDorvFertigungsBeleg.h"
 #include "Dorv/orders/YDorvStapelFAuftragWorkerThread.h"
 #include "Dorv/orders/YUcDorvFAuftragNeuAnlegen.h"
@@ -122,6 +123,8 @@ bool Y_Uc_DorvFAuftragNeuAnlegen::StapelBelegAnlegen(const Y_ID& belegId)
     m_belegArt = beleg->GetBelegArt().Get();
     m_belegNr = beleg->GetBelegNr().Get();
     InitFertigungsAuftragAusBeleg();
+    // Nobody names a batch's orders: each is called as its document is (cut as an order cuts it).
+    m_bezeichnung = beleg->GetBezeichnung().Get();
     if (!GenerateNewFAuftragNummer(m_belegNr)) return false;
     const Y_LStringW proposed = m_fAuftragNr;
     if (!CheckFAuftragNummer()) {
@@ -140,5 +143,12 @@ bool Y_Uc_DorvFAuftragNeuAnlegen::ErzeugeFertigungsAuftragStapel()
     m_posSelection.RemoveAll();
     if (!GetPosSelectionListByBelegNr() || m_posSelection.IsEmpty()) return false;
     GetInitialFertigungsAuftragsData();
-    return ErzeugeFertigungsAuftrag(Y_ID(0));
+    if (!ErzeugeFertigungsAuftrag(Y_ID(0))) return false;
+    // The stored order is not needed by the batch any more: were it kept loaded, a batch's memory
+    // would grow with every order.
+    if (IWorkSpace* ws = GetWorkSpace(); ws && !m_lastFAuftragId.IsNull()) {
+        const Y_DorvFertigungsAuftrag prototype(m_lastFAuftragId.Get());
+        if (const IStorable* order = ws->Find(&prototype)) ws->DiscardLoadedObject(order);
+    }
+    return true;
 }

@@ -109,6 +109,10 @@ public:
     // Reads the record again; false when it is no longer stored. changed: whether the stored values differed.
     virtual bool ReloadObject(IStorable* object, bool& changed) = 0;
     virtual void DiscardLoadedObjects() = 0;
+    // Forgets one loaded record and deletes it, for a long run whose records nobody needs once they
+    // are stored; whoever still points at it must not. Refused (false) inside a transaction and for a
+    // record the workspace does not hold.
+    virtual bool DiscardLoadedObject(const IStorable* object) = 0;
 
     // Applies the locks (all or nothing), then begins; the locks are released at commit or roll-back.
     virtual bool BeginTransaction(const Y_LockList& locks) = 0;
@@ -152,6 +156,7 @@ public:
     std::unique_ptr<Y_DynamicDataObjectSequence> DynamicSQLFind(const Y_SqlQuery& query, int sizeHint) override;
     bool ReloadObject(IStorable* object, bool& changed) override;
     void DiscardLoadedObjects() override;
+    bool DiscardLoadedObject(const IStorable* object) override;
     bool BeginTransaction(const Y_LockList& locks) override;
     bool RollbackTransaction() override;
     bool RollbackTransaction(std::vector<std::unique_ptr<IStorable>>& givenBack) override;
@@ -169,13 +174,16 @@ private:
     Y_DataBase* Db() const;
     const Y_DataContainerDef* DefOf(const Y_LStringW& table) const;
     TableMap& MapOf(const Y_LStringW& table);
+    // "SELECT <every column> FROM <table>" of the definition, made once.
+    const std::string& SelectOf(const Y_DataContainerDef& def);
     bool Write(Y_DataStore::Op op, IStorable* object, const Y_DateTime& now);
     bool WriteAll(const std::vector<Y_DataStore::Entry>& entries);
     bool CheckValues(const Y_DataContainerDef& def, const Y_DataContainer& row) const;
     IStorable* Adopt(const Y_DataContainerDef& def, IStorable* object);
     // Runs a SELECT of the table and turns each row into the loaded record (new ones from the prototype).
+    // ownSelect: the statement is the table's own SELECT, its columns in the definition's order.
     bool Load(const Y_DataContainerDef& def, const IStorable& prototype, Y_DbStatement& stmt, bool refresh,
-              std::vector<IStorable*>& out, int sizeHint);
+              std::vector<IStorable*>& out, int sizeHint, bool ownSelect = false);
     std::unique_ptr<IStorableSequenz> MakeList(const IStorable& prototype, std::vector<IStorable*>& found);
     bool BuildPrototypeQuery(const Y_DataContainerDef& def, const IStorable& prototype, std::string& sql,
                              std::vector<std::pair<int, std::unique_ptr<X_DataType>>>& params);

@@ -124,8 +124,16 @@ TEST(HostDemo, RunsTheMainRoadOnAFreshDataBase)
                                  "planning column Rahmen (Stück Rahmen)", "row 1 split into 1 + 1", "4 [FA]",
                                  "== read the external production file",
                                  "order FA000100 from the production file",
+                                 "== the order window: the order tree", "  Erfasst (3)",
+                                 "== production data for the sibling modules",
+                                 "positions of FA000001: 4, of them 3 constructions",
+                                 "process management, batch: A-2024-1001|3, orders printable: no",
                                  "== print the orders as a list and as labels", "prints/Dorv_FAuftragListe.pdf",
-                                 "prints/Dorv_FAuftragEtiketten.pdf"})
+                                 "prints/Dorv_FAuftragEtiketten.pdf",
+                                 "== a batch", "A-2024-1004 | FA000101",
+                                 "2 of 3 documents got an order", "== split A-2024-1006 by the rules",
+                                 "positions 5 of A-2024-1006 cancelled", "production documents synchronised",
+                                 "Kellerfenster Vogel, Sicherheitsglas"})
         EXPECT_NE(run.output.find(expected), std::string::npos) << expected << "\n" << run.output;
 }
 

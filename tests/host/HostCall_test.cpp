@@ -1,4 +1,5 @@
-// dorv call: a request delivered as a sibling module would, the reply printed as exchange XML.
+// dorv call: a request delivered as a sibling module would, the reply printed as exchange XML; dorv
+// sales: the sales-document module's user changes its documents and the module tells the component.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -48,6 +49,55 @@ TEST(HostCall, DeliversUnderTheCallersKeyAndRefusesOtherSendersAndHostileFiles)
             EXPECT_TRUE(run.output.empty()) << run.output;
         }
     }
+}
+
+TEST(HostSales, TheModuleKeepsAChangeOnlyWhenTheComponentAgrees)
+{
+    TempDir dir;
+    const std::string db = dir.File("demo.db");
+    ASSERT_EQ(RunProgram({BuiltProgram("dorv"), "--db", db, "demo"}).exitCode, 0);
+    auto dorv = [&db](const std::string& args) {
+        return RunProgram({"/bin/sh", "-c", "'" + BuiltProgram("dorv") + "' --db '" + db + "' " + args + " 2>/dev/null"});
+    };
+    auto has = [](const ProgramRun& run, const std::string& text) { return run.output.find(text) != std::string::npos; };
+    struct Case {
+        const char* args;
+        int exitCode;
+        const char* check;    // a command whose output tells the effect
+        const char* shown;    // what that output shows afterwards
+        bool present;
+    };
+    const Case cases[] = {
+        // Position 1 of A-2024-1003 is in an order: all of it refused, the free position 3 stays too.
+        {"sales A-2024-1003 cancel 1,3", 1, "documents A-2024-1003", "Fenstergriff Titan", true},
+        {"sales A-2024-1003 cancel 3", 0, "documents A-2024-1003", "Fenstergriff Titan", false},
+        {"sales A-2024-1001 delete", 1, "documents", "A-2024-1001", true},
+        {"sales A-2024-1002 change --description 'Fenstertausch Schneider, 2. OG'", 0, "documents",
+         "Fenstertausch Schneider, 2. OG", true},
+        // Changed without telling: production learns it at the next synchronisation.
+        {"sales A-2024-1004 change --description 'Wintergarten Becker-Haas' --quiet", 0, "documents",
+         "Becker-Haas", false},
+        {"sync", 0, "documents", "Becker-Haas", true},
+        {"--yes order FA000100 delete", 0, "documents", "BA-2024-0007", true},
+        {"sales BA-2024-0007 delete", 0, "documents", "BA-2024-0007", false},
+        {"sales NO-SUCH delete", 1, "sales", "NO-SUCH", false},
+        {"sales A-2024-1001", 2, "sales", "A-2024-1001", true},
+        {"sales A-2024-1001 paint", 2, "sales", "A-2024-1001", true},
+        {"sales A-2024-1001 delete --quiet", 2, "sales", "A-2024-1001", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        EXPECT_EQ(dorv(c.args).exitCode, c.exitCode);
+        const ProgramRun after = dorv(c.check);
+        EXPECT_EQ(has(after, c.shown), c.present) << after.output;
+    }
+    // The module's own list follows: the cancelled position is gone there too.
+    const ProgramRun sales = dorv("sales");
+    EXPECT_EQ(sales.exitCode, 0);
+    const std::size_t line = sales.output.find("A-2024-1003");
+    ASSERT_NE(line, std::string::npos) << sales.output;
+    EXPECT_NE(sales.output.substr(line, sales.output.find('\n', line) - line).find("  2  "), std::string::npos)
+        << sales.output;
 }
 
 }  // namespace

@@ -85,7 +85,7 @@ TEST_F(HostOrders, TheDemoReportsTheOrdersItStored)
 {
     const DorvRun demo = Dorv("demo");
     ASSERT_EQ(demo.exitCode, 0) << demo.out << demo.err;
-    const std::vector<std::string> listed = Section(demo.out, "production orders after printing");
+    const std::vector<std::string> listed = Section(demo.out, "production orders at the end");
     ASSERT_GE(listed.size(), 3u) << demo.out;   // head line and at least the two orders the demo makes
 
     Y_DataBase db;
@@ -136,7 +136,7 @@ TEST_F(HostOrders, TheDemoReportsTheOrdersItStored)
     EXPECT_EQ(list.out, demo.out.substr(demo.out.rfind(listed.front()), list.out.size()));
     const DorvRun documents = Dorv("documents");
     ASSERT_EQ(documents.exitCode, 0) << documents.err;
-    const std::vector<std::string> shown = Section(demo.out, "production documents with their new statuses");
+    const std::vector<std::string> shown = Section(demo.out, "production documents at the end");
     std::string expected;
     for (const std::string& line : shown) expected += line + "\n";
     EXPECT_EQ(documents.out, expected);

@@ -67,15 +67,18 @@ TEST_F(HostSelection, FiltersSortAndTheTreeAgree)
 {
     const DorvRun tree = Dorv("documents tree");
     ASSERT_EQ(tree.exitCode, 0) << tree.err;
-    EXPECT_NE(tree.out.find("(3)"), std::string::npos) << tree.out;   // three in production
+    EXPECT_NE(tree.out.find("(6)"), std::string::npos) << tree.out;   // six in production
     const DorvRun busy = Dorv("documents --status in-production");
     ASSERT_EQ(busy.exitCode, 0) << busy.err;
-    EXPECT_EQ(FirstColumn(busy.out), (std::vector<std::string>{"A-2024-1001", "A-2024-1002", "A-2024-1003"}));
+    EXPECT_EQ(FirstColumn(busy.out), (std::vector<std::string>{"A-2024-1001", "A-2024-1002", "A-2024-1003", "A-2024-1004",
+                                                                "A-2024-1005", "A-2024-1006"}));
     EXPECT_EQ(FirstColumn(Dorv("documents tree available").out), (std::vector<std::string>{"BA-2024-0007"}));
     EXPECT_EQ(FirstColumn(Dorv("documents --sort -number").out),
-              (std::vector<std::string>{"BA-2024-0007", "A-2024-1003", "A-2024-1002", "A-2024-1001"}));
+              (std::vector<std::string>{"BA-2024-0007", "A-2024-1006", "A-2024-1005", "A-2024-1004", "A-2024-1003",
+                                        "A-2024-1002", "A-2024-1001"}));
     EXPECT_EQ(FirstColumn(Dorv("documents --kind order --sort status,-start").out),
-              (std::vector<std::string>{"A-2024-1003", "A-2024-1002", "A-2024-1001"}));
+              (std::vector<std::string>{"A-2024-1006", "A-2024-1005", "A-2024-1004", "A-2024-1003", "A-2024-1002",
+                                        "A-2024-1001"}));
     EXPECT_EQ(FirstColumn(Dorv("documents --search \"*'Nord'*\"").out), (std::vector<std::string>{"A-2024-1003"}));
     EXPECT_EQ(FirstColumn(Dorv("documents --from 2025-03-01 --to 2025-03-31").out),
               (std::vector<std::string>{"A-2024-1002"}));
@@ -110,11 +113,11 @@ TEST_F(HostSelection, CloseReactivateDeleteWithTheQuestionsAnswered)
     const DorvRun busy = Dorv("--yes documents delete A-2024-1001");
     EXPECT_EQ(busy.exitCode, 1);
     EXPECT_NE(busy.err.find("error: "), std::string::npos) << busy.err;
-    EXPECT_EQ(FirstColumn(Dorv("documents --status in-production").out).size(), 3u);
+    EXPECT_EQ(FirstColumn(Dorv("documents --status in-production").out).size(), 6u);
     EXPECT_EQ(Dorv("--no documents delete BA-2024-0007").exitCode, 0);
-    EXPECT_EQ(FirstColumn(Dorv("documents").out).size(), 4u);
+    EXPECT_EQ(FirstColumn(Dorv("documents").out).size(), 7u);
     EXPECT_EQ(Dorv("--yes documents delete BA-2024-0007").exitCode, 0);
-    EXPECT_EQ(FirstColumn(Dorv("documents").out).size(), 3u);
+    EXPECT_EQ(FirstColumn(Dorv("documents").out).size(), 6u);
     EXPECT_EQ(Dorv("documents close NO-SUCH").exitCode, 1);
 }
 

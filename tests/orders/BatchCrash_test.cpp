@@ -52,7 +52,7 @@ TEST_F(BatchCrash, AKilledBatchLeavesEachOrderWholeOrAbsentAndItsLocksAreTakenOv
         ChildProcess helper(args);
         // Killed while it stores the first, second or third document's order, somewhere in it.
         const int storing = std::uniform_int_distribution<int>(1, kOffered)(random);
-        for (int n = 0; n < storing; ++n) ASSERT_EQ(helper.ReadLine().rfind("STORING K-", 0), 0u);
+        for (int n = 0; n < storing; ++n) ASSERT_EQ(helper.ReadLine(), "STORING");
         std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 15000)(random)));
         helper.Kill();
 

@@ -2,7 +2,6 @@
 #include <map>
 
 #include "FAuftragNeuAnlegenFixture.h"
-#include "SalesCallHook.h"
 #include "support/ChildProcess.h"
 
 namespace {
@@ -65,19 +64,17 @@ TEST_F(Batch, ANumberTakenMeanwhileCostsNoOtherDocumentItsOrderAndIsNeverStoredT
     Y_LStringW taken;
     // Another workstation stores an order under the number drawn for S2 after it was checked,
     // before S2's order is stored; its range's counter moves along, as a creation moves it.
-    SalesCallHook other(*m_sales, [&](const Y_LStringW& service, const Y_ExchangeItemClass& request) {
-        if (!taken.IsEmpty() || !service.EqualsNoCase(Uc::ServiceBelegInfo) || SalesCallHook::BelegNr(request) != "S2")
+    m_sales->SetCallObserver([&](const Y_LStringW& service, const Y_ExchangeItemClass& request) {
+        const Y_ExchangeValue* nr = request.GetItemValueNotNull("belegnr");
+        if (!taken.IsEmpty() || !service.EqualsNoCase(Uc::ServiceBelegInfo) || !nr || !nr->HasKind(X_TypeKind::String) ||
+            nr->GetStringValue() != "S2")
             return;
         taken = m_uc->GetFAuftragNr();
         StoreOtherOrder(taken);
         UseCase<Y_Uc_DorvNummernkreis>()->UpdateNummernKreis(Y_AtFAuftragArt::AVFertigung(), taken);
     });
-    Y_DynamicForeignServiceRegistry* registry = Y_DynamicForeignServiceRegistry::GetInstance();
-    ASSERT_TRUE(m_sales->UnregisterFromRegistry());
-    ASSERT_TRUE(registry->RegisterExternalService(&other));
     const bool ran = m_uc->FAuftraegeStapelAnlegen(BatchRequest({"S1", "S2", "S3"}).get());
-    ASSERT_TRUE(registry->UnRegisterService(other.GetModuleKey()));
-    ASSERT_TRUE(m_sales->RegisterWithRegistry());
+    m_sales->SetCallObserver(nullptr);
     EXPECT_TRUE(ran);
     ASSERT_FALSE(taken.IsEmpty());
 

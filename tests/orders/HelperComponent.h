@@ -4,28 +4,22 @@
 #include <memory>
 
 #include "Dorv/frame/YUcDorv.h"
-#include "SalesCallHook.h"
 #include "YCS32U.h"
 #include "siblings/CapacityPlanningStandIn.h"
+#include "siblings/SalesDocumentStandIn.h"
 
 class HelperComponent {
 public:
-    // The sales-document stand-in answers through the hook when one is given.
-    bool Open(const char* path, const char* user, SalesCallHook::Hook hook = {})
+    // The observer, when one is given, sees each call of the sales-document stand-in first.
+    bool Open(const char* path, const char* user, Y_ScriptedServiceProvider::CallObserver observer = {})
     {
         Y_CurrentUser::Set({user, "HE", Y_ID(8)});
         if (!m_db.Open(path)) return false;
         m_ws = std::make_unique<Y_WorkSpace>(&m_db);
         m_sales = std::make_unique<Y_SalesDocumentStandIn>(&m_db);
         Y_Error error;
-        if (!m_sales->Init(error)) return false;
-        if (hook) {
-            m_hook = std::make_unique<SalesCallHook>(*m_sales, std::move(hook));
-            if (!Y_DynamicForeignServiceRegistry::GetInstance()->RegisterExternalService(m_hook.get())) return false;
-        } else if (!m_sales->RegisterWithRegistry()) {
-            return false;
-        }
-        if (!m_nupa.RegisterWithRegistry()) return false;
+        m_sales->SetCallObserver(std::move(observer));
+        if (!m_sales->Init(error) || !m_sales->RegisterWithRegistry() || !m_nupa.RegisterWithRegistry()) return false;
         auto root = std::unique_ptr<Y_Uc_Basis>(Y_Uc_Dorv::Create(m_ws.get()));
         Y_Uc_Basis* started = root.get();
         return YGetUcServer()->AddUseCase(Y_Uc_Dorv::GetClassNameW(), std::move(root)) && started->Start();
@@ -42,6 +36,5 @@ private:
     Y_DataBase m_db;
     std::unique_ptr<Y_WorkSpace> m_ws;
     std::unique_ptr<Y_SalesDocumentStandIn> m_sales;
-    std::unique_ptr<SalesCallHook> m_hook;
     Y_CapacityPlanningStandIn m_nupa;
 };

@@ -1,6 +1,6 @@
 // Second process of the batch crash test:
 //   batch_helper DB NR...   brings the component up on DB and creates one order per named document
-//                           (kind order) in one batch, printing "STORING NR" when it asks the
+//                           (kind order) in one batch, printing "STORING" when it asks the
 //                           sales-document module for a document's data, right before that
 //                           document's order is stored, and "DONE" at the end. The test kills it.
 #include <cstdio>
@@ -13,9 +13,9 @@ int main(int argc, char** argv)
 {
     if (argc < 3) return 2;
     HelperComponent component;
-    const bool up = component.Open(argv[1], "helper", [](const Y_LStringW& service, const Y_ExchangeItemClass& request) {
+    const bool up = component.Open(argv[1], "helper", [](const Y_LStringW& service, const Y_ExchangeItemClass&) {
         if (!service.EqualsNoCase(Y_Uc_DorvFAuftragNeuAnlegen::ServiceBelegInfo)) return;
-        std::printf("STORING %s\n", SalesCallHook::BelegNr(request).c_str());
+        std::printf("STORING\n");
         std::fflush(stdout);
     });
     auto* create = component.UseCase<Y_Uc_DorvFAuftragNeuAnlegen>();
