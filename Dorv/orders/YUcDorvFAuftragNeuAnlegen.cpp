@@ -340,8 +340,13 @@ bool Y_Uc_DorvFAuftragNeuAnlegen::InsertFertigungsAuftrag(Y_DorvFertigungsAuftra
     Y_LockList locks;
     locks.AddTail(YGetLockFactory()->CreateLock(fAuftragId, LockKey, true));
 
-    // The planner's number check; nothing is locked or written yet.
-    if (!Y_Uc_DorvFAuftragValidieren::IsUniqueAndValidFAuftragNr(nummer, fAuftragId, nullptr)) return false;
+    // The planner's number check; nothing is locked or written yet. A number the range proposed
+    // that another workstation has taken by now is replaced when the order is stored, so only its
+    // form is checked here.
+    const bool proposal = IsNumberProposal(nummer, splitRangeId);
+    if (proposal ? !Y_Uc_DorvFAuftragValidieren::IsValidFAuftragNr(nummer, nullptr)
+                 : !Y_Uc_DorvFAuftragValidieren::IsUniqueAndValidFAuftragNr(nummer, fAuftragId, nullptr))
+        return false;
 
     // The positions are locked before the transaction begins, so the planner can be asked to try
     // again: once it is open, every other workstation's writes wait for it, the release of the lock
@@ -382,6 +387,7 @@ bool Y_Uc_DorvFAuftragNeuAnlegen::InsertFertigungsAuftrag(Y_DorvFertigungsAuftra
     Y_Yid_Set belegIds;
     std::vector<Y_Uc_DorvBelegBearbeiten::Notice> sent;
     Y_Uc_DorvBelegBearbeiten* belege = nullptr;
+    Y_LStringW replaced;   // the range's next free number, when the proposal was taken meanwhile
     // Whatever the steps report goes into the one report of this store.
     Y_Error reported;
     reported.MitSammelModus();
@@ -394,8 +400,23 @@ bool Y_Uc_DorvFAuftragNeuAnlegen::InsertFertigungsAuftrag(Y_DorvFertigungsAuftra
                 // between this check and the insert.
                 Y_Error error;
                 if (!Y_Uc_DorvFAuftragValidieren::IsUniqueFAuftragNr(ws, nummer, fAuftragId, &error)) {
-                    log.AddError(error);
-                    return false;
+                    // Another workstation stored the range's proposal since it was made: the order
+                    // takes the range's next free number, searched under the same write lock. A
+                    // number the planner typed stays refused.
+                    if (!proposal || !error.ContainsKey(Y_Uc_DorvFAuftragValidieren::KeyNotUnique)) {
+                        log.AddError(error);
+                        return false;
+                    }
+                    replaced = NextFreeNumber(splitRangeId);
+                    Y_Error again;
+                    if (replaced.IsEmpty() || replaced == nummer ||
+                        !Y_Uc_DorvFAuftragValidieren::IsUniqueFAuftragNr(ws, replaced, fAuftragId, &again)) {
+                        log.AddError(error);
+                        log.AddError(again);
+                        replaced.Empty();
+                        return false;
+                    }
+                    fAuftrag->SetFAuftragNr(replaced);
                 }
             }
             {
@@ -406,13 +427,10 @@ bool Y_Uc_DorvFAuftragNeuAnlegen::InsertFertigungsAuftrag(Y_DorvFertigungsAuftra
                     return false;
                 }
             }
+            Y_LStringW nr = fAuftrag->GetFAuftragNr();
             if (splitRangeId == Y_ID(0)) {
-                if (auto* nk = FindUseCase<Y_Uc_DorvNummernkreis>()) {
-                    Y_LStringW nr = m_fAuftragNr;
-                    nk->UpdateNummernKreis(m_fAuftragArt, nr);
-                }
+                if (auto* nk = FindUseCase<Y_Uc_DorvNummernkreis>()) nk->UpdateNummernKreis(m_fAuftragArt, nr);
             } else if (auto* nk = FindUseCase<Y_Uc_DorvNummernkreis_FAufteilung>()) {
-                Y_LStringW nr = m_fAuftragNr;
                 nk->UpdateNummernKreis(splitRangeId, nr);
             }
             if (auswahl.IsEmpty()) return true;
@@ -443,6 +461,9 @@ bool Y_Uc_DorvFAuftragNeuAnlegen::InsertFertigungsAuftrag(Y_DorvFertigungsAuftra
     bool committed = false;
     if (stored) {
         Y_Error error;
+        // The positions' locks go with the commit: nobody else sees them free before it, and the
+        // release costs no transaction of its own (a failed commit still releases them).
+        EndDataAccess();
         {
             Y_ErrorHandlerCookie cookie(error);
             committed = ws->CommitTransaction();   // a failed commit has rolled back
@@ -456,6 +477,7 @@ bool Y_Uc_DorvFAuftragNeuAnlegen::InsertFertigungsAuftrag(Y_DorvFertigungsAuftra
     }
 
     if (!committed) {
+        fAuftrag->SetFAuftragNr(nummer);
         // The sales-document module heard of documents whose new state is not stored.
         if (belege && !sent.empty()) belege->TakeBackNotices(sent, log);
         // Nothing in memory may claim an order that is not stored.
@@ -473,6 +495,13 @@ bool Y_Uc_DorvFAuftragNeuAnlegen::InsertFertigungsAuftrag(Y_DorvFertigungsAuftra
     }
 
     m_lastFAuftragId = fAuftragId;
+    if (!replaced.IsEmpty()) {
+        // The planner learns the number the order got.
+        m_fAuftragNr = replaced;
+        Y_Error notice;
+        notice.AddTailErrKey(KeyNrReplaced, {nummer, replaced});
+        YGetActiveErrorHandler()->ReportError(notice);
+    }
     // What the stored steps noted without failing belongs to the closing report.
     Y_ErrorLog closing;
     closing.Append(log);
@@ -501,18 +530,38 @@ bool Y_Uc_DorvFAuftragNeuAnlegen::InsertFertigungsAuftrag(Y_DorvFertigungsAuftra
     if (!closing.IsEmpty()) {
         Y_Error error;
         error.AddTailErrKey(KeySpeichern);
-        error.AddTailErrKey(KeyNichtVollstaendig, {nummer});
+        error.AddTailErrKey(KeyNichtVollstaendig, {fAuftrag->GetFAuftragNr()});
         error.AddTailDetailError(closing.ToText());
         YGetActiveErrorHandler()->ReportError(error);
     }
     return true;
 }
 
+bool Y_Uc_DorvFAuftragNeuAnlegen::IsNumberProposal(const Y_LStringW& nummer, const Y_ID& splitRangeId)
+{
+    if (splitRangeId == Y_ID(0)) {
+        const auto* nk = FindUseCase<Y_Uc_DorvNummernkreis>();
+        return nk && nk->IsProposal(nummer, m_fAuftragArt);
+    }
+    const auto* nk = FindUseCase<Y_Uc_DorvNummernkreis_FAufteilung>();
+    return nk && nk->IsProposal(nummer, splitRangeId);
+}
+
+Y_LStringW Y_Uc_DorvFAuftragNeuAnlegen::NextFreeNumber(const Y_ID& splitRangeId)
+{
+    if (splitRangeId == Y_ID(0)) {
+        auto* nk = FindUseCase<Y_Uc_DorvNummernkreis>();
+        return nk ? nk->ReturnOrGenerateNextNr(m_fAuftragArt) : Y_LStringW();
+    }
+    auto* nk = FindUseCase<Y_Uc_DorvNummernkreis_FAufteilung>();
+    return nk ? nk->ReturnOrGenerateNextNr(splitRangeId, m_fAufteilKey, m_fAufteilKennung) : Y_LStringW();
+}
+
 bool Y_Uc_DorvFAuftragNeuAnlegen::GetIncludedBelegInFAuftrag(Y_String_Array& belege)
 {
     if (m_lastFAuftragId.IsNull() || !GetWorkSpace()) return true;
     const Y_DorvSqlCommandFactory factory(GetWorkSpace());
-    const Y_LStringW sql = factory.GetFAuftragsBelege(m_lastFAuftragId.Get());
+    const Y_SqlQuery sql = factory.GetFAuftragsBelege(m_lastFAuftragId.Get());
     if (sql.IsEmpty()) return true;
     const std::unique_ptr<Y_DynamicDataObjectSequence> rows = GetWorkSpace()->DynamicSQLFind(sql, 10);
     if (!rows) return true;

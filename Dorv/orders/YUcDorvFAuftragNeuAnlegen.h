@@ -45,6 +45,8 @@ public:
     static constexpr const char* KeyPosReportHeadline = "DORV_POSREPORT_HEADLINE";
     static constexpr const char* KeyNrNotUniqueAsk = "ERR_NKREIS_FAUFTRAGNR_NOT_UNIQUE_ASK";
     static constexpr const char* KeyNrNotUnique = "ERR_NKREIS_FAUFTRAGNR_NOT_UNIQUE";
+    // The range's proposal was taken meanwhile: the order got the range's next free number.
+    static constexpr const char* KeyNrReplaced = "DORV_FAUFTRAGNR_ERSETZT";
     static constexpr const char* KeyMessageCaption = "TAMV_DATEINEU";
     static constexpr const char* KeyUseCaseMissing = "YAF_ERR_USECASE_NOT_REGISTERED";
 
@@ -236,6 +238,10 @@ protected:
     bool FertigungsAufteilung_Anlegen(const Y_DorvFAufteilEinstellungen* settings, bool& firstOfRun);
 
     bool InsertFertigungsAuftrag(Y_DorvFertigungsAuftrag* fAuftrag, const Y_ID& splitRangeId);
+    // Whether the number is what the order's range last proposed (not typed by the planner), and
+    // the range's next free number, for an order of the kind's range or of the split range.
+    bool IsNumberProposal(const Y_LStringW& nummer, const Y_ID& splitRangeId);
+    Y_LStringW NextFreeNumber(const Y_ID& splitRangeId);
     bool GetAnschriftenFromInitialData(Y_DorvFertigungsAuftrag* fAuftrag);
     bool GetFertigungsbeginnFromBeleg();
     bool GetPosSelectionListByBelegNr();

@@ -1,6 +1,7 @@
 // Split runs: the positions of documents split over new orders by the production split rules.
 #include "Dorv/model/YDorvFAufteilEinstellungen.h"
 #include "Dorv/model/YDorvFertigungsPosition.h"
+#include "Dorv/model/YDorvPositionFields.h"
 #include "Dorv/orders/YDorvFAufteilungWorkerThread.h"
 #include "Dorv/orders/YUcDorvFAuftragNeuAnlegen.h"
 #include "Dorv/orders/YUcDorvFPositionAuswaehlen.h"
@@ -10,14 +11,10 @@
 
 namespace {
 
-// A position as the rules' filters and sort keys ask it: by its print fields.
-class PositionFields : public IFieldValueSource {
+// A position as the rules' filters and sort keys ask it, with the position to split.
+class PositionFields : public Y_DorvPositionFields {
 public:
-    explicit PositionFields(Y_DorvFertigungsPosition* position) : m_position(position) {}
-    bool FillFieldContainer(const Y_LStringW& key, Y_FieldContainerItem& item, Y_FieldContainerInfo* info) const override
-    {
-        return m_position->FillFieldContainer(key, item, info);
-    }
+    explicit PositionFields(Y_DorvFertigungsPosition* position) : Y_DorvPositionFields(position), m_position(position) {}
     Y_DorvFertigungsPosition* Position() const { return m_position; }
 
 private:

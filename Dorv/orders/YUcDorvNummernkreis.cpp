@@ -168,6 +168,11 @@ bool Y_Uc_DorvNummernkreis::SollNKNummerHochzaehlen(const Y_AtFAuftragArt& art)
     return Y_DorvNummernkreisZugriff::SollHochzaehlen(GetNummernkreisByFAuftragArt(art));
 }
 
+bool Y_Uc_DorvNummernkreis::IsProposal(const Y_LStringW& number, const Y_AtFAuftragArt& art) const
+{
+    return !number.IsEmpty() && number == m_lastNumber && GetNummernkreisIdByFAuftragArt(art) == m_lastNkId;
+}
+
 bool Y_Uc_DorvNummernkreis::UpdateNummernKreis(const Y_AtFAuftragArt& art, Y_LStringW& number)
 {
     return Y_DorvNummernkreisZugriff::Update(GetNummernkreisIdByFAuftragArt(art), number);

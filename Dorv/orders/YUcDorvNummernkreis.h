@@ -59,6 +59,9 @@ public:
     bool SollNKNummerGenerieren(const Y_AtFAuftragArt& art);
     bool SollNKNummerHochzaehlen(const Y_AtFAuftragArt& art);
     bool UpdateNummernKreis(const Y_AtFAuftragArt& art, Y_LStringW& number);
+    // Whether the number is the one this use case last made from the kind's range (a proposal, not
+    // a number the planner typed).
+    bool IsProposal(const Y_LStringW& number, const Y_AtFAuftragArt& art) const;
 
     const Y_LStringW& GetLastNumber() const { return m_lastNumber; }
     const Y_Yid_Array& GetNummernkreisIds() const { return m_nkIds; }

@@ -25,6 +25,11 @@ public:
     bool SollNKNummerGenerieren(const Y_ID& nkId);
     bool SollNKNummerHochzaehlen(const Y_ID& nkId);
     bool UpdateNummernKreis(const Y_ID& nkId, Y_LStringW& number);
+    // Whether the number is the one this use case last made from the range.
+    bool IsProposal(const Y_LStringW& number, const Y_ID& nkId) const
+    {
+        return !number.IsEmpty() && number == m_lastNumber && nkId == m_lastNkId;
+    }
     bool ResetNummernKreisZaehler(const Y_ID& nkId);
     // The range's key; false when the range does not exist.
     bool GetNKreisKey(const Y_ID& nkId, Y_LStringW& key);

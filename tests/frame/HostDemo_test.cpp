@@ -121,7 +121,9 @@ TEST(HostDemo, RunsTheMainRoadOnAFreshDataBase)
                                  "sample documents added: 4", "A-2024-1001", "BA-2024-0007", "== outbox",
                                  "Ihr Auftrag A-2024-1001 ist in Fertigung", "== edit, close and reactivate the order",
                                  "closed: Fertig", "reactivated: Erfasst", "== read the external production file",
-                                 "order FA000100 from the production file", "== a batch", "A-2024-1004 | FA000101",
+                                 "order FA000100 from the production file",
+                                 "== print the orders as a list and as labels", "prints/Dorv_FAuftragListe.pdf",
+                                 "prints/Dorv_FAuftragEtiketten.pdf", "== a batch", "A-2024-1004 | FA000101",
                                  "2 of 3 documents got an order", "== split A-2024-1006 by the rules",
                                  "positions 5 of A-2024-1006 cancelled", "production documents synchronised",
                                  "Kellerfenster Vogel, Sicherheitsglas"})

@@ -1,6 +1,8 @@
 // Storing an order is one unit of work: a failure injected at each step of it leaves no order,
 // no position pointing at a missing order, the documents as they were, the sales-document module
 // believing what is stored, the number range where it was and no transaction open.
+#include <unistd.h>
+
 #include <functional>
 #include <string>
 
@@ -20,6 +22,16 @@ std::string ForeignLockRow(const char* resource, const Y_ID& id)
     return "INSERT INTO YDI_LOCKS (RESOURCE, OBJECT, LOCKKEY, KIND, OWNER, HOST, PID, PSTART, HOLDCOUNT, LOCKTIME) "
            "VALUES ('" + std::string(resource) + "', '" + id.ToString().str() +
            "', '', 'O', 'anna@ws2:4242', 'ws2', 4242, 0, 1, '2025-01-01T00:00:00')";
+}
+
+// A lock row of a process on this host that is gone: whoever checks the lock next deletes it.
+std::string StaleLockRow(const char* resource, const Y_ID& id)
+{
+    char host[256] = {};
+    gethostname(host, sizeof host - 1);
+    return "INSERT INTO YDI_LOCKS (RESOURCE, OBJECT, LOCKKEY, KIND, OWNER, HOST, PID, PSTART, HOLDCOUNT, LOCKTIME) "
+           "VALUES ('" + std::string(resource) + "', '" + id.ToString().str() + "', '', 'O', 'gone', '" + host +
+           "', 2147483647, 0, 1, '2025-01-01T00:00:00')";
 }
 
 TEST_F(FAuftragNeuAnlegenFailures, AFailureAtAnyStepOfTheInsertLeavesNothingHalfWritten)
@@ -73,17 +85,20 @@ TEST_F(FAuftragNeuAnlegenFailures, AFailureAtAnyStepOfTheInsertLeavesNothingHalf
                     s.positionen[1].ToString().str() + "; END";
          },
          Y_Uc_DorvFPositionBearbeiten::KeyNotAvailable},
-        {"number stored by another workstation after the check", false,
+        {"typed number stored by another workstation after the check", false,
          [](const Setup& s) {
-             // Between the planner's check and the transaction: when the order's lock is taken.
-             return "CREATE TRIGGER inject AFTER INSERT ON YDI_LOCKS WHEN NEW.RESOURCE = 'FERTIGUNGSAUFTRAG' BEGIN "
+             // Between the planner's check and the transaction: when the positions are locked.
+             return "CREATE TRIGGER inject AFTER INSERT ON YDI_LOCKS WHEN NEW.RESOURCE = 'FERTIGUNGSPOSITION' BEGIN "
                     "UPDATE FERTIGUNGSAUFTRAG SET FAX_AUFTRAGNR = '" + s.nummer.str() + "' WHERE FAX_ID = " +
                     s.otherOrder.ToString().str() + "; END";
          },
          Y_Uc_DorvFAuftragValidieren::KeyNotUnique, false, true},
         {"transaction cannot begin", false,
          [](const Setup&) {
-             return "CREATE TRIGGER inject BEFORE INSERT ON YDI_LOCKS WHEN NEW.RESOURCE = 'FERTIGUNGSAUFTRAG' BEGIN "
+             // Taking the order's lock over from a process that is gone fails.
+             const Y_ID next(Y_YidFactory::GetNewYid().GetValue() + 1);
+             return StaleLockRow(Uc::LockKey, next) +
+                    "; CREATE TRIGGER inject BEFORE DELETE ON YDI_LOCKS WHEN OLD.RESOURCE = 'FERTIGUNGSAUFTRAG' BEGIN "
                     "SELECT RAISE(ABORT, 'inj'); END";
          },
          Uc::KeySaveFailed},
@@ -122,7 +137,8 @@ TEST_F(FAuftragNeuAnlegenFailures, AFailureAtAnyStepOfTheInsertLeavesNothingHalf
                 ASSERT_TRUE(m_ws.UpdateObject(p));
             }
         }
-        s.nummer = NextNumber();
+        // A number the planner typed is refused when it is taken; the range's proposal is not.
+        s.nummer = c.otherHoldsNumber ? Y_LStringW("FA-TIPP1") : NextNumber();
         if (c.otherHoldsNumber) s.otherOrder = StoreOtherOrder("FA-OTHER");
         if (c.expectedKey == Y_Uc_DorvBelegBearbeiten::KeyYpmStatus)
             m_sales->ScriptFailure(Y_Uc_DorvBelegBearbeiten::ServiceFinishBeleg);
@@ -147,7 +163,7 @@ TEST_F(FAuftragNeuAnlegenFailures, AFailureAtAnyStepOfTheInsertLeavesNothingHalf
         }
         m_db.Execute("DROP TRIGGER IF EXISTS inject; DROP TABLE IF EXISTS inject_child; "
                      "DROP TABLE IF EXISTS inject_parent; PRAGMA foreign_keys = OFF");
-        m_db.Execute("DELETE FROM YDI_LOCKS WHERE HOST = 'ws2'");
+        m_db.Execute("DELETE FROM YDI_LOCKS WHERE HOST = 'ws2' OR OWNER = 'gone'");
         m_sales->ClearScripts();
 
         if (c.expectedKey) {
@@ -250,6 +266,45 @@ TEST_F(FAuftragNeuAnlegenFailures, ALockedPositionIsAskedAboutBeforeTheTransacti
         // No lock of this workstation outlives the store.
         EXPECT_EQ(Scalar("SELECT COUNT(*) AS N FROM YDI_LOCKS"), 0);
     }
+}
+
+// Two workstations that were proposed the same number: the one that stores second gets the range's
+// next free number inside its storing transaction, and is told so.
+TEST_F(FAuftragNeuAnlegenFailures, ARangeProposalTakenMeanwhileIsReplacedByTheNextFreeNumber)
+{
+    const std::vector<Y_ID> positionen = AddAndTakeOver("AU-970", {1, 2});
+    const Y_LStringW proposal = NextNumber();
+    const Y_ID other = StoreOtherOrder("FA-OTHER");
+    const long long counter = Counter();
+    // The other workstation stores the proposal when this one locks the positions.
+    ASSERT_TRUE(m_db.Execute("CREATE TRIGGER inject AFTER INSERT ON YDI_LOCKS WHEN NEW.RESOURCE = 'FERTIGUNGSPOSITION' "
+                             "BEGIN UPDATE FERTIGUNGSAUFTRAG SET FAX_AUFTRAGNR = '" + proposal.str() +
+                             "' WHERE FAX_ID = " + other.ToString().str() + "; END"));
+    m_uc->Init();
+    ASSERT_TRUE(m_uc->AddSelectedPositionen({positionen[0], positionen[1]}));
+    m_uc->SetFAuftragNr(proposal);
+    ASSERT_TRUE(m_uc->ErzeugeFertigungsAuftrag(Y_ID(0)));
+    m_db.Execute("DROP TRIGGER inject");
+
+    const Y_LStringW got = m_uc->GetFAuftragNr();
+    EXPECT_NE(got, proposal);
+    const Y_DorvFertigungsAuftrag* order = StoredOrder(got);
+    ASSERT_NE(order, nullptr);
+    EXPECT_EQ(order->GetYid().Get(), m_uc->GetLastFAuftragId().Get());
+    for (const Y_ID& id : positionen) {
+        const Y_DorvFertigungsPosition* p = StoredPosition(id);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->GetFAuftragNr().Get(), got);
+    }
+    EXPECT_EQ(StoredOrder(proposal)->GetYid().Get(), other);
+    EXPECT_EQ(Counter(), counter + 2);   // past the number the order got
+    const auto notices = errors.sink.Errors();
+    ASSERT_FALSE(notices.empty());
+    const Y_LStringW text = notices.back().ToText();
+    EXPECT_TRUE(notices.back().ContainsKey(Uc::KeyNrReplaced));
+    EXPECT_NE(text.str().find(proposal.str()), std::string::npos) << text.str();
+    EXPECT_NE(text.str().find(got.str()), std::string::npos) << text.str();
+    EXPECT_FALSE(m_ws.IsInTransaction());
 }
 
 TEST_F(FAuftragNeuAnlegenFailures, TheSaveLockHeldElsewhereIsReportedWithItsHolderAndNotAskedAbout)

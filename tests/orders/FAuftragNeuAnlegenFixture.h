@@ -62,7 +62,7 @@ protected:
         for (std::size_t i = 0; i < pieces.size(); ++i) {
             Ypm_Position p;
             p.posNummer = Y_LStringW::FromInt(static_cast<int>(i) + 1);
-            p.posType = "DORV_POSTYPE_KONSTRUKTION";
+            p.posType = "konstruktion";
             p.stueck = pieces[i];
             p.nummer = "FE-1";
             p.technikKey = "veltoro|FENSTER|KUNSTSTOFF";
