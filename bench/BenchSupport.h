@@ -7,8 +7,14 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "YRL32U.h"
 
 namespace bench {
 
@@ -41,6 +47,51 @@ inline sqlite3* RawOpen(const std::string& path)
     RawExec(db, "PRAGMA journal_mode=WAL");
     RawExec(db, "PRAGMA synchronous=FULL");
     return db;
+}
+
+// Runs the statement and reads every column of every row as text, as a program that shows the rows
+// would; the number of rows.
+inline int RawQuery(sqlite3* db, const std::string& sql)
+{
+    sqlite3_stmt* st = nullptr;
+    Check(sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK, std::string("raw prepare: ") + sqlite3_errmsg(db));
+    int rows = 0;
+    std::vector<std::string> texts;
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        const int n = sqlite3_column_count(st);
+        texts.assign(static_cast<std::size_t>(n), std::string());
+        for (int c = 0; c < n; ++c) {
+            if (sqlite3_column_type(st, c) == SQLITE_INTEGER) {
+                texts[static_cast<std::size_t>(c)] = std::to_string(sqlite3_column_int64(st, c));
+            } else if (sqlite3_column_type(st, c) != SQLITE_NULL) {
+                const auto* p = static_cast<const char*>(sqlite3_column_blob(st, c));
+                texts[static_cast<std::size_t>(c)].assign(p ? p : "", static_cast<std::size_t>(sqlite3_column_bytes(st, c)));
+            }
+        }
+        ++rows;
+    }
+    Check(rc == SQLITE_DONE, "raw step");
+    sqlite3_finalize(st);
+    return rows;
+}
+
+// A new folder in the temporary folder for the run's files, named after the benchmark and the
+// process; the benchmark removes it at its end.
+inline std::filesystem::path FreshDir(const std::string& name)
+{
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / (name + "_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+// The user the records are written by.
+inline void SetBenchUser()
+{
+    Y_CurrentUser u;
+    u.login = "bench";
+    u.kuerzel = "bench";
+    Y_CurrentUser::Set(u);
 }
 
 }  // namespace bench

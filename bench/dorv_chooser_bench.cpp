@@ -11,8 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "BenchSupport.h"
-#include "Dorv/frame/YUcDorv.h"
+#include "BenchComponent.h"
 #include "Dorv/orders/YPacModelDorvFPositionAuswaehlen.h"
 #include "Dorv/orders/YUcDorvFPositionAuswaehlen.h"
 
@@ -25,52 +24,17 @@ constexpr int kPageFirst = 1000, kPageSize = 50;
 
 using bench::Check;
 using bench::RawOpen;
+using bench::RawQuery;
 using bench::Seconds;
-
-int RawQuery(sqlite3* db, const std::string& sql)
-{
-    sqlite3_stmt* st = nullptr;
-    Check(sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK, "raw prepare");
-    int rows = 0;
-    std::vector<std::string> texts;
-    int rc;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-        const int n = sqlite3_column_count(st);
-        texts.assign(static_cast<std::size_t>(n), std::string());
-        for (int c = 0; c < n; ++c) {
-            if (sqlite3_column_type(st, c) == SQLITE_INTEGER) {
-                texts[static_cast<std::size_t>(c)] = std::to_string(sqlite3_column_int64(st, c));
-            } else if (sqlite3_column_type(st, c) != SQLITE_NULL) {
-                const auto* p = static_cast<const char*>(sqlite3_column_blob(st, c));
-                texts[static_cast<std::size_t>(c)].assign(p ? p : "", static_cast<std::size_t>(sqlite3_column_bytes(st, c)));
-            }
-        }
-        ++rows;
-    }
-    Check(rc == SQLITE_DONE, "raw step");
-    sqlite3_finalize(st);
-    return rows;
-}
 
 }  // namespace
 
 int main()
 {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("chooser_bench_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    const std::string path = (dir / "dorv.db").string();
-    {
-        Y_CurrentUser u;
-        u.login = "bench";
-        u.kuerzel = "bench";
-        Y_CurrentUser::Set(u);
-    }
-    Y_DataBase db;
-    Check(db.Open(path), "open");
-    Y_WorkSpace ws(&db);
-    auto root = std::unique_ptr<Y_Uc_Basis>(Y_Uc_Dorv::Create(&ws));
-    auto* dorv = dynamic_cast<Y_Uc_Dorv*>(root.get());
-    Check(dorv && YGetUcServer()->AddUseCase("Y_Uc_Dorv", std::move(root)) && dorv->Start(), "start");
+    bench::Component component("chooser");
+    Y_DataBase& db = component.DataBase();
+    Y_WorkSpace& ws = component.WorkSpace();
+    const std::string& path = component.Path();
     {
         Y_WorkSpace fill(&db);
         Y_DataStore store;
@@ -128,8 +92,6 @@ int main()
         Check(ours == rawRows && ours > kPageFirst + kPageSize, "row count");
     }
     sqlite3_close(raw);
-    YGetUcServer()->RemoveAll();
-    std::filesystem::remove_all(dir);
 
     std::printf("chooser: %d of %d positions by article and goods group, sorted by pieces and article, a page of %d, best of %d\n",
                 ours, kDocuments * kPerDocument, kPageSize, kRounds);

@@ -2,9 +2,11 @@
 // the order header ("$Y2DSRV_GET_FERTIGUNGSINFO") and the position list
 // ("$Y2DSRV_GET_FERTIGUNGSPOSITIONEN"), answered through the export use case, beside raw SQLite
 // reading the same order row and position rows (every column) with prepared statements on the same
-// file. Ends with "RATIO export <ours/raw>".
+// file. Both sides are timed in the CPU time of the thread, best of five rounds, so that other work on
+// a shared machine weighs less on the ratio. Ends with "RATIO export <ours/raw>".
 #include <sqlite3.h>
 #include <stdlib.h>
+#include <time.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -22,11 +24,23 @@ namespace {
 
 using bench::Check;
 using bench::RawOpen;
-using bench::Seconds;
+
+// The CPU seconds the calling thread spends on the work.
+double Seconds(const std::function<void()>& f)
+{
+    const auto now = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+    };
+    const double t0 = now();
+    f();
+    return now() - t0;
+}
 
 int kOrders = 1000;   // a first argument may ask for fewer
 constexpr int kPerOrder = 10;
-constexpr int kRounds = 3;
+constexpr int kRounds = 5;
 
 Y_LStringW OrderNr(int i) { return "FA" + Y_LStringW::FromInt(100000 + i); }
 
@@ -160,7 +174,7 @@ int main(int argc, char** argv)
 
     std::printf("export: order header and position list of %d orders of %d positions, best of %d\n", kOrders, kPerOrder,
                 kRounds);
-    std::printf("  ours %.3f s   raw %.3f s\n", bestOurs, bestRaw);
+    std::printf("  ours %.3f s   raw %.3f s (CPU time)\n", bestOurs, bestRaw);
     std::printf("RATIO export %.2f\n", bestOurs / bestRaw);
     return 0;
 }

@@ -56,15 +56,9 @@ int RawQuery(sqlite3* db, const std::string& sql)
 
 int main()
 {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("patterns_bench_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const std::filesystem::path dir = bench::FreshDir("patterns_bench");
     const std::string path = (dir / "dorv.db").string();
-    {
-        Y_CurrentUser u;
-        u.login = "bench";
-        u.kuerzel = "bench";
-        Y_CurrentUser::Set(u);
-    }
+    bench::SetBenchUser();
 
     Y_DataBase db;
     Check(db.Open(path), "open");

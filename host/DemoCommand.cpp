@@ -3,6 +3,7 @@
 #include "CreateCommand.h"
 #include "DocumentSelection.h"
 #include "DocumentsCommand.h"
+#include "ExportSelectionCommand.h"
 #include "Dorv/frame/YDorvServiceCallProcessor.h"
 #include "Dorv/orders/YUcDorvBelegAuswaehlen.h"
 #include "Dorv/settings/YUcDorvUpgrade.h"
@@ -22,6 +23,8 @@
 #include "WorkflowCommand.h"
 #include "Dorv/frame/YDorvWorkFlowManager.h"
 #include "Dorv/orders/YUcDorvFAuftragBearbeiten.h"
+#include "Dorv/orders/YPacModelDorvFAuftragAuswaehlen.h"
+#include "Dorv/orders/YUcDorvFAuftragAuswaehlen.h"
 #include "Dorv/settings/YPacModelBelegAufteilEinstellungen.h"
 #include "Dorv/settings/YUcFAufteilEinstellungen.h"
 
@@ -274,6 +277,21 @@ int RunDemoCommand(const HostContext& ctx)
 
     Step("production orders after printing");
     PrintOrders(host.WorkSpace(), stdout);
+
+    Step("the order window: the order tree, and the orders by production start, latest first");
+    auto* window = HostUseCase<Y_Uc_DorvFAuftragAuswaehlen>();
+    if (!window || !window->GetModel() || !PrintOrderTree(*window->GetModel())) return 1;
+    Y_Pac_Model_DorvFAuftragAuswaehlen& windowModel = *window->GetModel();
+    windowModel.ResetQueryObject();
+    windowModel.SortResult(3, false);
+    if (!windowModel.StartPSearch()) {
+        HostError("the production orders could not be searched");
+        return 1;
+    }
+    PrintOrderList(windowModel, windowModel.GetFAuftragPSearchListe(), {1, 3, 5, 21, 2});
+
+    Step("production data for the sibling modules");
+    if (!DemoProductionData(host, first)) return 1;
 
     Step("outbox");
     PrintOutbox(host.WorkSpace(), stdout);

@@ -36,13 +36,6 @@ const std::map<std::string, const char*> kDateWords = {
     {"production", "Y_FertigungsBeginn"},    {"assembly", "Y_MontageTermin"},
 };
 
-std::string Words(const auto& map)
-{
-    std::string words;
-    for (const auto& [word, value] : map) words += (words.empty() ? "" : ", ") + word;
-    return words;
-}
-
 bool ParseDate(const std::string& text, Y_Date& date)
 {
     return Y_Date::Parse(Y_LStringW(text), date) && date.IsValid();
@@ -106,7 +99,7 @@ int ApplyQuery(const HostContext& ctx, const HostArgs& args, Model& model, std::
     Y_DorvBelegSearchPattern& pattern = model.SetCurSearchPattern();
     if (const std::string* status = args.Value("--status")) {
         const Y_LStringW key = StatusKey(*status);
-        if (key.IsEmpty()) return HostUsageError(ctx, "unknown status '" + *status + "' (one of " + Words(kStatusWords) + ")");
+        if (key.IsEmpty()) return HostUsageError(ctx, "unknown status '" + *status + "' (one of " + HostWordList(kStatusWords) + ")");
         pattern.SetBelegStatus(BStatus(key).GetT());
     }
     if (const std::string* kind = args.Value("--kind")) {
@@ -132,7 +125,7 @@ int ApplyQuery(const HostContext& ctx, const HostArgs& args, Model& model, std::
             const std::string name = descending ? word.str().substr(1) : word.str();
             const auto it = kSortWords.find(name);
             if (it == kSortWords.end())
-                return HostUsageError(ctx, "unknown sort column '" + name + "' (one of " + Words(kSortWords) + ")");
+                return HostUsageError(ctx, "unknown sort column '" + name + "' (one of " + HostWordList(kSortWords) + ")");
             sort.emplace_back(it->second, !descending);
         }
     }
@@ -193,7 +186,7 @@ int RunTree(const HostContext& ctx, const HostArgs& args, Model& model)
     if (args.Operands().size() == 2) {
         const Y_LStringW key = StatusKey(args.Operands()[1]);
         if (key.IsEmpty())
-            return HostUsageError(ctx, "unknown status '" + args.Operands()[1] + "' (one of " + Words(kStatusWords) + ")");
+            return HostUsageError(ctx, "unknown status '" + args.Operands()[1] + "' (one of " + HostWordList(kStatusWords) + ")");
         for (const Y_TreeViewItem* item : items.Flatten())
             if (item->GetText() == YGetResource()->GetText(key, {})) model.SetIdBelegTreeItem(item->GetData());
         if (!model.StartTreeQuery()) {
@@ -242,7 +235,7 @@ int RunDocumentSelection(const HostContext& ctx, const HostArgs& args)
     const char* dateClass = nullptr;
     if (perDocument && ops[1] == "date") {
         const auto it = kDateWords.find(ops[2]);
-        if (it == kDateWords.end()) return HostUsageError(ctx, "unknown date kind '" + ops[2] + "' (one of " + Words(kDateWords) + ")");
+        if (it == kDateWords.end()) return HostUsageError(ctx, "unknown date kind '" + ops[2] + "' (one of " + HostWordList(kDateWords) + ")");
         dateClass = it->second;
         if (!ParseDate(ops[3], date)) return HostUsageError(ctx, "the date takes the form YYYY-MM-DD");
     }

@@ -64,8 +64,12 @@ void PrintOrder(const Model& model)
     head.Print(stdout);
     PrintAnschrift("HOST_ANSCHRIFT", a.GetBelegAnschrift(), model.GetBelegLand());
     PrintAnschrift("HOST_LIEFERANSCHRIFT", a.GetLieferAnschrift(), model.GetLieferLand());
-    HostTable kontakte({{HostHeading("HOST_KONTAKT")}, {HostHeading("ITKONTAKT_ART")}, {HostHeading("ITKONTAKT_WERT")},
-                        {HostHeading("ITKONTAKT_BEZ")}});
+    // The contact rows' own columns after the row's key.
+    std::vector<HostTable::Column> spalten = {{HostHeading("HOST_KONTAKT")}};
+    Y_ListViewColumnDefArray defs;
+    model.GetITKontaktDisplayables(defs);
+    for (const Y_ListViewColumnDef& d : defs) spalten.push_back({HostHeading(d.name.c_str())});
+    HostTable kontakte(std::move(spalten));
     for (bool liefer : {false, true}) {
         Y_ListItemList rows;
         if (liefer) model.GetLieferITKontaktListe(rows);

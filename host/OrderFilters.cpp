@@ -5,6 +5,7 @@
 #include "Dorv/orders/YPacModelDorvFAuftragAuswaehlen.h"
 #include "Dorv/orders/YUcDorvFAuftragAuswaehlen.h"
 #include "HostMessages.h"
+#include "HostText.h"
 
 namespace {
 
@@ -39,14 +40,6 @@ const std::map<std::string, void (Y_DorvFAuftragSearchPattern::*)(const Y_LStrin
 // The field the kind filter asks the orders for.
 constexpr const char* KindField = "FAX_AUFTRAGART";
 
-template <class Map>
-std::string Words(const Map& map)
-{
-    std::string words;
-    for (const auto& [word, value] : map) words += (words.empty() ? "" : ", ") + word;
-    return words;
-}
-
 // The key a word, a key or a display text of the enumeration names; empty for none.
 template <class Enum>
 Y_LStringW KeyOf(const std::map<std::string, const char*>& words, const std::string& text)
@@ -80,17 +73,17 @@ int ApplyFilters(const HostContext& ctx, const HostArgs& args, Y_DorvFAuftragSea
 {
     if (const std::string* status = args.Value("--status")) {
         const Y_LStringW key = KeyOf<Y_AtDorvAuftragStatus>(kStatusWords, *status);
-        if (key.IsEmpty()) return Usage(ctx, "unknown order status '" + *status + "' (one of " + Words(kStatusWords) + ")");
+        if (key.IsEmpty()) return Usage(ctx, "unknown order status '" + *status + "' (one of " + HostWordList(kStatusWords) + ")");
         pattern.SetFAuftragStatus(Y_AtDorvAuftragStatus(key).GetT());
     }
     if (const std::string* print = args.Value("--print-status")) {
         const Y_LStringW key = KeyOf<Y_AtDorvAuftragDruckStatus>(kPrintWords, *print);
-        if (key.IsEmpty()) return Usage(ctx, "unknown print status '" + *print + "' (one of " + Words(kPrintWords) + ")");
+        if (key.IsEmpty()) return Usage(ctx, "unknown print status '" + *print + "' (one of " + HostWordList(kPrintWords) + ")");
         pattern.SetDruckStatus(Y_AtDorvAuftragDruckStatus(key).GetT());
     }
     if (const std::string* kind = args.Value("--kind")) {
         const Y_LStringW key = KeyOf<Y_AtFAuftragArt>(kKindWords, *kind);
-        if (key.IsEmpty()) return Usage(ctx, "unknown order kind '" + *kind + "' (one of " + Words(kKindWords) + ")");
+        if (key.IsEmpty()) return Usage(ctx, "unknown order kind '" + *kind + "' (one of " + HostWordList(kKindWords) + ")");
         // The kind is no criterion of the search mask: the pattern search's filter picks it.
         for (int i = filter.GetEntryCount() - 1; i >= 0; --i)
             if (filter.GetEntry(i)->GetFieldKey().EqualsNoCase(KindField)) filter.RemoveEntry(i);
@@ -143,9 +136,7 @@ int ParseSort(const HostContext& ctx, const HostArgs& args, std::vector<std::pai
         const std::string name = descending ? word.str().substr(1) : word.str();
         const int column = OrderColumnOfWord(name);
         if (column < 0) {
-            std::string all;
-            for (const auto& [w, c] : OrderColumnWords()) all += (all.empty() ? "" : ", ") + w;
-            return Usage(ctx, "unknown sort column '" + name + "' (one of " + all + ")");
+            return Usage(ctx, "unknown sort column '" + name + "' (one of " + HostWordList(OrderColumnWords()) + ")");
         }
         sort.emplace_back(column, !descending);
     }

@@ -31,17 +31,16 @@ int ParseColumns(const HostContext& ctx, const HostArgs& args, std::vector<int>&
         word.Trim();
         const int column = OrderColumnOfWord(word.str());
         if (column < 0) {
-            std::string all;
-            for (const auto& [w, c] : OrderColumnWords()) all += (all.empty() ? "" : ", ") + w;
-            return HostUsageError(ctx, "unknown column '" + word.str() + "' (one of " + all + ")");
+            return HostUsageError(ctx, "unknown column '" + word.str() + "' (one of " + HostWordList(OrderColumnWords()) + ")");
         }
         columns.push_back(column);
     }
     return -1;
 }
 
-// The rows of the list, in the window's cells.
-void PrintList(const Model& model, const Y_DorvFertigungsAuftragListe* liste, const std::vector<int>& columns)
+}  // namespace
+
+void PrintOrderList(const Model& model, const Y_DorvFertigungsAuftragListe* liste, const std::vector<int>& columns)
 {
     std::vector<HostTable::Column> headings;
     for (int column : columns) headings.push_back({HostHeading(Model::GetColumns().GetAt(column)->nameKey)});
@@ -58,8 +57,7 @@ void PrintList(const Model& model, const Y_DorvFertigungsAuftragListe* liste, co
     table.Print(stdout);
 }
 
-// Prints the tree, each item with the number of orders choosing it lists.
-bool PrintTree(Model& model)
+bool PrintOrderTree(Model& model)
 {
     Y_TreeItemList items;
     model.GetFertigungsAuftragTree(items);
@@ -80,6 +78,8 @@ bool PrintTree(Model& model)
     for (int i = 0; i < items.GetCount(); ++i) walk.Print(items.GetAt(i), 0);
     return walk.ok;
 }
+
+namespace {
 
 // The bulk commands and what their summary calls what they did.
 struct BulkCommand {
@@ -230,11 +230,11 @@ int RunOrdersCommand(const HostContext& ctx)
         return 1;
     }
     Model& model = *uc->GetModel();
-    if (tree) return PrintTree(model) ? 0 : 1;
+    if (tree) return PrintOrderTree(model) ? 0 : 1;
     if (patterns) return RunPatterns(ctx, ops, model);
     if (const int rc = SelectOrders(ctx, args, *uc); rc >= 0) return rc;
     if (!bulk) {
-        PrintList(model, SelectedOrderList(*uc), columns);
+        PrintOrderList(model, SelectedOrderList(*uc), columns);
         return 0;
     }
     // Answers given after the command stand for its questions.

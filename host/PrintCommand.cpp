@@ -4,9 +4,11 @@
 #include <filesystem>
 
 #include "Dorv/model/YDorvFertigungsAuftrag.h"
+#include "Dorv/orders/YUcDorvFAuftragAuswaehlen.h"
 #include "Dorv/orders/YUcDorvFAuftragFieldServices.h"
 #include "HostMessages.h"
 #include "HostQueries.h"
+#include "OrderFilters.h"
 #include "Workspace.h"
 
 namespace {
@@ -68,25 +70,26 @@ void SetPrintFolder(const std::string& dbPath)
     YGetSettings()->GetSystemSetting()->SetValue(Y_PrintJob::SettingPrintDirectory, Y_LStringW(folder.string()));
 }
 
-// The orders the operands name (every order without one), in the order given; false with the
-// unknown numbers told.
-bool CollectOrders(HostWorkspace& host, const std::vector<std::string>& numbers, IStorableListe& orders)
+// The orders the order filters select (every order without one), in the order listed. -1 when the
+// command goes on, else its exit code.
+int SelectPrintOrders(const HostContext& ctx, const HostArgs& args, Y_Uc_DorvFAuftragAuswaehlen*& uc,
+                      IStorableListe*& orders)
 {
-    if (numbers.empty()) {
-        for (Y_DorvFertigungsAuftrag* order : LoadFAuftraege(host.WorkSpace())) orders.AddTail(order);
-        return true;
+    uc = HostUseCase<Y_Uc_DorvFAuftragAuswaehlen>();
+    if (!uc) {
+        HostError("the order window's use case is not registered");
+        return 1;
     }
-    bool ok = true;
-    for (const std::string& number : numbers) {
-        Y_DorvFertigungsAuftrag* order = FindFAuftragByNr(host.WorkSpace(), Y_LStringW(number));
-        if (!order) {
-            HostError("there is no production order %s", number.c_str());
-            ok = false;
-            continue;
-        }
-        if (orders.FindYid(order->GetYid().Get()) < 0) orders.AddTail(order);
-    }
-    return ok;
+    if (const int rc = SelectOrders(ctx, args, *uc); rc >= 0) return rc;
+    orders = uc->GetSelectedFAuftragListe();
+    return -1;
+}
+
+std::vector<HostOption> WithFilters(std::initializer_list<HostOption> own)
+{
+    std::vector<HostOption> options = kOrderFilterOptions;
+    options.insert(options.end(), own);
+    return options;
 }
 
 Y_Uc_DorvFAuftragFieldServices* FieldServices()
@@ -118,20 +121,61 @@ bool HostPrintOrders(const std::string& dbPath, const IStorableListe& orders, bo
     return true;
 }
 
+namespace {
+
+// Sends the selected orders' work-preparation lists and tells which orders went and which are now
+// printed; the production module's report is shown (its file named) by the responder.
+int PrintAvLists(HostWorkspace& host, Y_Uc_DorvFAuftragAuswaehlen& uc, const Y_LStringW& modul, bool byPlanning)
+{
+    Y_Yid_Array ids;
+    uc.GetSelectedFAuftragID(ids);
+    host.DocumentEntry().ClearCalls();
+    const bool printed = uc.AusgewaehlteAVListenDrucken(modul, byPlanning);
+    const auto request = host.DocumentEntry().GetLastRequest(Y_DocumentEntryStandIn::ServiceProcessAvListCmd);
+    const Y_ExchangeItemSequence* sent = request ? request->GetItemSequence("belegliste") : nullptr;
+    std::printf("sent to %s: %d of %d orders\n", modul.c_str(), sent ? sent->GetCount() : 0, ids.GetSize());
+    for (int i = 0; i < ids.GetSize(); ++i) {
+        const Y_DorvFertigungsAuftrag prototype(ids.GetAt(i));
+        Y_WorkSpace fresh(&host.DataBase());
+        if (const auto* order = dynamic_cast<const Y_DorvFertigungsAuftrag*>(fresh.Find(&prototype)))
+            std::printf("  %s  %s\n", order->GetFAuftragNr().c_str(), order->GetDruckStatus().GetT().c_str());
+    }
+    if (!printed) {
+        HostError("the work-preparation lists were not printed");
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
 int RunPrintCommand(const HostContext& ctx)
 {
     HostArgs args;
-    if (const int rc = ParseCommandArgs(ctx, {{"--form", "NAME"}, {"--out", "FILE.pdf"}}, args, 1); rc >= 0) return rc;
+    const std::vector<HostOption> options =
+        WithFilters({{"--form", "NAME"}, {"--out", "FILE.pdf"}, {"--module", "MODULE"}, {"--by-planning"}});
+    if (const int rc = ParseCommandArgs(ctx, options, args, 1, 1); rc >= 0) return rc;
     const std::string what = args.Operands()[0];
-    if (what != "list" && what != "labels") return HostUsageError(ctx, "print list or labels");
-    const std::vector<std::string> numbers(args.Operands().begin() + 1, args.Operands().end());
+    const bool avLists = what == "av-lists";
+    if (what != "list" && what != "labels" && !avLists) return HostUsageError(ctx, "print list, labels or av-lists");
+    if (avLists && (args.Has("--form") || args.Has("--out")))
+        return HostUsageError(ctx, "the production module prints the av-lists: --form and --out do not apply");
+    if (!avLists && (args.Has("--module") || args.Has("--by-planning")))
+        return HostUsageError(ctx, "--module and --by-planning go with av-lists");
+    // The lists mark orders printed: which ones must be said (--search '*' for every order).
+    if (avLists && !HasOrderFilters(args)) return HostUsageError(ctx, "print av-lists takes filters (--search '*' selects every order)");
+    const std::string modul = args.Value("--module") ? *args.Value("--module") : "veltoro";
+    if (avLists && modul != "veltoro" && modul != "veltomirl")
+        return HostUsageError(ctx, "--module is veltoro (2D) or veltomirl (3D)");
 
     HostWorkspace host;
     if (!host.OpenAndStart(ctx.db)) return 1;
-    IStorableListe orders;
-    if (!CollectOrders(host, numbers, orders)) return 1;
+    Y_Uc_DorvFAuftragAuswaehlen* selection = nullptr;
+    IStorableListe* orders = nullptr;
+    if (const int rc = SelectPrintOrders(ctx, args, selection, orders); rc >= 0) return rc;
+    if (avLists) return PrintAvLists(host, *selection, Y_LStringW(modul), args.Has("--by-planning"));
     std::string written;
-    if (!HostPrintOrders(ctx.db, orders, what == "labels", args.Value("--form"), args.Value("--out"), written)) return 1;
+    if (!HostPrintOrders(ctx.db, *orders, what == "labels", args.Value("--form"), args.Value("--out"), written)) return 1;
     std::printf("%s\n", written.c_str());
     return 0;
 }
@@ -139,17 +183,18 @@ int RunPrintCommand(const HostContext& ctx)
 int RunExportCommand(const HostContext& ctx)
 {
     HostArgs args;
-    if (const int rc = ParseCommandArgs(ctx, {{"--out", "FILE.csv"}}, args); rc >= 0) return rc;
+    if (const int rc = ParseCommandArgs(ctx, WithFilters({{"--out", "FILE.csv"}}), args, 0, 0); rc >= 0) return rc;
     HostWorkspace host;
     if (!host.OpenAndStart(ctx.db)) return 1;
     Y_Uc_DorvFAuftragFieldServices* uc = FieldServices();
     if (!uc) return 1;
-    IStorableListe orders;
-    if (!CollectOrders(host, args.Operands(), orders)) return 1;
+    Y_Uc_DorvFAuftragAuswaehlen* selection = nullptr;
+    IStorableListe* orders = nullptr;
+    if (const int rc = SelectPrintOrders(ctx, args, selection, orders); rc >= 0) return rc;
     SetPrintFolder(ctx.db);
     PrintResponder responder(YGetResponder(), nullptr, args.Value("--out"));
     Y_ResponderScope scope(&responder);
-    if (!uc->ExportiereFAuftrage(orders)) {
+    if (!uc->ExportiereFAuftrage(*orders)) {
         HostError("nothing was exported");
         return 1;
     }

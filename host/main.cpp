@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "CallCommand.h"
+#include "ExportSelectionCommand.h"
 #include "CreateCommand.h"
 #include "DemoCommand.h"
 #include "DocumentsCommand.h"
@@ -140,6 +141,9 @@ const HostCommand kCommands[] = {
      "deliver a request to the component as the sibling module MODULE would (ypm, veltonupa, y2d,\n"
      "tamv) and print the reply in the exchange XML; the handlers answer only the module they serve;\n"
      "sample requests of the production-data services are in resources/requests/"},
+    {"export-selection", RunExportSelectionCommand, "NR ... | --all",
+     "list what exporting the orders takes along: the orders, their production documents and\n"
+     "their positions; --all counts the objects of a complete export"},
     {"sync", RunSyncCommand, "", "refresh every production document from the sales-document module and rate it again\n"
                                  "(progress bar; Ctrl-C stops between two documents)"},
     {"sales", RunSalesCommand, "[NR change [--description TEXT] [--tour TEXT] [--quiet] | NR cancel POS,... | NR delete]",
@@ -172,13 +176,17 @@ const HostCommand kCommands[] = {
     {"report", RunReportCommand, "order|document NR [--kind KIND] [--out DIR] [--open]",
      "write the HTML report of a production order or document (default DIR: reports/ beside\n"
      "the database); --open hands it to the browser"},
-    {"print", RunPrintCommand, "list|labels [NR...] [--form NAME] [--out FILE.pdf]",
-     "print the production orders (every order without NR) as a list or as labels into a PDF\n"
-     "file and print its path (default: prints/ beside the database); --form picks a print form\n"
-     "of the list or the labels by name (default: the system form)"},
-    {"export", RunExportCommand, "[NR...] [--out FILE.csv|FILE.xml]",
-     "export the production orders with every print field as CSV (RFC 4180, UTF-8) or, for a\n"
-     "name ending in .xml, as exchange XML, and print the path (default: prints/ beside the database)"},
+    {"print", RunPrintCommand,
+     "list|labels [FILTERS] [--form NAME] [--out FILE.pdf] | av-lists FILTERS [--module veltoro|veltomirl] [--by-planning]",
+     "print the production orders the filters select (those of orders; every order without a\n"
+     "filter) as a list or as labels into a PDF file and print its path (default: prints/ beside\n"
+     "the database); --form picks a print form by name (default: the system form).\n"
+     "av-lists: send the printable selected orders to the production module (2D veltoro, 3D\n"
+     "veltomirl) for their work-preparation lists and mark those it printed; shows its report"},
+    {"export", RunExportCommand, "[FILTERS] [--out FILE.csv|FILE.xml]",
+     "export the production orders the filters select with every print field as CSV (RFC 4180,\n"
+     "UTF-8) or, for a name ending in .xml, as exchange XML, and print the path (default:\n"
+     "prints/ beside the database)"},
     {"workflow", RunWorkflowCommand,
      "[add EVENT TASK PARAMETERS... [--to RECIPIENTS] [--if MARK=VALUE,...] | remove N | raise EVENT ORDER |\n"
      "         recipient user|group KEY [NAME] [--group GROUP] [--email ADDRESS]]",

@@ -4,6 +4,7 @@
 
 #include "Dorv/frame/YUcDorvExportieren.h"
 #include "Dorv/orders/YUcDorvBelegBearbeiten.h"
+#include "Dorv/orders/YUcDorvFAuftragAuswaehlen.h"
 #include "Dorv/orders/YUcDorvFAuftragBearbeiten.h"
 #include "Dorv/orders/YUcDorvFPositionBearbeiten.h"
 
@@ -33,9 +34,26 @@ Handler On(Member member)
     };
 }
 
+// The order window's AV-list entries name no sender: any module that names itself may call them.
+constexpr const char* AnyModule = "";
+
+// The position report of an order ("id", "key") as the reply's text "report" (HTML).
+Reply BelegReport(const Y_LStringW& service, const Y_ExchangeItemClass& request, Y_ExchangeContainerInfo*)
+{
+    auto* uc = Find<Y_Uc_DorvFAuftragAuswaehlen>();
+    if (!uc) return Reply();
+    Y_Report report;
+    const bool built = uc->GetBelegReportFromExtern(service, request, report);
+    auto reply = std::make_unique<Y_ExchangeItemClass>("service_data");
+    if (built) reply->AddStringValue("report", report.RenderHtml());
+    reply->AddBoolValue("call_return", true);
+    reply->AddBoolValue("return", built);
+    return reply;
+}
+
 struct Route {
     const char* service;
-    const char* sender;
+    const char* sender;   // AnyModule: every caller that names its module
     Handler handler;
     // A handler without answer is told as the fail reply; the data requests answer nothing then,
     // and the call fails with the reasons reported.
@@ -48,6 +66,7 @@ const std::vector<Route>& Routes()
     using P = Y_Uc_DorvFPositionBearbeiten;
     using F = Y_Uc_DorvFAuftragBearbeiten;
     using E = Y_Uc_DorvExportieren;
+    using A = Y_Uc_DorvFAuftragAuswaehlen;
     constexpr const char* ypm = Y_DorvIncomingServices::ModuleYpm;
     constexpr const char* nupa = Y_DorvIncomingServices::ModuleNupa;
     constexpr const char* y2d = Y_DorvIncomingServices::ModuleY2D;
@@ -76,6 +95,9 @@ const std::vector<Route>& Routes()
         {E::ServiceFertigungsPositionen, y2d, On<E>(&E::FillExchangeContainer), false},
         {E::ServiceFAuftraegeVorgang, tamv, On<E>(&E::FillExchangeContainer), false},
         {E::ServiceBelegStapelInfo, tamv, On<E>(&E::GetBelegStapelInfoForTamv), false},
+        {"StapelAVListenDrucken", AnyModule, On<A>(&A::StapelAVListenDrucken)},
+        {"GetAllFAuftragForTest", AnyModule, On<A>(&A::GetAllFAuftragForTest)},
+        {"GetBelegReportFromExtern", AnyModule, &BelegReport},
     };
     return routes;
 }
@@ -110,7 +132,8 @@ bool Y_DorvIncomingServices::Dispatch(const Y_LStringW& service, const Y_Exchang
 {
     const Route* route = FindRoute(service);
     if (!route) return false;
-    if (!info || !info->IsCalledBy(route->sender)) {
+    const bool anyModule = *route->sender == '\0';
+    if (!info || (anyModule ? info->GetCallerModule().IsEmpty() : !info->IsCalledBy(route->sender))) {
         reply = Fail();
         return true;
     }

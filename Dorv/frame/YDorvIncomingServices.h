@@ -11,7 +11,9 @@
 // goes to the handler of its use case (found at the use-case server) and is answered only for the
 // module that sends it: the caller's module key travels in the container info, and a call from any
 // other module, or from nobody named, gets the fail reply and changes nothing. The service names
-// are the handlers' names (compared without regard to case).
+// are the handlers' names (compared without regard to case). The order window's service entries
+// (StapelAVListenDrucken, GetAllFAuftragForTest, GetBelegReportFromExtern) answer any module that
+// names itself; the test entry only where a system setting switches it on.
 class DORV_EXPORT Y_DorvIncomingServices {
 public:
     static constexpr const char* ModuleYpm = "ypm";

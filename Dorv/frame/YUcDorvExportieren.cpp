@@ -7,6 +7,7 @@
 #include "Dorv/model/YDorvFertigungsBeleg.h"
 #include "Dorv/model/YDorvFertigungsPosition.h"
 #include "Dorv/model/YDorvSqlCommandFactory.h"
+#include "Dorv/orders/YUcDorvFAuftragAuswaehlen.h"
 #include "Dorv/services/YDorvProduktionsInfoDatenErsteller.h"
 #include "Dorv/services/YFertigungsAuftragsInfoDatenErsteller.h"
 #include "Dorv/services/YFertigungsAuftragsPosListDatenErsteller.h"
@@ -221,7 +222,10 @@ std::unique_ptr<Y_ExchangeItemClass> Y_Uc_DorvExportieren::GetFAuftraegeForVorga
     InitLokalWorkSpace(local);
     Y_VeltoObjInfoListe infos;
     // The process number from the request is bound to the statement, never part of its text.
-    const Y_SqlQuery sql = Y_DorvSqlCommandFactory(&local).GetFAuftraegeForVorgang(vorgangNr);
+    // No process has an empty number: a null or empty key names none (rather than every document
+    // stored without one).
+    const Y_SqlQuery sql =
+        vorgangNr.IsEmpty() ? Y_SqlQuery() : Y_DorvSqlCommandFactory(&local).GetFAuftraegeForVorgang(vorgangNr);
     if (!sql.IsEmpty()) {
         const std::unique_ptr<Y_DynamicDataObjectSequence> rows = local.DynamicSQLFind(sql, 10);
         Y_Yid_Set seen;
@@ -299,6 +303,9 @@ std::unique_ptr<Y_ExchangeItemClass> Y_Uc_DorvExportieren::GetBelegStapelInfoFor
 
 bool Y_Uc_DorvExportieren::IsFBelegVerfuegbar(const Y_LStringW& belegNr, const Y_LStringW& belegArt, int& code)
 {
+    // A kind that names no document kind would drop out of the lookup and find the number under
+    // any kind.
+    if (belegNr.IsEmpty() || Y_AtVKBelegArt::EnumValueToDBKey(X_String(belegArt)).IsNull()) return false;
     Y_WaitIndicator wait(0);
     Y_WorkSpace local;
     InitLokalWorkSpace(local);
@@ -424,6 +431,9 @@ bool Y_Uc_DorvExportieren::CreateObjectListe(std::unique_ptr<Y_DorvFertigungsPos
 
 bool Y_Uc_DorvExportieren::CreateFAuftragExportSelection()
 {
-    // Wired to the order selection use case once it exists.
-    return false;
+    auto* auswahl = FindUseCase<Y_Uc_DorvFAuftragAuswaehlen>();
+    if (!auswahl) return false;
+    Y_Yid_Array ids;
+    auswahl->GetSelectedFAuftragID(ids);
+    return CreateFAuftragExportSelection(ids);
 }

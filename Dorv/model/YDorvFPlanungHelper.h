@@ -108,6 +108,8 @@ public:
     const Y_DorvFPlanungHelper_Col* GetPlanungCol(int const& index) const { return m_cols.GetAt(index); }
     Y_DorvFPlanungHelper_Col* GetPlanungColForChange(int const& index) { return m_cols.GetAt(index); }
     Y_DorvFPlanungHelper_Col* AddNewPlanungCol();
+    // Room for n cells, when the row is to get that many.
+    void ReservePlanungCols(int n) { m_cols.Reserve(n); }
 
     // The stored values only: no position, no cells. The caller owns the copy.
     std::unique_ptr<Y_DorvFPlanungHelper_Row> CreateCopy() const;

@@ -1,6 +1,8 @@
 #pragma once
 #include <memory>
 #include <algorithm>
+#include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "YCS32U.h"
@@ -101,6 +103,45 @@ bool Y_DorvEnsureListLoaded(const List* list, int progressThreshold)
         if (progress) progress->StepIt();
     }
     return true;
+}
+
+// The own ids of the rows of a list, in the order of the rows; a row the list does not hold gives
+// the null id. Above the threshold a progress bar counts the rows.
+template <class List>
+void Y_DorvIdsOfRows(const List* list, const Y_Int32_Array& rows, Y_Yid_Array& ids, int progressThreshold)
+{
+    ids.RemoveAll();
+    std::unique_ptr<Y_ProgressWaitIndicator> progress;
+    if (static_cast<int>(rows.size()) > progressThreshold) {
+        progress = std::make_unique<Y_ProgressWaitIndicator>(100, 100, nullptr);
+        progress->SetRange(static_cast<int>(rows.size()));
+    }
+    for (int row : rows) {
+        const auto* record = Y_DorvListElementAt(list, row);
+        ids.Add(record ? record->GetYid().Get() : Y_ID());
+        if (progress) progress->StepIt();
+    }
+}
+
+// The first row (from the top) whose record has the id, or -1.
+template <class List>
+int Y_DorvRowOfId(const List* list, const Y_ID& id)
+{
+    for (int i = 0; list && i < list->GetAnzahl(); ++i) {
+        const auto* record = list->GetElement(i);
+        if (record && record->GetYid().Get() == id) return i;
+    }
+    return -1;
+}
+
+// The status-bar text of a selection: the template ("OBJEKTE_MARKIERT", fetched on first use) with
+// the number of selected records; empty when it cannot be filled in.
+inline Y_LStringW Y_DorvSelectedCountText(Y_LStringW& templateText, int count)
+{
+    if (templateText.IsEmpty()) templateText = YGetResource()->GetText("OBJEKTE_MARKIERT", {});
+    Y_LStringW text;
+    if (!EvaluateString(text, templateText, {Y_LStringW(std::to_string(count))})) return Y_LStringW();
+    return text;
 }
 
 // The tree of a selection window as the view shows it: one view item per tree item in the same
@@ -231,13 +272,48 @@ public:
             for (std::size_t k = 0; k < width; ++k)
                 if (keys[k].column) values[static_cast<std::size_t>(i) * width + k] = keys[k].column->SortValue(*record);
         }
+        // With the plain comparator, integers and texts are prepared once per row: the number, and
+        // the text folded to lower case, whose bytes order as its folded characters do, which is how
+        // the comparator orders texts. Everything else goes to the comparator.
+        enum class As : unsigned char { Null, Integer, Text, Value };
+        struct Prepared {
+            As as = As::Null;
+            long long number = 0;
+            std::string text;
+        };
+        const bool plain = typeid(cmp) == typeid(Y_DataComparator);
+        std::vector<Prepared> prepared(plain ? values.size() : 0);
+        for (std::size_t i = 0; i < prepared.size(); ++i) {
+            const X_DataType* v = values[i].get();
+            Prepared& p = prepared[i];
+            if (!v || v->IsNull()) continue;
+            if (Y_DataContainer::IntegerOf(*v, p.number)) {
+                p.as = As::Integer;
+            } else if (v->GetKind() == X_TypeKind::String) {
+                p.as = As::Text;
+                p.text = static_cast<const X_String&>(*v).Get().ToLower().str();
+            } else {
+                p.as = As::Value;
+            }
+        }
+        auto compare = [&](std::size_t a, std::size_t b) -> int {
+            const X_DataType* va = values[a].get();
+            const X_DataType* vb = values[b].get();
+            if (plain) {
+                const Prepared& pa = prepared[a];
+                const Prepared& pb = prepared[b];
+                if (pa.as == As::Null || pb.as == As::Null) return int(pa.as != As::Null) - int(pb.as != As::Null);
+                if (pa.as == As::Integer && pb.as == As::Integer) return (pa.number > pb.number) - (pa.number < pb.number);
+                if (pa.as == As::Text && pb.as == As::Text) return pa.text.compare(pb.text);
+                return static_cast<int>(cmp.CompareValues(*va, *vb));
+            }
+            const bool na = !va || va->IsNull(), nb = !vb || vb->IsNull();
+            return (na || nb) ? int(!na) - int(!nb) : static_cast<int>(cmp.CompareValues(*va, *vb));
+        };
         std::stable_sort(records.begin(), records.end(), [&](int a, int b) {
             for (std::size_t k = 0; k < width; ++k) {
-                const X_DataType* va = values[static_cast<std::size_t>(a) * width + k].get();
-                const X_DataType* vb = values[static_cast<std::size_t>(b) * width + k].get();
-                const bool na = !va || va->IsNull(), nb = !vb || vb->IsNull();
-                const AT_Ordnung r = (na || nb) ? YOrdnungFromInt(int(!na) - int(!nb)) : cmp.CompareValues(*va, *vb);
-                if (r != AT_ORDNUNG_GLEICH) return (r == AT_ORDNUNG_KLEINER) == keys[k].ascending;
+                const int r = compare(static_cast<std::size_t>(a) * width + k, static_cast<std::size_t>(b) * width + k);
+                if (r != 0) return (r < 0) == keys[k].ascending;
             }
             if (!thenById) return false;
             return static_cast<const Record*>(list.GetElement(a))->GetYid().Get()
@@ -245,6 +321,27 @@ public:
         });
         order.insert(order.end(), records.begin(), records.end());
         list.Reorder(order);
+    }
+
+    // The multi-column sort of a window: the whole list is loaded first, a sort object without keys
+    // leaves it as it is, and the current client's regional scheme must be there (else reported).
+    // False without a list or without the scheme.
+    bool SortBySortObject(List* list, const Y_SortObject& sortObject, const Y_DataComparator* comparator,
+                          int progressThreshold, bool thenById = false) const
+    {
+        if (!list || !Y_DorvEnsureListLoaded(list, progressThreshold)) return false;
+        if (sortObject.GetEntryCount() == 0) return true;
+        const Y_Mandant* mandant = YGetMandantenServer()->GetMandant();
+        if (!mandant || mandant->GetRegionalSchema().IsEmpty()) {
+            Y_Error error;
+            error.AddTailErrKey("UXE_ERR_MANDANT_REGSCHEMA_MISSING_KEY");
+            YGetActiveErrorHandler()->ReportError(error);
+            return false;
+        }
+        const Y_SimpleFormatContext context(mandant->GetRegionalSchema());
+        Y_FieldContainerInfo info = context.CreateFieldContainerInfo();
+        Sort(*list, sortObject, comparator, &info, thenById);
+        return true;
     }
 
     // Sorts the rows loaded so far by one column (then by id); false (order unchanged) for a column

@@ -254,20 +254,8 @@ void Y_Pac_Model_DorvBelegAuswaehlen::SetOrderInTreePattern()
 
 bool Y_Pac_Model_DorvBelegAuswaehlen::MultiSort(Y_DorvFertigungsBelegListe* liste)
 {
-    if (!liste || !Y_DorvEnsureListLoaded(liste, ProgressThreshold)) return false;
-    if (m_sortObject.GetEntryCount() == 0) return true;
-    const Y_Mandant* mandant = YGetMandantenServer()->GetMandant();
-    if (!mandant || mandant->GetRegionalSchema().IsEmpty()) {
-        Y_Error error;
-        error.AddTailErrKey("UXE_ERR_MANDANT_REGSCHEMA_MISSING_KEY");
-        YGetActiveErrorHandler()->ReportError(error);
-        return false;
-    }
-    const Y_SimpleFormatContext context(mandant->GetRegionalSchema());
-    Y_FieldContainerInfo info = context.CreateFieldContainerInfo();
     const IWorkSpace* ws = m_useCase ? m_useCase->GetWorkSpace() : nullptr;
-    GetColumns().Sort(*liste, m_sortObject, ws ? ws->GetComparator() : nullptr, &info);
-    return true;
+    return GetColumns().SortBySortObject(liste, m_sortObject, ws ? ws->GetComparator() : nullptr, ProgressThreshold);
 }
 
 // ---- lists and cells ----
@@ -318,16 +306,7 @@ Y_ID Y_Pac_Model_DorvBelegAuswaehlen::GetKidForListIdx(int row, AT_CallingContro
 bool Y_Pac_Model_DorvBelegAuswaehlen::GetMultiKidForListIdx(Y_Yid_Array& ids, const Y_Int32_Array& rows,
                                                             AT_CallingController controller) const
 {
-    ids.RemoveAll();
-    std::unique_ptr<Y_ProgressWaitIndicator> progress;
-    if (static_cast<int>(rows.size()) > ProgressThreshold) {
-        progress = std::make_unique<Y_ProgressWaitIndicator>(100, 100, nullptr);
-        progress->SetRange(static_cast<int>(rows.size()));
-    }
-    for (int row : rows) {
-        ids.Add(GetKidForListIdx(row, controller));
-        if (progress) progress->StepIt();
-    }
+    Y_DorvIdsOfRows(ListeOf(controller), rows, ids, ProgressThreshold);
     return true;
 }
 
@@ -348,14 +327,9 @@ bool Y_Pac_Model_DorvBelegAuswaehlen::KeinBelegAusgewaehlt()
 int Y_Pac_Model_DorvBelegAuswaehlen::GetCurListIdxFromBelegListe(AT_CallingController controller)
 {
     m_curRow = -1;
-    const Y_DorvFertigungsBelegListe* liste = ListeOf(controller);
     Y_ID id;
-    if (!liste || !m_useCase || !m_useCase->GetSelectedBelegID(id)) return -1;
-    for (int i = 0; i < liste->GetAnzahl(); ++i) {
-        const Y_DorvFertigungsBeleg* beleg = liste->GetElement(i);
-        if (beleg && beleg->GetYid().Get() == id) return m_curRow = i;
-    }
-    return -1;
+    if (!m_useCase || !m_useCase->GetSelectedBelegID(id)) return -1;
+    return m_curRow = Y_DorvRowOfId(ListeOf(controller), id);
 }
 
 int Y_Pac_Model_DorvBelegAuswaehlen::GetCountSelectedBeleg() const
@@ -380,11 +354,7 @@ IStorableListe* Y_Pac_Model_DorvBelegAuswaehlen::GetSelectedBelegListe() const
 
 Y_LStringW Y_Pac_Model_DorvBelegAuswaehlen::GetRowCountForStatusBar()
 {
-    if (m_statusBarTemplate.IsEmpty()) m_statusBarTemplate = YGetResource()->GetText("OBJEKTE_MARKIERT", {});
-    Y_LStringW text;
-    if (!EvaluateString(text, m_statusBarTemplate, {Y_LStringW(std::to_string(GetCountSelectedBeleg()))}))
-        return Y_LStringW();
-    return text;
+    return Y_DorvSelectedCountText(m_statusBarTemplate, GetCountSelectedBeleg());
 }
 
 bool Y_Pac_Model_DorvBelegAuswaehlen::LoescheBeleg()

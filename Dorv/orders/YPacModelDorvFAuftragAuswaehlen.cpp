@@ -231,7 +231,14 @@ bool Y_Pac_Model_DorvFAuftragAuswaehlen::RepeatPSearch()
 {
     if (!m_useCase || !m_useCase->SucheFAuftragPSearchListe(m_filter, m_pSearchPattern)) return false;
     KeinFAuftragAusgewaehlt();
-    SortResult();
+    // The database gives the rows in the order of the in-memory sort when the pattern sorts by the
+    // same column the same way; then there is nothing left to sort.
+    const Column* column = GetColumns().GetAt(m_pSearchOrderColumn);
+    const bool sorted = column && column->dbColumn &&
+                        m_pSearchPattern.GetSortedColumn().EqualsNoCase(column->dbColumn) &&
+                        m_pSearchPattern.GetSortState() == (m_pSearchOrderAscending ? ISearchPattern::SORTSTATE_ASCENDING
+                                                                                     : ISearchPattern::SORTSTATE_DESCENDING);
+    if (!sorted) SortResult();
     SetChanged("REFRESH_PSEARCHLISTE");
     return true;
 }
@@ -282,20 +289,8 @@ void Y_Pac_Model_DorvFAuftragAuswaehlen::SortResult()
 
 bool Y_Pac_Model_DorvFAuftragAuswaehlen::MultiSort(Y_DorvFertigungsAuftragListe* liste)
 {
-    if (!liste || !Y_DorvEnsureListLoaded(liste, ProgressThreshold)) return false;
-    if (m_sortObject.GetEntryCount() == 0) return true;
-    const Y_Mandant* mandant = YGetMandantenServer()->GetMandant();
-    if (!mandant || mandant->GetRegionalSchema().IsEmpty()) {
-        Y_Error error;
-        error.AddTailErrKey("UXE_ERR_MANDANT_REGSCHEMA_MISSING_KEY");
-        YGetActiveErrorHandler()->ReportError(error);
-        return false;
-    }
-    const Y_SimpleFormatContext context(mandant->GetRegionalSchema());
-    Y_FieldContainerInfo info = context.CreateFieldContainerInfo();
     const IWorkSpace* ws = m_useCase ? m_useCase->GetWorkSpace() : nullptr;
-    GetColumns().Sort(*liste, m_sortObject, ws ? ws->GetComparator() : nullptr, &info, true);
-    return true;
+    return GetColumns().SortBySortObject(liste, m_sortObject, ws ? ws->GetComparator() : nullptr, ProgressThreshold, true);
 }
 
 // ---- saved search patterns ----
@@ -521,16 +516,7 @@ Y_ID Y_Pac_Model_DorvFAuftragAuswaehlen::GetKidForListIdx(int row, AT_CallingCon
 bool Y_Pac_Model_DorvFAuftragAuswaehlen::GetMultiKidForListIdx(Y_Yid_Array& ids, const Y_Int32_Array& rows,
                                                                AT_CallingController controller) const
 {
-    ids.RemoveAll();
-    std::unique_ptr<Y_ProgressWaitIndicator> progress;
-    if (static_cast<int>(rows.size()) > ProgressThreshold) {
-        progress = std::make_unique<Y_ProgressWaitIndicator>(100, 100, nullptr);
-        progress->SetRange(static_cast<int>(rows.size()));
-    }
-    for (int row : rows) {
-        ids.Add(GetKidForListIdx(row, controller));
-        if (progress) progress->StepIt();
-    }
+    Y_DorvIdsOfRows(ListeOf(controller), rows, ids, ProgressThreshold);
     return true;
 }
 
@@ -550,14 +536,9 @@ bool Y_Pac_Model_DorvFAuftragAuswaehlen::FAuftragAuswaehlen(const Y_Int32_Array&
 int Y_Pac_Model_DorvFAuftragAuswaehlen::GetCurListIdxFromFAuftragListe(AT_CallingController controller)
 {
     m_curRow = -1;
-    const Y_DorvFertigungsAuftragListe* liste = ListeOf(controller);
     Y_ID id;
-    if (!liste || !m_useCase || m_useCase->IsInTransaction() || !m_useCase->GetSelectedFAuftragID(id)) return -1;
-    for (int i = 0; i < liste->GetAnzahl(); ++i) {
-        const Y_DorvFertigungsAuftrag* fAuftrag = liste->GetElement(i);
-        if (fAuftrag && fAuftrag->GetYid().Get() == id) return m_curRow = i;
-    }
-    return -1;
+    if (!m_useCase || m_useCase->IsInTransaction() || !m_useCase->GetSelectedFAuftragID(id)) return -1;
+    return m_curRow = Y_DorvRowOfId(ListeOf(controller), id);
 }
 
 bool Y_Pac_Model_DorvFAuftragAuswaehlen::KeinFAuftragAusgewaehlt()
@@ -615,11 +596,7 @@ void Y_Pac_Model_DorvFAuftragAuswaehlen::SetRootHeadline(const Y_LStringW& text)
 
 Y_LStringW Y_Pac_Model_DorvFAuftragAuswaehlen::GetRowCountForStatusBar()
 {
-    if (m_statusBarTemplate.IsEmpty()) m_statusBarTemplate = YGetResource()->GetText("OBJEKTE_MARKIERT", {});
-    Y_LStringW text;
-    if (!EvaluateString(text, m_statusBarTemplate, {Y_LStringW(std::to_string(GetCountSelectedFAuftrag()))}))
-        return Y_LStringW();
-    return text;
+    return Y_DorvSelectedCountText(m_statusBarTemplate, GetCountSelectedFAuftrag());
 }
 
 // ---- commands ----

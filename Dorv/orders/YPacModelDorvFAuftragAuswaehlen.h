@@ -181,6 +181,16 @@ public:
     bool RefreshData();
     bool ReloadData();
 
+    // ---- work-preparation lists of the selected orders ----
+    // The use case's AusgewaehlteAVListenDrucken for the 2D ("veltoro") or 3D ("veltomirl") lists,
+    // the flag as byfplanung.
+    bool AusgewaehlteAVListen2DDrucken(bool byFPlanung);
+    bool AusgewaehlteAVListen3DDrucken(bool byFPlanung);
+    // Whether the order in the row fits the module ("veltoro", "veltomirl", "veltoro3d"); the second
+    // also wants planning data. False without an order.
+    bool CanEnableAVListenDrucken(int row, AT_CallingController controller, const Y_LStringW& modul) const;
+    bool CanEnableFPlanungAVListenDrucken(int row, AT_CallingController controller, const Y_LStringW& modul) const;
+
 protected:
     Y_DorvFAuftragTreeList* LoadFAuftragTree();
     bool AddFAuftragTree(Y_DorvFAuftragTreeList* tree, Y_TListPos& root, const Y_Date& weekStart, int& id);

@@ -282,6 +282,19 @@ private:
     // Takes the rows out of the grid, in their order.
     std::vector<std::unique_ptr<Y_DorvFPlanungHelper_Row>> ExtractFPlanungRows(const Y_Int32_Array& rows);
     void InsertFPlanungRows(int at, std::vector<std::unique_ptr<Y_DorvFPlanungHelper_Row>> rows);
+    // A planning column as the grid applies it to every cell: its unit and its filter, made ready
+    // once per column (the unit's key is looked up in the value table, the filter takes the
+    // workspace's comparator). Checked against the settings' columns before each use.
+    struct FPlanungSpalte {
+        const Y_DorvFPlanung* def = nullptr;
+        int unit = 0;
+        std::unique_ptr<Y_QueryObject> filter;   // null without conditions
+        Y_FieldContainerInfo info;
+    };
+    std::vector<FPlanungSpalte>& FPlanungSpalten();
+    bool FillFPlanungCell(FPlanungSpalte& spalte, const Y_DorvFertigungsPosition& position, int count,
+                          Y_DorvFPlanungHelper_Col& cell, int column, bool addToTotals);
+    std::vector<FPlanungSpalte> m_fPlanungSpalten;
     std::vector<int> m_fPlanungSummen;                                // per planning column
     Y_Int32_Array m_fPlanungClipboard;                                // row indices
     std::unique_ptr<Y_ColorValue> m_fPlanungBackColor;

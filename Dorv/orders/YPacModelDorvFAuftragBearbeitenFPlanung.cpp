@@ -142,20 +142,47 @@ bool Y_Pac_Model_DorvFAuftragBearbeiten::FillFPlanungHelperListe()
 
 bool Y_Pac_Model_DorvFAuftragBearbeiten::FillRowPlanungsEinheiten(Y_DorvFPlanungHelper_Row& row, bool addToTotals)
 {
-    const Y_DorvFPlanungListe* spalten = GetFPlanungSpalten();
-    if (!spalten) return true;
+    std::vector<FPlanungSpalte>& spalten = FPlanungSpalten();
+    if (m_fPlanungSummen.size() < spalten.size()) m_fPlanungSummen.resize(spalten.size(), 0);
     const Y_DorvFertigungsPosition* position = row.GetFPosition();
-    for (int c = 0; c < spalten->Anzahl(); ++c) {
-        if (static_cast<int>(m_fPlanungSummen.size()) < c + 1) m_fPlanungSummen.push_back(0);
-        const Y_DorvFPlanung* def = spalten->GetElementByIdx(c);
-        if (!def) continue;
+    // Cells of other positions stay at zero.
+    const bool konstruktion = position && position->IsKonstruktionsPosition();
+    row.ReservePlanungCols(static_cast<int>(spalten.size()));
+    for (std::size_t c = 0; c < spalten.size(); ++c) {
+        if (!spalten[c].def) continue;
         // Cell c belongs to column c, whatever cells the row has.
-        while (row.GetAnzahlCol() <= c) row.AddNewPlanungCol();
-        Col* cell = row.GetPlanungColForChange(c);
-        if (position && position->IsKonstruktionsPosition())
-            SetPlanungsEinheiten(*def, *position, row.GetFPAnzahl(), *cell, c, addToTotals);
+        while (row.GetAnzahlCol() <= static_cast<int>(c)) row.AddNewPlanungCol();
+        if (konstruktion)
+            FillFPlanungCell(spalten[c], *position, row.GetFPAnzahl(), *row.GetPlanungColForChange(static_cast<int>(c)),
+                             static_cast<int>(c), addToTotals);
     }
     return true;
+}
+
+std::vector<Y_Pac_Model_DorvFAuftragBearbeiten::FPlanungSpalte>& Y_Pac_Model_DorvFAuftragBearbeiten::FPlanungSpalten()
+{
+    const Y_DorvFPlanungListe* spalten = GetFPlanungSpalten();
+    const int n = spalten ? spalten->Anzahl() : 0;
+    bool current = static_cast<int>(m_fPlanungSpalten.size()) == n;
+    for (int c = 0; current && c < n; ++c) current = m_fPlanungSpalten[static_cast<std::size_t>(c)].def == spalten->GetElementByIdx(c);
+    if (current) return m_fPlanungSpalten;
+    m_fPlanungSpalten.clear();
+    const IWorkSpace* ws = m_useCase ? m_useCase->GetWorkSpace() : nullptr;
+    const Y_Mandant* mandant = YGetMandantenServer()->GetMandant();
+    const Y_SimpleFormatContext context(mandant ? mandant->GetRegionalSchema() : Y_LStringW());
+    for (int c = 0; c < n; ++c) {
+        FPlanungSpalte& spalte = m_fPlanungSpalten.emplace_back();
+        spalte.def = spalten->GetElementByIdx(c);
+        if (!spalte.def) continue;
+        spalte.unit = spalte.def->GetPEinheitBDKey();
+        spalte.info = context.CreateFieldContainerInfo();
+        if (spalte.def->GetFilter().GetEntryCount() > 0) {
+            spalte.filter = std::make_unique<Y_QueryObject>();
+            spalte.filter->CopyFrom(spalte.def->GetFilter());
+            spalte.filter->SetComparator(ws ? ws->GetComparator() : nullptr);
+        }
+    }
+    return m_fPlanungSpalten;
 }
 
 bool Y_Pac_Model_DorvFAuftragBearbeiten::SetPlanungsEinheiten(const Y_DorvFPlanung& definition,
@@ -163,22 +190,25 @@ bool Y_Pac_Model_DorvFAuftragBearbeiten::SetPlanungsEinheiten(const Y_DorvFPlanu
                                                               int const& count, Y_DorvFPlanungHelper_Col& cell,
                                                               int const& column, bool addToTotals)
 {
+    std::vector<FPlanungSpalte>& spalten = FPlanungSpalten();
+    if (column < 0 || column >= static_cast<int>(spalten.size()) || spalten[static_cast<std::size_t>(column)].def != &definition)
+        return false;   // no column of the settings
+    return FillFPlanungCell(spalten[static_cast<std::size_t>(column)], position, count, cell, column, addToTotals);
+}
+
+bool Y_Pac_Model_DorvFAuftragBearbeiten::FillFPlanungCell(FPlanungSpalte& spalte, const Y_DorvFertigungsPosition& position,
+                                                          int count, Y_DorvFPlanungHelper_Col& cell, int column,
+                                                          bool addToTotals)
+{
     bool counts = true;
-    if (definition.GetFilter().GetEntryCount() > 0) {
-        Y_QueryObject filter;
-        filter.CopyFrom(definition.GetFilter());
-        const IWorkSpace* ws = m_useCase ? m_useCase->GetWorkSpace() : nullptr;
-        filter.SetComparator(ws ? ws->GetComparator() : nullptr);
-        const Y_Mandant* mandant = YGetMandantenServer()->GetMandant();
-        Y_FieldContainerInfo info =
-            Y_SimpleFormatContext(mandant ? mandant->GetRegionalSchema() : Y_LStringW()).CreateFieldContainerInfo();
+    if (spalte.filter) {
         // A filter that cannot decide leaves the cell as it was; nobody is told.
         Y_Error quiet;
         bool match = false;
-        counts = filter.Matches(Y_DorvPositionFields(&position), match, &quiet, &info) && match;
+        counts = spalte.filter->Matches(Y_DorvPositionFields(&position), match, &quiet, &spalte.info) && match;
     }
     if (counts) {
-        const int jeStueck = GetPlanungsEinheiten(position, definition.GetPEinheitBDKey(), definition.GetAufzFilterListe());
+        const int jeStueck = GetPlanungsEinheiten(position, spalte.unit, spalte.def->GetAufzFilterListe());
         cell.SetFPAnzahlJeStueck(jeStueck);
         cell.SetAnzahlEinheiten(Clamped(static_cast<long long>(count) * jeStueck));
     }
@@ -337,21 +367,28 @@ bool Y_Pac_Model_DorvFAuftragBearbeiten::PlaneFPlanungListe()
     const Y_DorvFPlanungListe* spalten = GetFPlanungSpalten();
     if (!spalten || !m_fPlanungRows) return true;
     const int n = m_fPlanungRows->Anzahl();
+    // Which rows bring pieces to the TE windows, asked once for all columns.
+    std::vector<int> stueckTE(static_cast<std::size_t>(n), 0);
+    std::size_t allePieces = 0;
+    for (int r = 0; r < n; ++r) {
+        const Row* row = m_fPlanungRows->GetElementByIdx(r);
+        const Y_DorvFertigungsPosition* p = row->GetFPosition();
+        if (p && p->IsKonstruktionsPosition() && row->GetFPAnzahl() > 0) {
+            stueckTE[static_cast<std::size_t>(r)] = row->GetFPAnzahl();
+            allePieces += static_cast<std::size_t>(row->GetFPAnzahl());
+        }
+    }
     std::vector<Y_DorvFPlanungHelper_Item> items;
+    std::vector<long long> prefix, lastPositive;
     for (int c = 0; c < spalten->Anzahl(); ++c) {
         const Y_DorvFPlanung* def = spalten->GetElementByIdx(c);
         if (!def) continue;
-        for (const auto& row : *m_fPlanungRows) {
-            if (Col* cell = row->GetPlanungColForChange(c)) {
-                cell->SetKonfliktTEMenge(false);
-                cell->SetKonfliktHIMenge(false);
-            }
-        }
         const int maxHI = def->GetMaxHIMenge();
         const int maxTE = def->GetMaxTEMenge();
         const int teil = def->GetTeilMenge();
         const bool te = maxTE > 0 && teil > 0;
         items.clear();
+        if (te) items.reserve(allePieces);
 
         // HI: runs of consecutive rows that each bring work to the column.
         int runFirst = -1;
@@ -367,7 +404,12 @@ bool Y_Pac_Model_DorvFAuftragBearbeiten::PlaneFPlanungListe()
         };
         for (int r = 0; r < n; ++r) {
             Row* row = m_fPlanungRows->GetElementByIdx(r);
-            const Col* cell = row->GetPlanungCol(c);
+            Col* cell = row->GetPlanungColForChange(c);
+            // The marks of the rows before are set by now; closing a run marks only those.
+            if (cell) {
+                cell->SetKonfliktTEMenge(false);
+                cell->SetKonfliktHIMenge(false);
+            }
             if (maxHI > 0) {
                 const int units = cell ? cell->GetAnzahlEinheiten() : 0;
                 if (units >= 1) {
@@ -378,10 +420,9 @@ bool Y_Pac_Model_DorvFAuftragBearbeiten::PlaneFPlanungListe()
                     closeRun();
                 }
             }
-            const Y_DorvFertigungsPosition* p = row->GetFPosition();
-            if (te && p && p->IsKonstruktionsPosition()) {
+            if (te) {
                 const int jeStueck = cell ? cell->GetFPAnzahlJeStueck() : 0;
-                for (int k = 0; k < row->GetFPAnzahl(); ++k) items.emplace_back(r, jeStueck);
+                for (int k = 0; k < stueckTE[static_cast<std::size_t>(r)]; ++k) items.emplace_back(r, jeStueck);
             }
         }
         if (maxHI > 0) closeRun();
@@ -391,8 +432,8 @@ bool Y_Pac_Model_DorvFAuftragBearbeiten::PlaneFPlanungListe()
         // piece with units at or before an item bounds what a window marks; since windows only move
         // on, nothing needs marking twice.
         const std::size_t m = items.size();
-        std::vector<long long> prefix(m + 1, 0);
-        std::vector<long long> lastPositive(m, -1);
+        prefix.assign(m + 1, 0);
+        lastPositive.assign(m, -1);
         for (std::size_t i = 0; i < m; ++i) {
             prefix[i + 1] = prefix[i] + items[i].GetFPAnzahlJeStueck();
             lastPositive[i] = items[i].GetFPAnzahlJeStueck() > 0 ? static_cast<long long>(i) : (i ? lastPositive[i - 1] : -1);

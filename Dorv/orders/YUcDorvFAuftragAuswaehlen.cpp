@@ -7,23 +7,14 @@
 #include "Dorv/patterns/YDorvFAuftragTreePattern.h"
 #include "YUI32U.h"
 
+using Model = Y_Pac_Model_DorvFAuftragAuswaehlen;
+
 namespace {
 
 constexpr const char* TextNotRegistered = "Y_Uc_DorvFAuftragBearbeiten not registered";
 
 // An order as a query object asks it: by its print fields.
-class FAuftragFields : public IFieldValueSource {
-public:
-    explicit FAuftragFields(Y_DorvFertigungsAuftrag* fAuftrag) : m_fAuftrag(fAuftrag) {}
-    bool FillFieldContainer(const Y_LStringW& key, Y_FieldContainerItem& item, Y_FieldContainerInfo* info) const override
-    {
-        return m_fAuftrag->FillFieldContainer(key, item, info);
-    }
-    Y_DorvFertigungsAuftrag* FAuftrag() const { return m_fAuftrag; }
-
-private:
-    Y_DorvFertigungsAuftrag* m_fAuftrag;
-};
+using FAuftragFields = Y_FieldValueSourceOf<Y_DorvFertigungsAuftrag>;
 
 }  // namespace
 
@@ -101,9 +92,10 @@ void Y_Uc_DorvFAuftragAuswaehlen::ReportNotRegistered(const char* key) const
 
 // ---- searches ----
 
-Y_Uc_DorvFAuftragAuswaehlen::ListPtr Y_Uc_DorvFAuftragAuswaehlen::Search(const Y_LStringW& sql)
+Y_Uc_DorvFAuftragAuswaehlen::ListPtr Y_Uc_DorvFAuftragAuswaehlen::Search(const ISqlSearchPattern& pattern)
 {
-    if (!GetWorkSpace() || sql.IsEmpty()) return nullptr;
+    Y_LStringW sql;
+    if (!GetWorkSpace() || !pattern.GetSQLStatement(sql) || sql.IsEmpty()) return nullptr;
     Y_WaitIndicator wait(0);
     const Y_DorvFertigungsAuftrag prototype(GetWorkSpace());
     std::unique_ptr<IStorableSequenz> found =
@@ -116,6 +108,25 @@ void Y_Uc_DorvFAuftragAuswaehlen::MakeCurrent(Y_DorvFertigungsAuftragListe* list
 {
     m_currentListe = liste;
     if (m_model) m_model->SetFAuftragListe(liste);
+}
+
+bool Y_Uc_DorvFAuftragAuswaehlen::TakeListe(ListPtr& slot, ListPtr liste, ModelSetter hand)
+{
+    // The model lets go of the old list before it is deleted, and the new one becomes current.
+    MakeCurrent(nullptr);
+    (m_model.get()->*hand)(liste.get());
+    slot = std::move(liste);
+    MakeCurrent(slot.get());
+    return true;
+}
+
+bool Y_Uc_DorvFAuftragAuswaehlen::ResetListe(ListPtr& slot, ModelSetter hand)
+{
+    if (m_currentListe == slot.get()) MakeCurrent(nullptr);
+    if (m_model) (m_model.get()->*hand)(nullptr);
+    slot.reset();
+    SetSelectedFAuftrag();
+    return true;
 }
 
 bool Y_Uc_DorvFAuftragAuswaehlen::FreeFAuftragListe()
@@ -133,10 +144,8 @@ bool Y_Uc_DorvFAuftragAuswaehlen::SucheFAuftragPSearchListe(Y_QueryObject& filte
         error.HandleErrors();
         return false;
     }
-    Y_LStringW sql;
-    if (!pattern.GetSQLStatement(sql)) return false;
     Y_WaitIndicator wait(0);
-    ListPtr pool = Search(sql);
+    ListPtr pool = Search(pattern);
     if (!pool) return false;
     ListPtr result = std::make_unique<Y_DorvFertigungsAuftragListe>(GetWorkSpace());
     filter.SetComparator(GetWorkSpace()->GetComparator());
@@ -156,37 +165,21 @@ bool Y_Uc_DorvFAuftragAuswaehlen::SucheFAuftragPSearchListe(Y_QueryObject& filte
         collector.MitSammelModus();
         // The filter's reasons are not shown: the search simply fails and the old list stays.
         if (!filter.Find(candidates, matched, &collector, &info)) return false;
-        for (const FAuftragFields* f : matched) result->AddElement(f->FAuftrag());
+        for (const FAuftragFields* f : matched) result->AddElement(f->Record());
     }
-    // The model lets go of the old list before it is deleted.
-    MakeCurrent(nullptr);
-    m_model->SetFAuftragPSearchListe(result.get());
-    m_pSearchListe = std::move(result);
-    return SetPSearchListAsActive();
+    return TakeListe(m_pSearchListe, std::move(result), &Model::SetFAuftragPSearchListe);
 }
 
 bool Y_Uc_DorvFAuftragAuswaehlen::SucheFAuftragQueryListe(const Y_DorvFAuftragSearchPattern& pattern)
 {
-    Y_LStringW sql;
-    if (!pattern.GetSQLStatement(sql)) return false;
-    ListPtr liste = Search(sql);
-    if (!liste) return false;
-    MakeCurrent(nullptr);
-    m_model->SetFAuftragQueryListe(liste.get());
-    m_queryListe = std::move(liste);
-    return SetQueryListAsActive();
+    ListPtr liste = Search(pattern);
+    return liste && TakeListe(m_queryListe, std::move(liste), &Model::SetFAuftragQueryListe);
 }
 
 bool Y_Uc_DorvFAuftragAuswaehlen::SucheFAuftragTreeListe(const Y_DorvFAuftragTreePattern& pattern)
 {
-    Y_LStringW sql;
-    if (!pattern.GetSQLStatement(sql)) return false;
-    ListPtr liste = Search(sql);
-    if (!liste) return false;
-    MakeCurrent(nullptr);
-    m_model->SetFAuftragTreeListe(liste.get());
-    m_treeListe = std::move(liste);
-    return SetTreeListAsActive();
+    ListPtr liste = Search(pattern);
+    return liste && TakeListe(m_treeListe, std::move(liste), &Model::SetFAuftragTreeListe);
 }
 
 bool Y_Uc_DorvFAuftragAuswaehlen::SetFAuftragInQueryListe(const Y_ID& id)
@@ -197,38 +190,23 @@ bool Y_Uc_DorvFAuftragAuswaehlen::SetFAuftragInQueryListe(const Y_ID& id)
     std::unique_ptr<IStorableSequenz> found =
         GetWorkSpace()->MultiFind(&prototype, Y_DorvFertigungsAuftrag::GetStdFetchSize(), false);
     if (!dynamic_cast<Y_DorvFertigungsAuftragListe*>(found.get())) return false;
-    MakeCurrent(nullptr);
-    ListPtr liste(static_cast<Y_DorvFertigungsAuftragListe*>(found.release()));
-    m_model->SetFAuftragQueryListe(liste.get());
-    m_queryListe = std::move(liste);
-    return SetQueryListAsActive();
+    return TakeListe(m_queryListe, ListPtr(static_cast<Y_DorvFertigungsAuftragListe*>(found.release())),
+                     &Model::SetFAuftragQueryListe);
 }
 
 bool Y_Uc_DorvFAuftragAuswaehlen::ResetFAuftragPSearchListe()
 {
-    if (m_currentListe == m_pSearchListe.get()) MakeCurrent(nullptr);
-    if (m_model) m_model->SetFAuftragPSearchListe(nullptr);
-    m_pSearchListe.reset();
-    SetSelectedFAuftrag();
-    return true;
+    return ResetListe(m_pSearchListe, &Model::SetFAuftragPSearchListe);
 }
 
 bool Y_Uc_DorvFAuftragAuswaehlen::ResetFAuftragQueryListe()
 {
-    if (m_currentListe == m_queryListe.get()) MakeCurrent(nullptr);
-    if (m_model) m_model->SetFAuftragQueryListe(nullptr);
-    m_queryListe.reset();
-    SetSelectedFAuftrag();
-    return true;
+    return ResetListe(m_queryListe, &Model::SetFAuftragQueryListe);
 }
 
 bool Y_Uc_DorvFAuftragAuswaehlen::ResetFAuftragTreeListe()
 {
-    if (m_currentListe == m_treeListe.get()) MakeCurrent(nullptr);
-    if (m_model) m_model->SetFAuftragTreeListe(nullptr);
-    m_treeListe.reset();
-    SetSelectedFAuftrag();
-    return true;
+    return ResetListe(m_treeListe, &Model::SetFAuftragTreeListe);
 }
 
 bool Y_Uc_DorvFAuftragAuswaehlen::SetPSearchListAsActive()
@@ -255,25 +233,22 @@ bool Y_Uc_DorvFAuftragAuswaehlen::ReloadFAuftragData(int listNumber)
     struct Entry {
         int number;
         ListPtr* liste;
-        void (Y_Pac_Model_DorvFAuftragAuswaehlen::*hand)(Y_DorvFertigungsAuftragListe*);
-        bool (Y_Pac_Model_DorvFAuftragAuswaehlen::*repeat)();
+        ModelSetter hand;
+        bool (Model::*repeat)();
     };
-    using M = Y_Pac_Model_DorvFAuftragAuswaehlen;
     const Entry entries[] = {
-        {TreeListe, &m_treeListe, &M::SetFAuftragTreeListe, &M::RepeatTreeQuery},
-        {QueryListe, &m_queryListe, &M::SetFAuftragQueryListe, &M::RepeatQuery},
-        {PSearchListe, &m_pSearchListe, &M::SetFAuftragPSearchListe, &M::RepeatPSearch},
+        {TreeListe, &m_treeListe, &Model::SetFAuftragTreeListe, &Model::RepeatTreeQuery},
+        {QueryListe, &m_queryListe, &Model::SetFAuftragQueryListe, &Model::RepeatQuery},
+        {PSearchListe, &m_pSearchListe, &Model::SetFAuftragPSearchListe, &Model::RepeatPSearch},
     };
+    const Y_Yid_Array selected = m_selected;
     for (const Entry& e : entries) {
         if (!*e.liste) continue;
-        if (e.number == listNumber) {
-            (m_model.get()->*e.repeat)();
-        } else {
-            if (m_currentListe == e.liste->get()) MakeCurrent(nullptr);
-            (m_model.get()->*e.hand)(nullptr);
-            e.liste->reset();
-        }
+        if (e.number == listNumber) (m_model.get()->*e.repeat)();
+        else ResetListe(*e.liste, e.hand);
     }
+    // Dropping the other lists is no change of the selection.
+    if (listNumber != PSearchListe) m_selected = selected;
     return true;
 }
 

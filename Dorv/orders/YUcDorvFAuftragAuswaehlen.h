@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <vector>
 
 #include "Dorv/DorvExport.h"
 #include "Dorv/frame/YUcDorvBasis.h"
@@ -129,7 +130,57 @@ public:
     // Takes the deleted orders out of every list and out of the selection.
     bool RemoveFAuftraegeFromListView(const Y_Yid_Array& ids);
 
+    // ---- work-preparation lists (AV lists) and the service entries of the order window ----
+    static constexpr const char* ServiceAVListenDruck = "process_avlist_cmd";
+    static constexpr const char* ServiceCanEditPositions = "$can_edit_positions";
+    static constexpr const char* KeyAVListenDrucken = "DORV_FAUFTRAG_AVLISTENDRUCKEN";
+    static constexpr const char* KeyAVListenDruckFehler = "DORV_ERR_AVLISTENDRUCK";
+    static constexpr const char* KeyAVListenReportDefekt = "DORV_ERR_AVLISTEN_REPORT";
+    static constexpr const char* KeyNichtLeerDruckbar = "DORV_FAUFTRAG_NICHT_LEERDRUCKBAR";
+    static constexpr const char* KeyNichtAVDruckbar = "DORV_FAUFTRAG_NICHT_AVDRUCKBAR";
+    static constexpr const char* KeyNichtGesendet = "DORV_FAUFTRAG_AVLISTE_NICHT_GESENDET";
+    static constexpr const char* KeyDruckStatusFromRO = "DORV_DRUCKSTATUS_FROM_RO";
+    static constexpr const char* KeyStapelNotFound = "ERR_DORV_STAPELFAUFTRAG_NOT_FOUND";
+    static constexpr const char* KeyNoFAuftragForAVDruck = "ERR_DORV_NO_FAUFTRAG_FOR_AVLISTENDRUCK";
+    static constexpr const char* KeyMissingFAuftragForAVDruck = "ERR_DORV_MISSING_FAUFTRAG_FOR_AVLISTENDRUCK";
+    static constexpr const char* KeyTestEntryOff = "DORV_ERR_TESTENTRY_OFF";
+    // The system setting that opens GetAllFAuftragForTest ("1", "true", "yes" or "on").
+    static constexpr const char* SettingTestEntries = "DorvTestServiceEntries";
+
+    // Sends the printable orders of the selection that fit the module ("veltoro" 2D, "veltomirl" 3D)
+    // to the production module through the document-entry module and marks the orders its reply
+    // names printed. The orders sent stay locked until their print status is written. The reply's
+    // "return"; false when nothing was printable, an order is held elsewhere or the call failed.
+    bool AusgewaehlteAVListenDrucken(const Y_LStringW& modul, bool byfplanung);
+    // Appends "belegliste" with one "beleg" per printable order of the selection that fits the
+    // module; the problems go into the log. True when at least one order is printable; the orders
+    // put into the request go to sent when given.
+    bool GetSelectedFAuftragForAVDruck(Y_ExchangeItemClass* request, const Y_LStringW& modul, Y_ErrorLog& log,
+                                       std::vector<Y_DorvFertigungsAuftrag*>* sent = nullptr);
+
+    // Service entries; each reply belongs to the caller.
+    // "fauftragliste" (values of order numbers) and "modulname": the AV lists of those orders; "return"
+    // true and "call_return" the print's result.
+    std::unique_ptr<Y_ExchangeItemClass> StapelAVListenDrucken(const Y_ExchangeItemClass& request,
+                                                               Y_ExchangeContainerInfo* info);
+    // "odt_liste_fertigungen" (numbers joined by ";", empty: every main-production order): the
+    // printable ones for a test driver; null without the key, without an order, or while the system
+    // setting SettingTestEntries does not switch the entry on.
+    std::unique_ptr<Y_ExchangeItemClass> GetAllFAuftragForTest(const Y_ExchangeItemClass& request,
+                                                               Y_ExchangeContainerInfo* info);
+    // "id" and "key" of an order: its position report into the report.
+    bool GetBelegReportFromExtern(const Y_LStringW& name, const Y_ExchangeItemClass& request, Y_Report& report) const;
+    static bool IsTestEntryEnabled();
+    // Whether the order has positions of the module: "veltoro" 2D, "veltomirl" 3D variants,
+    // "veltoro3d" 3D (names compared exactly).
+    static bool FitsAVListenModul(const Y_DorvFertigungsAuftrag& order, const Y_LStringW& modul);
+
 protected:
+    // Whether the order can get AV lists: it has positions and the sales-document module lets all of
+    // them be edited; count is the number of its positions of the module.
+    bool CheckIfFAuftragIsPrintable(Y_DorvFertigungsAuftrag* order, int& count, const Y_LStringW& modul, Y_ErrorLog& log);
+    // Marks the orders the reply's "belegliste" names printed, those among the numbers sent only.
+    void SetAVListenDruckStatusFromRO(const Y_ExchangeItemClass* reply, const std::vector<Y_LStringW>& sent);
     bool IsInValid() const override;
     bool AskUserForDeleteFAuftrag(bool single) const;
     void SetSelectedFAuftrag() { m_selected.RemoveAll(); }
@@ -139,8 +190,14 @@ protected:
 
 private:
     using ListPtr = std::unique_ptr<Y_DorvFertigungsAuftragListe>;
+    using ModelSetter = void (Y_Pac_Model_DorvFAuftragAuswaehlen::*)(Y_DorvFertigungsAuftragListe*);
+    // Keeps the list in the slot, hands it to the model and makes it current.
+    bool TakeListe(ListPtr& slot, ListPtr liste, ModelSetter hand);
+    // Deletes the list of the slot (the model forgets it first) and clears the selection.
+    bool ResetListe(ListPtr& slot, ModelSetter hand);
     Y_Uc_DorvFAuftragBearbeiten* FAuftragBearbeiten() const;
-    ListPtr Search(const Y_LStringW& sql);
+    // The orders of the pattern's statement; null when it is refused or fails.
+    ListPtr Search(const ISqlSearchPattern& pattern);
     // Makes the list (one of the three, or null) the one shown.
     void MakeCurrent(Y_DorvFertigungsAuftragListe* liste);
     // Closing (true) or reactivating every selected order, each failure in one log.

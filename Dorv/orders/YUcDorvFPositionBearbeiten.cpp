@@ -106,7 +106,7 @@ bool Y_Uc_DorvFPositionBearbeiten::SaveAndReport(Y_DataStore& store)
 
 template <class Change>
 bool Y_Uc_DorvFPositionBearbeiten::EditFPositionen(const Y_Yid_Array& candidates, Y_Yid_Set& belegIds,
-                                                   Y_ErrorLog& log, Change change)
+                                                   Y_ErrorLog& log, Change change, bool readAgain)
 {
     if (candidates.GetSize() == 0) return true;
     if (!StartDataAccess(candidates, LockKey, true, RetryAsk)) return false;
@@ -114,7 +114,7 @@ bool Y_Uc_DorvFPositionBearbeiten::EditFPositionen(const Y_Yid_Array& candidates
     Y_DataStore store;
     for (int i = 0; i < candidates.GetSize(); ++i) {
         const Y_ID id = candidates.GetAt(i);
-        Y_DorvFertigungsPosition* position = LoadFPosition(id);
+        Y_DorvFertigungsPosition* position = readAgain ? LoadFPosition(id) : FindFPosition(id);
         if (!position) {
             log.AddError(KeyPositionNotFound, {id.ToString()});
             ok = false;
@@ -147,19 +147,33 @@ bool Y_Uc_DorvFPositionBearbeiten::UpdateFPositionenInFAuftrag(Y_DorvFertigungsA
 {
     const bool removed = RemoveFPosListFromFAuftrag(fAuftrag, belegIds, log);
     const bool updated = UpdateFPosListInFAuftrag(fAuftrag, belegIds, log);
-    const bool added = AddFPosListToFAuftrag(fAuftrag, belegIds, log);
+    // Inside a transaction nobody else writes: the selection as the update read it is what is
+    // stored (the update changed only positions of the order, which adding leaves alone).
+    const bool added = AddFPosListToFAuftrag(fAuftrag, belegIds, log, !ReadsAreCurrent());
     return removed && updated && added;
+}
+
+bool Y_Uc_DorvFPositionBearbeiten::ReadsAreCurrent() const
+{
+    return GetWorkSpace() && GetWorkSpace()->IsInTransaction();
+}
+
+Y_DorvFertigungsPosition* Y_Uc_DorvFPositionBearbeiten::FindFPosition(const Y_ID& id) const
+{
+    if (!GetWorkSpace()) return nullptr;
+    const Y_DorvFertigungsPosition prototype(id);
+    return dynamic_cast<Y_DorvFertigungsPosition*>(GetWorkSpace()->Find(&prototype));
 }
 
 template <class Test>
 Y_Yid_Array Y_Uc_DorvFPositionBearbeiten::SelectedCandidates(const Y_DorvFertigungsAuftrag& fAuftrag, Y_ErrorLog& log,
-                                                             Test test) const
+                                                             Test test, bool read) const
 {
     const Y_Yid_Array& selection = fAuftrag.GetPositionsSelectionList();
     Y_Yid_Array candidates;
     for (int i = 0; i < selection.GetSize(); ++i) {
         const Y_ID id = selection.GetAt(i);
-        const Y_DorvFertigungsPosition* position = LoadFPosition(id);
+        const Y_DorvFertigungsPosition* position = read ? LoadFPosition(id) : FindFPosition(id);
         if (!position) {
             // Reported, yet the others are still changed.
             log.AddError(KeyPositionNotFound, {id.ToString()});
@@ -171,15 +185,19 @@ Y_Yid_Array Y_Uc_DorvFPositionBearbeiten::SelectedCandidates(const Y_DorvFertigu
 }
 
 bool Y_Uc_DorvFPositionBearbeiten::AddFPosListToFAuftrag(Y_DorvFertigungsAuftrag* fAuftrag, Y_Yid_Set& belegIds,
-                                                         Y_ErrorLog& log)
+                                                         Y_ErrorLog& log, bool readSelection)
 {
     if (!fAuftrag) return false;
-    const Y_Yid_Array candidates =
-        SelectedCandidates(*fAuftrag, log, [](const Y_DorvFertigungsPosition& p) { return !p.HasFertAuftragRef(); });
-    return EditFPositionen(candidates, belegIds, log, [fAuftrag](Y_DorvFertigungsPosition& p) {
-        // Taken by another order since it was chosen: that reference is not overwritten.
-        return !p.HasFertAuftragRef() && p.AddRefToFertigungsAuftrag(fAuftrag);
-    });
+    const Y_Yid_Array candidates = SelectedCandidates(
+        *fAuftrag, log, [](const Y_DorvFertigungsPosition& p) { return !p.HasFertAuftragRef(); }, readSelection);
+    // Read inside the transaction, the candidates are current under the lock as well.
+    return EditFPositionen(
+        candidates, belegIds, log,
+        [fAuftrag](Y_DorvFertigungsPosition& p) {
+            // Taken by another order since it was chosen: that reference is not overwritten.
+            return !p.HasFertAuftragRef() && p.AddRefToFertigungsAuftrag(fAuftrag);
+        },
+        !ReadsAreCurrent());
 }
 
 bool Y_Uc_DorvFPositionBearbeiten::UpdateFPosListInFAuftrag(Y_DorvFertigungsAuftrag* fAuftrag, Y_Yid_Set& belegIds,
@@ -189,9 +207,12 @@ bool Y_Uc_DorvFPositionBearbeiten::UpdateFPosListInFAuftrag(Y_DorvFertigungsAuft
     const Y_ID orderId = fAuftrag->GetYid().Get();
     const Y_Yid_Array candidates =
         SelectedCandidates(*fAuftrag, log, [orderId](const Y_DorvFertigungsPosition& p) { return IsIn(p, orderId); });
-    return EditFPositionen(candidates, belegIds, log, [fAuftrag, orderId](Y_DorvFertigungsPosition& p) {
-        return IsIn(p, orderId) && p.UpdateRefToFertigungsAuftrag(fAuftrag);
-    });
+    return EditFPositionen(
+        candidates, belegIds, log,
+        [fAuftrag, orderId](Y_DorvFertigungsPosition& p) {
+            return IsIn(p, orderId) && p.UpdateRefToFertigungsAuftrag(fAuftrag);
+        },
+        !ReadsAreCurrent());
 }
 
 bool Y_Uc_DorvFPositionBearbeiten::RemoveFPosListFromFAuftrag(Y_DorvFertigungsAuftrag* fAuftrag, Y_Yid_Set& belegIds,

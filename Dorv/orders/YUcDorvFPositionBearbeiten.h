@@ -100,7 +100,9 @@ public:
     static constexpr const char* KeyHintInPrintedFAuftrag = "DORV_HINT_INCLUDED_IN_PRINTED_FAUFTRAG";
 
 protected:
-    bool AddFPosListToFAuftrag(Y_DorvFertigungsAuftrag* fAuftrag, Y_Yid_Set& belegIds, Y_ErrorLog& log);
+    // readSelection false: the selection was read in the open transaction already.
+    bool AddFPosListToFAuftrag(Y_DorvFertigungsAuftrag* fAuftrag, Y_Yid_Set& belegIds, Y_ErrorLog& log,
+                               bool readSelection = true);
     bool RemoveFPosListFromFAuftrag(Y_DorvFertigungsAuftrag* fAuftrag, Y_Yid_Set& belegIds, Y_ErrorLog& log);
     bool UpdateFPosListInFAuftrag(Y_DorvFertigungsAuftrag* fAuftrag, Y_Yid_Set& belegIds, Y_ErrorLog& log);
 
@@ -125,14 +127,21 @@ private:
                                                           Y_ExchangeContainerInfo* info, FreeChange change);
     // Adds the module of the position to the set.
     static void ClassifyModul(const Y_DorvFertigungsPosition& position, Y_String_Set& modules);
-    // The ids of the order's selection whose position passes the test; one not found is logged.
+    // The ids of the order's selection whose position passes the test (each read anew unless read
+    // is false); one not found is logged.
     template <class Test>
-    Y_Yid_Array SelectedCandidates(const Y_DorvFertigungsAuftrag& fAuftrag, Y_ErrorLog& log, Test test) const;
-    // Locks the candidates, loads each again under the lock and applies change to it (false:
-    // nothing to change); saves the
-    // changed ones in one transaction and releases the locks. True when all went well.
+    Y_Yid_Array SelectedCandidates(const Y_DorvFertigungsAuftrag& fAuftrag, Y_ErrorLog& log, Test test,
+                                   bool read = true) const;
+    // Locks the candidates, loads each again under the lock (unless readAgain is false: they were read
+    // in the open transaction, where nobody else writes) and applies change to it (false: nothing to
+    // change); saves the changed ones in one transaction and releases the locks. True when all went well.
     template <class Change>
-    bool EditFPositionen(const Y_Yid_Array& candidates, Y_Yid_Set& belegIds, Y_ErrorLog& log, Change change);
+    bool EditFPositionen(const Y_Yid_Array& candidates, Y_Yid_Set& belegIds, Y_ErrorLog& log, Change change,
+                         bool readAgain = true);
+    // True inside the workspace's transaction: what was read in it is what is stored.
+    bool ReadsAreCurrent() const;
+    // The loaded position, read only when it is not loaded yet.
+    Y_DorvFertigungsPosition* FindFPosition(const Y_ID& id) const;
     // Saves the store; a failure goes into the log, or to the handler, under
     // "UXE_ERR_STORING_LOVPOS_KEY" with the reasons behind it.
     bool SaveFPositionen(Y_DataStore& store, Y_ErrorLog& log);

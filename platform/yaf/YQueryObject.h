@@ -23,6 +23,22 @@ public:
                                     Y_FieldContainerInfo* info) const = 0;
 };
 
+// A record whose print fields answer the questions (its FillFieldContainer), seen as a source of
+// field values; it only points at the record.
+template <class T>
+class Y_FieldValueSourceOf : public IFieldValueSource {
+public:
+    explicit Y_FieldValueSourceOf(T* record) : m_record(record) {}
+    bool FillFieldContainer(const Y_LStringW& key, Y_FieldContainerItem& item, Y_FieldContainerInfo* info) const override
+    {
+        return m_record->FillFieldContainer(key, item, info);
+    }
+    T* Record() const { return m_record; }
+
+private:
+    T* m_record;
+};
+
 // The stored numbers are part of the archive form: do not renumber.
 enum class Y_QueryOperator : std::uint8_t {
     Equal = 0,

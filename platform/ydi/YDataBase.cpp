@@ -821,7 +821,10 @@ bool Y_DataBase::DrawIdBlock(std::int64_t count, std::int64_t& first)
         return moved;
     };
     if (m_depth == 0) {
-        if (!RunInOwnTransaction(draw)) return false;
+        // Not flushed: an id reaches the database only with a later durable commit, which flushes
+        // this one along (the journal is written in order), so a power cut cannot lose the block
+        // while keeping a record that uses it.
+        if (!RunInOwnTransaction(draw, false)) return false;
     } else {
         if (!draw()) return false;
         // A roll-back of the surrounding transaction must not hand this block out a second time.

@@ -1,5 +1,7 @@
 #include "ydi/YDataContainer.h"
 
+#include <atomic>
+
 // ---- Y_DataContainer
 
 Y_DataContainer::Y_DataContainer(const Y_DataContainer& other) : Y_MemBase(other) { *this = other; }
@@ -168,13 +170,22 @@ X_TypeKind Y_ColumnDef::GetValueKind() const
     return X_TypeKind::String;
 }
 
+namespace {
+std::uint64_t NextDefSerial()
+{
+    static std::atomic<std::uint64_t> next{1};
+    return next++;
+}
+}  // namespace
+
 Y_DataContainerDef::Y_DataContainerDef(const Y_LStringW& tableName, const Y_LStringW& secondText)
-    : m_table(tableName), m_second(secondText)
+    : m_table(tableName), m_second(secondText), m_serial(NextDefSerial())
 {
 }
 
 Y_DataContainerDef::Y_DataContainerDef(const Y_DataContainerDef& other)
-    : Y_MemBase(other), m_table(other.m_table), m_second(other.m_second), m_version(other.m_version), m_primaryKey(other.m_primaryKey)
+    : Y_MemBase(other), m_table(other.m_table), m_second(other.m_second), m_version(other.m_version),
+      m_primaryKey(other.m_primaryKey), m_serial(NextDefSerial())
 {
     for (const auto& c : other.m_columns) m_columns.push_back(std::make_unique<Y_ColumnDef>(*c));
     for (const auto& i : other.m_indexes) m_indexes.push_back(std::make_unique<Y_IndexDef>(*i));
@@ -196,6 +207,7 @@ Y_ColumnDef* Y_DataContainerDef::AddColumn(const Y_LStringW& name, Y_ColumnType 
     if (primaryKey && m_primaryKey >= 0) return nullptr;
     if (type == Y_ColumnType::String && maxLength < 0) return nullptr;
     if (primaryKey) m_primaryKey = GetColumnCount();
+    m_serial = NextDefSerial();
     m_columns.push_back(std::make_unique<Y_ColumnDef>(name, type, maxLength, primaryKey));
     return m_columns.back().get();
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -176,6 +177,9 @@ public:
     const Y_ColumnDef* GetColumn(int index) const;
     int FindColumn(const Y_LStringW& name) const;   // case-insensitive; -1 when absent
     int GetPrimaryKeyIndex() const { return m_primaryKey; }
+    // Unique to this definition and its columns as they are (a copy or a new column gets another),
+    // so that what is made from a definition can be kept for it.
+    std::uint64_t GetSerial() const { return m_serial; }
     int GetIndexCount() const { return static_cast<int>(m_indexes.size()); }
     const Y_IndexDef* GetIndex(int index) const;
 
@@ -190,6 +194,7 @@ private:
     std::vector<std::unique_ptr<Y_ColumnDef>> m_columns;
     std::vector<std::unique_ptr<Y_IndexDef>> m_indexes;
     int m_primaryKey = -1;
+    std::uint64_t m_serial = 0;
 };
 
 // A list of table definitions (a use case names the tables it owns). Definitions added as pointers

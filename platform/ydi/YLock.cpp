@@ -238,9 +238,9 @@ bool Y_DataBase::ApplyLocks(const Y_LockList& list, Y_Error& refusal)
     for (int i = 0; i < list.GetCount(); ++i) exclusive = exclusive || list.GetAt(i)->IsExclusive();
     if (!exclusive) {
         // Only a check: one read of the lock table, unless a row of a process that is gone must go.
-        Execute("BEGIN");
+        const bool began = Execute("BEGIN");
         const bool free = CheckLocks(list, &refusal, false, stale);
-        Execute("COMMIT");
+        if (began) Execute("COMMIT");
         if (!free) return false;
         if (!stale) return true;
     }

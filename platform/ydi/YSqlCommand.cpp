@@ -89,10 +89,12 @@ Y_LStringW Y_SqlCommand::CreateWhere(const Y_LStringW& column, const Y_Date& fro
     if (c.IsEmpty()) return c;
     // Dates and timestamps are ISO texts, so text order is time order; the upper bound is the
     // start of the day after, which keeps every time of the last day.
-    if (!from.IsValid() && !to.IsValid()) return "(" + c + " IS NOT NULL)";
-    if (!to.IsValid()) return "(" + c + " >= " + Quote(from.ToISO()) + ")";
-    if (!from.IsValid()) return "(" + c + " < " + Quote(to.AddDays(1).ToISO()) + ")";
-    return "(" + c + " >= " + Quote(from.ToISO()) + " AND " + c + " < " + Quote(to.AddDays(1).ToISO()) + ")";
+    // Nothing lies after the last day a date can hold: that upper bound is no bound.
+    const Y_Date upTo = to.IsValid() && to.AddDays(1).IsValid() ? to : Y_Date();
+    if (!from.IsValid() && !upTo.IsValid()) return "(" + c + " IS NOT NULL)";
+    if (!upTo.IsValid()) return "(" + c + " >= " + Quote(from.ToISO()) + ")";
+    if (!from.IsValid()) return "(" + c + " < " + Quote(upTo.AddDays(1).ToISO()) + ")";
+    return "(" + c + " >= " + Quote(from.ToISO()) + " AND " + c + " < " + Quote(upTo.AddDays(1).ToISO()) + ")";
 }
 
 Y_LStringW Y_SqlCommand::CreateWhere(const Y_LStringW& column, const Y_ID& id) const

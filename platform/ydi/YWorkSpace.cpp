@@ -144,6 +144,18 @@ bool Y_DataStore::Register(Op op, IStorable* object)
 struct Y_WorkSpace::TableMap {
     std::unordered_map<std::int64_t, std::unique_ptr<IStorable>> objects;
     std::vector<std::unique_ptr<IStorable>> unkeyed;   // rows of tables without primary key
+    // Made once per definition: the table's SELECT of every column, and a row container of its
+    // columns that loading fills again and again (taken while in use, so a nested load makes its own).
+    std::uint64_t madeFor = 0;   // the definition's serial
+    std::string select;
+    std::unique_ptr<Y_DataContainer> spareRow;
+    void MakeFor(const Y_DataContainerDef& def)
+    {
+        if (madeFor == def.GetSerial()) return;
+        madeFor = def.GetSerial();
+        select = "SELECT " + ColumnList(def) + " FROM " + def.GetTableName().str();
+        spareRow.reset();
+    }
 };
 
 Y_WorkSpace::Y_WorkSpace() = default;
@@ -187,6 +199,13 @@ Y_WorkSpace::TableMap& Y_WorkSpace::MapOf(const Y_LStringW& table)
     auto& slot = m_maps[MapKey(table)];
     if (!slot) slot = std::make_unique<TableMap>();
     return *slot;
+}
+
+const std::string& Y_WorkSpace::SelectOf(const Y_DataContainerDef& def)
+{
+    TableMap& map = MapOf(def.GetTableName());
+    map.MakeFor(def);
+    return map.select;
 }
 
 IStorable* Y_WorkSpace::GetLoadedObject(const Y_LStringW& tableName, const Y_ID& id) const
@@ -440,24 +459,42 @@ bool Y_WorkSpace::Store(Y_DataStore& store)
 }
 
 bool Y_WorkSpace::Load(const Y_DataContainerDef& def, const IStorable& prototype, Y_DbStatement& stmt, bool refresh,
-                       std::vector<IStorable*>& out, int sizeHint)
+                       std::vector<IStorable*>& out, int sizeHint, bool ownSelect)
 {
-    // Which result column fills which column of the definition (by name).
+    // Which result column fills which column of the definition: the workspace's own SELECTs list
+    // them in the definition's order, others are matched by name.
     std::vector<int> source(static_cast<std::size_t>(def.GetColumnCount()), -1);
-    for (int c = 0; c < stmt.ColumnCount(); ++c) {
-        const Y_LStringW name = stmt.ColumnName(c);
-        // The workspace's own SELECTs list the columns in the definition's order.
-        const Y_ColumnDef* same = def.GetColumn(c);
-        int i = same && same->GetName() == name ? c : def.FindColumn(name);
-        if (i >= 0 && source[static_cast<std::size_t>(i)] < 0) source[static_cast<std::size_t>(i)] = c;
+    if (ownSelect) {
+        for (int i = 0; i < def.GetColumnCount(); ++i) source[static_cast<std::size_t>(i)] = i;
+    } else {
+        for (int c = 0; c < stmt.ColumnCount(); ++c) {
+            const Y_LStringW name = stmt.ColumnName(c);
+            const Y_ColumnDef* same = def.GetColumn(c);
+            int i = same && same->GetName() == name ? c : def.FindColumn(name);
+            if (i >= 0 && source[static_cast<std::size_t>(i)] < 0) source[static_cast<std::size_t>(i)] = c;
+        }
     }
     const int pk = def.GetPrimaryKeyIndex();
     TableMap& map = MapOf(def.GetTableName());
     if (sizeHint > 0 && map.objects.size() < static_cast<std::size_t>(sizeHint)) map.objects.reserve(static_cast<std::size_t>(sizeHint));
 
-    // One row container, filled again for each row.
-    Y_DataContainer row(def.GetTableName());
-    for (int i = 0; i < def.GetColumnCount(); ++i) row.AddOwned(X_CreateValue(def.GetColumn(i)->GetValueKind()));
+    // One row container, filled again for each row (and kept for the next load of the table).
+    map.MakeFor(def);
+    std::unique_ptr<Y_DataContainer> spare = std::move(map.spareRow);
+    if (!spare) {
+        spare = std::make_unique<Y_DataContainer>(def.GetTableName());
+        for (int i = 0; i < def.GetColumnCount(); ++i) spare->AddOwned(X_CreateValue(def.GetColumn(i)->GetValueKind()));
+    }
+    Y_DataContainer& row = *spare;
+    struct GiveBack {
+        TableMap& map;
+        const Y_DataContainerDef& def;
+        std::unique_ptr<Y_DataContainer>& row;
+        ~GiveBack()
+        {
+            if (map.madeFor == def.GetSerial()) map.spareRow = std::move(row);
+        }
+    } giveBack{map, def, spare};
 
     for (;;) {
         Y_DbStatement::StepResult r = stmt.Step();
@@ -512,7 +549,7 @@ bool Y_WorkSpace::BuildPrototypeQuery(const Y_DataContainerDef& def, const IStor
         Report("YDI_ERR_ROW_SHAPE", {def.GetTableName(), Y_LStringW::FromInt(row.GetCount()), Y_LStringW::FromInt(def.GetColumnCount())});
         return false;
     }
-    sql = "SELECT " + ColumnList(def) + " FROM " + def.GetTableName().str();
+    sql = SelectOf(def);
     std::string where, order;
     for (int i = 0; i < def.GetColumnCount(); ++i) {
         const X_DataType* v = row.GetAt(i);
@@ -533,7 +570,8 @@ bool Y_WorkSpace::BuildPrototypeQuery(const Y_DataContainerDef& def, const IStor
     }
     if (def.GetPrimaryKeyIndex() >= 0)
         order += (order.empty() ? " ORDER BY " : ", ") + def.GetColumn(def.GetPrimaryKeyIndex())->GetName().str();
-    sql += where + order;
+    sql += where;
+    sql += order;
     return true;
 }
 
@@ -566,11 +604,12 @@ bool Y_WorkSpace::QueryByPrototype(const Y_DataContainerDef& def, const IStorabl
     std::vector<std::pair<int, std::unique_ptr<X_DataType>>> params;
     if (!BuildPrototypeQuery(def, prototype, sql, params)) return false;
     if (single && params.empty()) return false;   // a prototype without any key names no record
-    Y_DbStatement st = Db()->Prepare(single ? sql + " LIMIT 1" : sql);
+    if (single) sql += " LIMIT 1";
+    Y_DbStatement st = Db()->Prepare(sql);
     if (!st.IsValid()) return false;
     for (std::size_t k = 0; k < params.size(); ++k)
         st.BindValue(static_cast<int>(k), *params[k].second, def.GetColumn(params[k].first)->GetType());
-    return Load(def, prototype, st, refresh, found, 0);
+    return Load(def, prototype, st, refresh, found, 0, true);
 }
 
 IStorable* Y_WorkSpace::FindOne(const IStorable* prototype, bool reload)
@@ -610,7 +649,7 @@ std::unique_ptr<IStorableSequenz> Y_WorkSpace::MultiFindWhere(const IStorable* p
     if (!StartsWithWord(sql, "SELECT") && !StartsWithWord(sql, "WITH")) {
         std::string cond = sql;
         if (StartsWithWord(cond, "WHERE")) cond = cond.substr(cond.find_first_not_of(" \t\r\n") + 5);
-        sql = "SELECT " + ColumnList(*def) + " FROM " + def->GetTableName().str();
+        sql = SelectOf(*def);
         std::size_t first = cond.find_first_not_of(" \t\r\n");
         if (first != std::string::npos) sql += " WHERE " + cond;
     }
@@ -664,8 +703,7 @@ bool Y_WorkSpace::ReloadObject(IStorable* object, bool& changed)
     std::lock_guard<std::recursive_mutex> lock(db->GetMutex());
     const Y_DataContainerDef* def = DefOf(object->GetTableName());
     if (!def || def->GetPrimaryKeyIndex() < 0) return false;
-    Y_DbStatement st = db->Prepare("SELECT " + ColumnList(*def) + " FROM " + def->GetTableName().str() + " WHERE " +
-                                   def->GetColumn(def->GetPrimaryKeyIndex())->GetName().str() + " = ?");
+    Y_DbStatement st = db->Prepare(SelectOf(*def) + " WHERE " + def->GetColumn(def->GetPrimaryKeyIndex())->GetName().str() + " = ?");
     if (!st.IsValid()) return false;
     st.BindInt64(0, object->GetYid().Get().GetValue());
     Y_DbStatement::StepResult r = st.Step();

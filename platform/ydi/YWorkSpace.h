@@ -174,13 +174,16 @@ private:
     Y_DataBase* Db() const;
     const Y_DataContainerDef* DefOf(const Y_LStringW& table) const;
     TableMap& MapOf(const Y_LStringW& table);
+    // "SELECT <every column> FROM <table>" of the definition, made once.
+    const std::string& SelectOf(const Y_DataContainerDef& def);
     bool Write(Y_DataStore::Op op, IStorable* object, const Y_DateTime& now);
     bool WriteAll(const std::vector<Y_DataStore::Entry>& entries);
     bool CheckValues(const Y_DataContainerDef& def, const Y_DataContainer& row) const;
     IStorable* Adopt(const Y_DataContainerDef& def, IStorable* object);
     // Runs a SELECT of the table and turns each row into the loaded record (new ones from the prototype).
+    // ownSelect: the statement is the table's own SELECT, its columns in the definition's order.
     bool Load(const Y_DataContainerDef& def, const IStorable& prototype, Y_DbStatement& stmt, bool refresh,
-              std::vector<IStorable*>& out, int sizeHint);
+              std::vector<IStorable*>& out, int sizeHint, bool ownSelect = false);
     std::unique_ptr<IStorableSequenz> MakeList(const IStorable& prototype, std::vector<IStorable*>& found);
     bool BuildPrototypeQuery(const Y_DataContainerDef& def, const IStorable& prototype, std::string& sql,
                              std::vector<std::pair<int, std::unique_ptr<X_DataType>>>& params);

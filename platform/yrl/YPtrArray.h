@@ -63,6 +63,8 @@ public:
         return -1;
     }
     void RemoveAll() { m_items.clear(); }
+    // Room for n elements, so that adding them moves nothing.
+    void Reserve(int n) { if (n > 0) m_items.reserve(static_cast<std::size_t>(n)); }
     void Swap(int a, int b)
     {
         if (a >= 0 && b >= 0 && a < GetSize() && b < GetSize()) std::swap(m_items[static_cast<std::size_t>(a)], m_items[static_cast<std::size_t>(b)]);

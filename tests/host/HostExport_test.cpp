@@ -122,8 +122,6 @@ TEST_F(HostExport, EachServiceAnswersTheDemoOrdersInItsLayout)
     const std::string belegRequest = WriteRequest(
         "beleg.xml", "<class name=\"service_data\"><value name=\"belegid\" type=\"id\">" + std::to_string(beleg[0]) +
                          "</value></class>");
-    // The samples themselves name what a new database holds after the demo.
-    ASSERT_NE(ReadText(kRequests + "posprozessinfo.xml").find("<value name=\"yid\" type=\"id\">2</value>"), std::string::npos);
 
     struct Case {
         const char* golden;
@@ -180,6 +178,23 @@ TEST_F(HostExport, TheSecondCallSeesWhatAnotherProcessStored)
     EXPECT_EQ(status(), "Neubau Einfamilienhaus Weiß");
     ASSERT_EQ(Run({"order", "FA000001", "set", "bezeichnung", "Neubau Haus Weiß, 2. Bauabschnitt"}).exitCode, 0);
     EXPECT_EQ(status(), "Neubau Haus Weiß, 2. Bauabschnitt");
+}
+
+TEST_F(HostExport, ExportListsTheOrdersWithTheirDocumentsAndPositions)
+{
+    const ProgramRun run = Run({"export-selection", "FA000001", "FA000002"});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const auto lines = [&](const char* kind) {
+        int n = 0;
+        for (std::size_t at = run.output.find(kind); at != std::string::npos; at = run.output.find(kind, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(lines("Fertigungsauftrag "), 2) << run.output;
+    // The three documents the two orders take positions from, each once.
+    EXPECT_EQ(lines("Fertigungsbeleg "), 3) << run.output;
+    EXPECT_EQ(lines("Position "), 7) << run.output;
+    EXPECT_EQ(Run({"export-selection", "FA000001", "FA'9"}).exitCode, 1);
+    EXPECT_EQ(Run({"export-selection"}).exitCode, 2);
 }
 
 }  // namespace

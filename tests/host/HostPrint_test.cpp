@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -100,7 +102,7 @@ TEST_F(HostPrint, OptionsPickOrdersFormsAndFiles)
     }();
     ASSERT_GE(numbers.size(), 2u);
 
-    const DorvRun one = Dorv("print list " + numbers[1] + " --form dorv_fauftragliste --out eins.pdf");
+    const DorvRun one = Dorv("print list --search number:" + numbers[1] + " --form dorv_fauftragliste --out eins.pdf");
     ASSERT_EQ(one.exitCode, 0) << one.err;
     EXPECT_EQ(one.out, (m_dir.Path() / "eins.pdf").string() + "\n");
     const std::string text = PdfText("eins.pdf");
@@ -113,16 +115,45 @@ TEST_F(HostPrint, OptionsPickOrdersFormsAndFiles)
         << noForm.err;
     EXPECT_FALSE(std::filesystem::exists(m_dir.File("x.pdf")));
 
-    const DorvRun unknown = Dorv("print list FA999999");
-    EXPECT_EQ(unknown.exitCode, 1);
-    EXPECT_NE(unknown.err.find("there is no production order FA999999"), std::string::npos) << unknown.err;
     EXPECT_EQ(Dorv("print table").exitCode, 2);
+    EXPECT_EQ(Dorv("print list FA000001").exitCode, 2);   // orders are chosen by filters
 
     // A file that cannot be written is a failure, told with its reason.
     std::ofstream(m_dir.File("datei")) << "x";
     const DorvRun blocked = Dorv("print list --out datei/liste.pdf");
     EXPECT_EQ(blocked.exitCode, 1);
     EXPECT_NE(blocked.err.find("could not be written"), std::string::npos) << blocked.err;
+}
+
+TEST_F(HostPrint, WorkPreparationListsGoToTheProductionModuleAndMarkTheOrdersPrinted)
+{
+    EXPECT_EQ(Dorv("print av-lists").exitCode, 2);   // they change orders: the filters say which
+    auto unprinted = [this] {
+        const DorvRun list = Dorv("orders --print-status none");
+        EXPECT_EQ(list.exitCode, 0) << list.err;
+        return static_cast<int>(std::count(list.out.begin(), list.out.end(), '\n')) - 1;   // less the head line
+    };
+    const int before = unprinted();
+    const DorvRun run = Dorv("print av-lists --print-status none");
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    int sent = -1, selected = -1;
+    ASSERT_EQ(std::sscanf(run.out.c_str(), "sent to veltoro: %d of %d orders", &sent, &selected), 2) << run.out;
+    EXPECT_EQ(selected, before);
+    EXPECT_GE(sent, 1);
+    EXPECT_EQ(unprinted(), before - sent);
+    EXPECT_NE(run.err.find("Mengenlisten 2D"), std::string::npos) << run.err;   // the module's report, shown
+
+    // The batch entry, as another module sends it.
+    std::ofstream(m_dir.File("stapel.xml"))
+        << "<class name=\"service_data\"><value name=\"modulname\" type=\"string\">veltoro</value>"
+           "<sequence name=\"fauftragliste\"><value name=\"nr\" type=\"string\">FA000001</value>"
+           "<value name=\"nr\" type=\"string\">FA-NIX</value></sequence></class>\n";
+    const DorvRun stapel = Dorv("call y2d StapelAVListenDrucken --request stapel.xml");
+    ASSERT_EQ(stapel.exitCode, 0) << stapel.err;
+    EXPECT_NE(stapel.out.find("<value name=\"return\" type=\"bool\">true</value>"), std::string::npos) << stapel.out;
+    // The test entry stays shut unless the installation opens it.
+    const DorvRun test = Dorv("call y2d GetAllFAuftragForTest");
+    EXPECT_NE(test.out.find("<value name=\"call_return\" type=\"bool\">false</value>"), std::string::npos) << test.out;
 }
 
 }  // namespace

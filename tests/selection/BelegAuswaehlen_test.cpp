@@ -378,6 +378,42 @@ TEST_F(BelegAuswaehlen, ADocumentInProductionStaysAndAFailedNoticeIsReportedAsSu
     EXPECT_FALSE(nichtLoeschbar);
 }
 
+TEST_F(BelegAuswaehlen, DocumentsOfADeletedOrderGoWhenFinishedAndAreRatedAgainOtherwise)
+{
+    // Finished: no piece available any more. Left open: its stored status is out of date.
+    Beleg* done = AddBeleg("R-1");
+    AddPositionen(*done, 2, [](Position& p, int) { p.SetFPosStatus(Y_AtDorvPositionStatus::Fertig()); });
+    Beleg* open = AddBeleg("R-2", [](Beleg& b) { b.SetFBelegStatus(BStatus::InProduktion()); });
+    AddPositionen(*open, 1);
+    Beleg* later = AddBeleg("R-3", [](Beleg& b) { b.SetFBelegStatus(BStatus::InProduktion()); });
+    AddPositionen(*later, 1);
+    ASSERT_TRUE(m_model->StartQuery());
+    ASSERT_EQ(m_model->GetCountBelegQueryListe(), 3);
+
+    Y_ErrorLog log;
+    Y_Yid_Set none;
+    EXPECT_TRUE(m_uc->UpdateFBelegeOfRemovedFAuftrag(none, log));
+    EXPECT_TRUE(log.IsEmpty());
+    Y_Yid_Set both{done->GetBelegId().Get(), open->GetBelegId().Get()};
+    ASSERT_TRUE(m_uc->UpdateFBelegeOfRemovedFAuftrag(both, log)) << log.ToText().str();
+    EXPECT_EQ(StoredStatus(*done), Y_LStringW("(gone)"));
+    EXPECT_TRUE(StoredPositionStatus(*done).empty());
+    EXPECT_EQ(StoredStatus(*open), Y_LStringW(BStatus::KeyVerfuegbar));
+    EXPECT_EQ(m_sales->CountCalls(Y_Uc_DorvBelegBearbeiten::ServiceResetBeleg), 1);
+    EXPECT_EQ(m_model->GetCountBelegQueryListe(), 2);
+
+    // A document that is not there stops the run before the ids after it.
+    Y_Yid_Set missing{Y_ID(1), later->GetBelegId().Get()};
+    EXPECT_FALSE(m_uc->UpdateFBelegeOfRemovedFAuftrag(missing, log));
+    Y_Error logged;
+    log.ToError(logged);
+    bool isNull = false;
+    for (const Y_ErrorEntry& entry : logged.GetEntries())
+        if (entry.text.EqualsNoCase(Y_Uc_DorvBelegBearbeiten::KeyBelegIsNull)) isNull = true;
+    EXPECT_TRUE(isNull) << log.ToText().str();
+    EXPECT_EQ(StoredStatus(*later), Y_LStringW(BStatus::KeyInProduktion));
+}
+
 TEST_F(BelegAuswaehlen, ClosingAndReactivating)
 {
     Y_ResponderScope scope(&m_responder);

@@ -8,6 +8,7 @@
 #include "Dorv/model/YDorvFertigungsAuftrag.h"
 #include "Dorv/model/YDorvFertigungsBeleg.h"
 #include "Dorv/model/YDorvFertigungsPosition.h"
+#include "Dorv/orders/YUcDorvFAuftragAuswaehlen.h"
 #include "frame/FrameFixture.h"
 
 namespace {
@@ -390,6 +391,8 @@ TEST_F(Exportieren, OrdersOfAProcess)
     EXPECT_EQ(orders("V'70"), std::vector<Y_LStringW>{"FA000002"});
     EXPECT_TRUE(orders("V'7' OR '1'='1").empty());
     EXPECT_TRUE(orders("V-9").empty());
+    AddBeleg(Y_ID(900004), "A-4", "");
+    EXPECT_TRUE(orders("").empty());
 }
 
 TEST_F(Exportieren, BatchTellsAvailabilityAndWhetherOrdersCanBePrinted)
@@ -444,6 +447,15 @@ TEST_F(Exportieren, BatchTellsAvailabilityAndWhetherOrdersCanBePrinted)
         ASSERT_NE(reply, nullptr);
         EXPECT_EQ(reply->GetItemValue("fauftrag_druckbar")->GetBoolValue(), c.druckbar);
     }
+
+    // The number of a document under a kind that names none is not that document.
+    Y_ExchangeItemClass fremd("service_data");
+    Y_ExchangeItemClass* f = fremd.AddSequence("belegliste")->AddItem(std::make_unique<Y_ExchangeItemClass>("beleg"));
+    f->AddStringValue("belegnr", "A-1");
+    f->AddStringValue("belegart", "KEINE_ART");
+    reply = m_uc->GetBelegStapelInfoForTamv(fremd, nullptr);
+    ASSERT_NE(reply, nullptr);
+    EXPECT_EQ(reply->GetItemSequence("belegliste")->GetItemValueByIdx(0)->GetStringValue(), "A-1|0");
 
     // An entry that is no class item answers nothing at all.
     Y_ExchangeItemClass bad("service_data");
@@ -544,6 +556,17 @@ TEST_F(Exportieren, ExportSelectionTakesTheOrdersPositionsAndTheirDocumentsOnce)
     EXPECT_TRUE(m_uc->GetFAuftragExportSelection().IsEmpty());
     // The message has a text of its own.
     EXPECT_NE(YGetResource()->GetText(Uc::KeyFAuftragNull, {}), Uc::KeyFAuftragNull);
+
+    // The orders selected in the order selection.
+    auto* auswahl = dynamic_cast<Y_Uc_DorvFAuftragAuswaehlen*>(
+        YGetUcServer()->GetUseCase(Y_Uc_DorvFAuftragAuswaehlen::StaticClassName()));
+    ASSERT_NE(auswahl, nullptr);
+    ASSERT_TRUE(auswahl->FAuftragAuswaehlen(Y_Yid_Array{fa2->GetYid().Get()}));
+    ASSERT_TRUE(m_uc->CreateFAuftragExportSelection());
+    EXPECT_EQ(m_uc->GetFAuftragExportSelection(), (Y_Yid_Set{fa2->GetYid().Get()}));
+    EXPECT_EQ(m_uc->GetFPositionExportSelection(), (Y_Yid_Set{p3->GetYid().Get(), p4->GetYid().Get()}));
+    ASSERT_TRUE(auswahl->KeinFAuftragAusgewaehlt());
+    EXPECT_FALSE(m_uc->CreateFAuftragExportSelection());
 
     std::unique_ptr<Y_DorvFertigungsAuftragListe> auftraege;
     std::unique_ptr<Y_DorvFertigungsBelegListe> belege;

@@ -143,6 +143,8 @@ TEST_F(SqlCommandTest, DateRangesIncludeBothDaysAndOpenSides)
     using V = std::vector<std::int64_t>;
     EXPECT_EQ(Ids(cmd.CreateWhere("T_DAY", Y_Date(2024, 1, 1), Y_Date(2024, 1, 31))), (V{Id(a), Id(b)}));
     EXPECT_EQ(Ids(cmd.CreateWhere("T_DAY", Y_Date(2024, 1, 31), Y_Date())), (V{Id(b), Id(c)}));
+    // The last day a date can hold bounds nothing (the day after it is no date).
+    EXPECT_EQ(Ids(cmd.CreateWhere("T_DAY", Y_Date(2024, 1, 31), Y_Date(9999, 12, 31))), (V{Id(b), Id(c)}));
     EXPECT_EQ(Ids(cmd.CreateWhere("T_DAY", Y_Date(), Y_Date(2024, 1, 1))), (V{Id(a)}));
     // The modification time is a timestamp: every time of the last day is inside.
     const Y_Date today = Y_RuntimeClock::Now().GetDate();

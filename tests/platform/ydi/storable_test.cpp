@@ -52,6 +52,14 @@ TEST(StorableSequenz, SortsStablyInBothDirectionsRemovesAndCopiesItsOwnElements)
     ByNameNoCase byName;
     list.Sort(&byName);
     EXPECT_EQ(Ids(list), (V{2, 9, 3, 1}));
+    // A new order by positions; anything but each position once moves nothing.
+    EXPECT_TRUE(list.Reorder({3, 0, 2, 1}));
+    EXPECT_EQ(Ids(list), (V{1, 2, 3, 9}));
+    for (const std::vector<int>& bad : {std::vector<int>{0, 1, 2}, {0, 1, 1, 2}, {0, 1, 2, 4}, {-1, 0, 1, 2}})
+        EXPECT_FALSE(list.Reorder(bad));
+    EXPECT_EQ(Ids(list), (V{1, 2, 3, 9}));
+    EXPECT_TRUE(list.Reorder({1, 3, 2, 0}));
+    EXPECT_EQ(Ids(list), (V{2, 9, 3, 1}));
 
     IStorableSequenz copy(list);
     ASSERT_EQ(copy.GetAnzahl(), 4);
