@@ -3,9 +3,11 @@
 //                              positions into the sales-document stand-in when it has none, takes
 //                              the named lock "aSaveFAuftrag", then takes the documents over again
 //                              and again, printing "TOOK n" after each, until it is killed.
+//   takeover_helper DB COUNT once   the same, each document once, and ends.
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "Dorv/frame/YUcDorv.h"
@@ -18,6 +20,7 @@ int main(int argc, char** argv)
 {
     if (argc < 3) return 2;
     const int count = std::atoi(argv[2]);
+    const bool once = argc > 3 && std::string(argv[3]) == "once";
     Y_CurrentUser::Set({"helper", "HE", Y_ID(8)});
     Y_DataBase db;
     if (!db.Open(argv[1])) return 1;
@@ -59,5 +62,7 @@ int main(int argc, char** argv)
         if (!edit->UebernehmeBelegFromYPM(item.get(), b.belegArt, b.belegNr)) return 1;
         std::printf("TOOK %d\n", n);
         std::fflush(stdout);
+        // Every take-over is committed: the process ends without taking the component down.
+        if (once && n == count) std::_Exit(0);
     }
 }
