@@ -11,7 +11,8 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 packages=(cmake ninja-build g++ pkg-config libsqlite3-dev libxml2-dev libjpeg62-turbo-dev
-          googletest libgtest-dev libgmock-dev libbenchmark-dev)
+          googletest libgtest-dev libgmock-dev libbenchmark-dev
+          libcairo2-dev fonts-dejavu-core poppler-utils python3)
 
 install_missing() {
     local missing=()

@@ -12,7 +12,9 @@
 #include "HostTable.h"
 #include "OrderCommand.h"
 #include "OrdersCommand.h"
+#include "PlanCommand.h"
 #include "PositionsCommand.h"
+#include "PrintCommand.h"
 #include "ReportCommand.h"
 #include "SettingsCommand.h"
 #include "Workspace.h"
@@ -187,6 +189,9 @@ int RunDemoCommand(const HostContext& ctx)
     Step("edit, close and reactivate the order " + first);
     if (!DemoEditOrder(first)) return 1;
 
+    Step("plan the order " + first + " in the planning grid");
+    if (!DemoPlanOrder(first)) return 1;
+
     Step("read the external production file " + ExterneFertigungSample());
     Y_LStringW imported;
     if (!ImportProductionFile(*host.Root(), ExterneFertigungSample(), imported)) return 1;
@@ -221,5 +226,14 @@ int RunDemoCommand(const HostContext& ctx)
 
     Step("HTML report of the order " + first);
     if (!WriteHostReport(host.WorkSpace(), "order", first.str(), DefaultReportFolder(dbPath), false)) return 1;
+
+    Step("print the orders as a list and as labels");
+    IStorableListe orders;
+    for (Y_DorvFertigungsAuftrag* order : LoadFAuftraege(host.WorkSpace())) orders.AddTail(order);
+    for (const bool labels : {false, true}) {
+        std::string written;
+        if (!HostPrintOrders(dbPath, orders, labels, nullptr, nullptr, written)) return 1;
+        std::printf("  %s: %s\n", labels ? "labels" : "list", written.c_str());
+    }
     return 0;
 }

@@ -68,7 +68,7 @@ Y_LStringW KindKey(const std::string& text)
     return {};
 }
 
-void PrintList(const Y_DorvFertigungsBelegListe* liste)
+void PrintList(const Y_DorvFertigungsBelegListe* liste, const Y_DateFormat* dateFormat)
 {
     HostTable table({{HostHeading("DORV_BELEGNR")}, {HostHeading("DORV_BELEGART")}, {HostHeading("DORV_BELEGSTATUS")},
                      {HostHeading("DORV_GPNUMMER")}, {HostHeading("DORV_GPNAME")}, {HostHeading("DORV_GPORT")},
@@ -80,7 +80,7 @@ void PrintList(const Y_DorvFertigungsBelegListe* liste)
         std::vector<Y_LStringW> values;
         for (int column : columns) {
             Y_ListItemRequestInfo request(row, column);
-            Model::GetColumns().AnswerCell(liste, request);
+            Model::GetColumns().AnswerCell(liste, request, dateFormat);
             values.push_back(column >= 12 && column <= 14 && request.GetText().IsEmpty() ? Y_LStringW("-") : request.GetText());
         }
         table.AddRow(std::move(values));
@@ -158,7 +158,7 @@ int RunList(const HostContext& ctx, const HostArgs& args, Model& model)
             return 1;
         }
     }
-    PrintList(model.GetBelegQueryListe());
+    PrintList(model.GetBelegQueryListe(), model.GetDateFormatW());
     return 0;
 }
 
@@ -200,7 +200,7 @@ int RunTree(const HostContext& ctx, const HostArgs& args, Model& model)
             HostError("the documents could not be searched");
             return 1;
         }
-        PrintList(model.GetBelegTreeListe());
+        PrintList(model.GetBelegTreeListe(), model.GetDateFormatW());
         return 0;
     }
     return PrintDocumentTree(model) ? 0 : 1;

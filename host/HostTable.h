@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "YRL32U.h"
@@ -19,11 +20,15 @@ public:
 
     // One value per column; missing ones are empty.
     void AddRow(std::vector<Y_LStringW> values);
+    // The same with a terminal style per cell (an escape sequence, empty for none) that paints the
+    // cell at its full width; widths count the texts only.
+    void AddRow(std::vector<Y_LStringW> values, std::vector<std::string> styles);
     void Print(std::FILE* out) const;
 
 private:
     std::vector<Column> m_columns;
     std::vector<std::vector<Y_LStringW>> m_rows;
+    std::vector<std::vector<std::string>> m_styles;
 };
 
 // The display text of a heading's resource key.

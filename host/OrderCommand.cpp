@@ -183,18 +183,7 @@ std::string FieldNames()
     return names;
 }
 
-// Saves the working copy as the edit window does: under the named save lock.
-bool Save(Model& model)
-{
-    if (!model.SetLockOnSaveFAuftrag()) {
-        HostError("the order was not saved");
-        return false;
-    }
-    const bool saved = model.SpeichereFAuftrag();
-    model.ResetLockOnSaveFAuftrag();
-    if (!saved) HostError("the order was not saved");
-    return saved;
-}
+bool Save(Model& model) { return SaveOrderUnderLock(model, &Model::SpeichereFAuftrag); }
 
 int RowOf(const Model& model, const Y_ID& id)
 {
@@ -204,8 +193,78 @@ int RowOf(const Model& model, const Y_ID& id)
     return -1;
 }
 
+// The positions list as the edit window's positions tab shows it, cell by cell.
+void PrintPositionCells(const Model& model)
+{
+    using Cell = bool (Model::*)(int, Y_ViewContainer&) const;
+    HostTable table({{HostHeading("HOST_ZEILE"), true}, {HostHeading("HOST_ID"), true}, {HostHeading("BELEG")},
+                     {HostHeading("POSITION")}, {HostHeading("DORV_POSITIONLVNR")}, {HostHeading("HOST_ARTIKEL")},
+                     {HostHeading("DORV_STUECK"), true}, {HostHeading("HOST_MENGE")}, {HostHeading("HOST_WARENGRUPPE")},
+                     {HostHeading("HOST_TECHNIK")}, {HostHeading("HOST_LANGTEXT")}});
+    for (int row = 0; row < model.GetCountPositionsListe(); ++row) {
+        auto text = [&](Cell cell) {
+            Y_ViewContainer v;
+            (model.*cell)(row, v);
+            return v.GetText();
+        };
+        Y_ViewContainer beleg, stueck, artikel;
+        model.GetPosListe_FAuftragNr(row, beleg);
+        model.GetPosListe_Anzahl(row, stueck);
+        model.GetPosListe_ArtikelNr(row, artikel);
+        const Y_ViewContainer::Value* id = beleg.GetAt(1);
+        const Y_ViewContainer::Value* n = stueck.GetAt(1);
+        // A cell with a picture shows it in place of the article number: here it is named.
+        const bool bild = artikel.GetCount() > 0 && artikel.GetAt(0)->number == 256;
+        Y_LStringW langtext = text(&Model::GetPosListe_Beschreibung);
+        langtext.Replace("\n", " | ");
+        table.AddRow({Y_LStringW::FromInt(row + 1), id ? id->id.ToString() : Y_LStringW(), beleg.GetText(),
+                      text(&Model::GetPosListe_PositionNr), text(&Model::GetPosListe_PositionLvNr),
+                      bild ? YGetResource()->GetText("HOST_BILD") : artikel.GetText(),
+                      n ? Y_LStringW::FromInt(static_cast<int>(n->number)) : Y_LStringW(), text(&Model::GetPosListe_Menge),
+                      text(&Model::GetPosListe_Warengruppe), text(&Model::GetPosListe_TechnikKey), langtext});
+    }
+    table.Print(stdout);
+}
+
+// What the workstation's contact service was asked to reach, a line each.
+void PrintConnections(const char* indent)
+{
+    for (const Y_ItKontaktConnector::Connection& c : YGetItKontaktConnector()->GetConnections()) {
+        const bool mail = c.verbindungsArt == Model::KindEMail;
+        std::printf("%s%s %s (%s)%s%s\n", indent, mail ? "mail to" : "call", c.wert.c_str(), c.name.c_str(),
+                    c.kommentar.IsEmpty() ? "" : ": ", c.kommentar.c_str());
+    }
+}
+
+// Reaches the contact of a row ("BelegTelefon1" ... "LieferEMail") as the edit window's contact
+// button does, and tells what the workstation's contact service was asked.
+int Contact(const HostContext& ctx, Model& model, const std::vector<std::string>& ops)
+{
+    std::string keys;
+    for (bool liefer : {false, true}) {
+        Y_ListItemList rows;
+        if (liefer) model.GetLieferITKontaktListe(rows);
+        else model.GetBelegITKontaktListe(rows);
+        for (int i = 0; i < rows.GetSize(); ++i) keys += (keys.empty() ? "" : ", ") + rows.GetAt(i)->GetKey().str();
+    }
+    if (ops.size() != 2) return HostUsageError(ctx, "contact takes the key of a contact row (" + keys + ")");
+    Y_ItKontaktConnector* service = YGetItKontaktConnector();
+    service->Clear();
+    if (!model.ConnectCurItKontakt(Y_LStringW(ops[1]))) {
+        HostError("the contact '%s' cannot be reached (rows: %s; an empty one has nothing to reach)", ops[1].c_str(),
+                  keys.c_str());
+        return 1;
+    }
+    PrintConnections("");
+    return 0;
+}
+
 int Positions(const HostContext& ctx, Model& model, const std::vector<std::string>& ops)
 {
+    if (ops.size() == 1) {
+        PrintPositionCells(model);
+        return 0;
+    }
     if (ops.size() < 3) return HostUsageError(ctx, "positions needs add|remove ID,... or move ID up|down");
     const std::string& what = ops[1];
     if (what == "add" || what == "remove") {
@@ -264,7 +323,7 @@ int Run(const HostContext& ctx, HostWorkspace& host, const std::vector<std::stri
     const std::vector<std::string> rest(ops.begin() + 1, ops.end());
     const std::string verb = rest.empty() ? "" : rest[0];
     auto noMore = [&](std::size_t n) { return rest.size() == n; };
-    if (verb.empty() || verb == "set" || verb == "positions" || verb == "construction") {
+    if (verb.empty() || verb == "set" || verb == "positions" || verb == "construction" || verb == "contact") {
         if (!edit->BearbeiteFAuftrag(order)) {
             HostError("the order %s cannot be opened", ops[0].c_str());
             return 1;
@@ -285,6 +344,7 @@ int Run(const HostContext& ctx, HostWorkspace& host, const std::vector<std::stri
         return Save(model) ? 0 : 1;
     }
     if (verb == "positions") return Positions(ctx, model, rest);
+    if (verb == "contact") return Contact(ctx, model, rest);
     if (verb == "close" || verb == "reactivate") {
         if (!noMore(1)) return HostUsageError(ctx, verb + " takes nothing more");
         Y_Error error;
@@ -360,6 +420,18 @@ int RunOrderCommand(const HostContext& ctx)
     return Run(ctx, host, args.Operands());
 }
 
+bool SaveOrderUnderLock(Y_Pac_Model_DorvFAuftragBearbeiten& model, bool (Y_Pac_Model_DorvFAuftragBearbeiten::*save)())
+{
+    if (!model.SetLockOnSaveFAuftrag()) {
+        HostError("the order was not saved");
+        return false;
+    }
+    const bool saved = (model.*save)();
+    model.ResetLockOnSaveFAuftrag();
+    if (!saved) HostError("the order was not saved");
+    return saved;
+}
+
 bool DemoEditOrder(const Y_LStringW& nummer)
 {
     auto* edit = HostUseCase<Y_Uc_DorvFAuftragBearbeiten>();
@@ -372,6 +444,18 @@ bool DemoEditOrder(const Y_LStringW& nummer)
     model.SetFertigungsText("Maße vor Ort geprüft");
     if (!Save(model)) return false;
     std::printf("  %s saved with the production text \"%s\"\n", nummer.c_str(), order->GetFertigungsText().c_str());
+    std::printf("  the positions tab of %s:\n", nummer.c_str());
+    PrintPositionCells(model);
+    // The first contact of the document address that has a number or address.
+    YGetItKontaktConnector()->Clear();
+    Y_ListItemList kontakte;
+    model.GetBelegITKontaktListe(kontakte);
+    for (int i = 0; i < kontakte.GetSize(); ++i) {
+        if (kontakte.GetAt(i)->GetText(1).IsEmpty() || !model.ConnectCurItKontakt(kontakte.GetAt(i)->GetKey())) continue;
+        std::printf("  contact %s: ", kontakte.GetAt(i)->GetKey().c_str());
+        PrintConnections("");
+        break;
+    }
     Y_Error error;
     for (bool schliessen : {true, false}) {
         const bool ok = schliessen ? edit->SchliesseFAuftragAb(order, error) : edit->ReaktiviereFAuftrag(order, error);

@@ -56,22 +56,33 @@ Y_LStringW Cell(const Model& model, bool (Model::*cell)(Model::AT_Caller, int, Y
     return v.GetText();
 }
 
-// The rows of the query list from offset up to end, as the grid shows them.
-void PrintRows(const Model& model, int offset, int end)
+// The rows of the query list from offset up to end, as the grid shows them; with every position
+// listed, also the order each one is in and its status.
+void PrintRows(const Model& model, int offset, int end, bool withOrder = false)
 {
-    HostTable table({{HostHeading("HOST_ID")}, {HostHeading("BELEG")}, {HostHeading("DORV_BELEGART")},
-                     {HostHeading("POSITION")}, {HostHeading("DORV_STUECK"), true}, {HostHeading("HOST_ARTIKEL")},
-                     {HostHeading("HOST_WARENGRUPPE")}, {HostHeading("HOST_URAUFTRAG")}});
+    std::vector<HostTable::Column> columns = {{HostHeading("HOST_ID")}, {HostHeading("BELEG")}, {HostHeading("DORV_BELEGART")},
+                                       {HostHeading("POSITION")}, {HostHeading("DORV_STUECK"), true}, {HostHeading("HOST_ARTIKEL")},
+                                       {HostHeading("HOST_WARENGRUPPE")}, {HostHeading("HOST_URAUFTRAG")}};
+    if (withOrder) columns.insert(columns.end(), {{HostHeading("FAUFTRAG")}, {HostHeading("HOST_STATUS")}});
+    HostTable table(std::move(columns));
+    const Y_DorvFertigungsPositionListe* liste = model.GetListe(Model::QueryListe);
     for (int row = offset; row < end; ++row) {
         Y_ID id;
         if (!model.GetEntryFromQueryListe(row, Model::QueryListe, id)) continue;
         Y_ViewContainer pieces;
         model.GetQueryDataAnzahl(Model::QueryListe, row, pieces);
         const Y_ViewContainer::Value* n = pieces.GetAt(1);
-        table.AddRow({id.ToString(), Cell(model, &Model::GetQueryDataBelegNr, row), Cell(model, &Model::GetQueryDataBelegArt, row),
-                      Cell(model, &Model::GetQueryDataPositionNr, row), Y_LStringW::FromInt(n ? static_cast<int>(n->number) : 0),
-                      Cell(model, &Model::GetQueryDataArtikelNr, row), Cell(model, &Model::GetQueryDataWarengruppe, row),
-                      Cell(model, &Model::GetQueryDataUrAuftragNr, row)});
+        std::vector<Y_LStringW> cells = {
+            id.ToString(), Cell(model, &Model::GetQueryDataBelegNr, row), Cell(model, &Model::GetQueryDataBelegArt, row),
+            Cell(model, &Model::GetQueryDataPositionNr, row), Y_LStringW::FromInt(n ? static_cast<int>(n->number) : 0),
+            Cell(model, &Model::GetQueryDataArtikelNr, row), Cell(model, &Model::GetQueryDataWarengruppe, row),
+            Cell(model, &Model::GetQueryDataUrAuftragNr, row)};
+        if (withOrder) {
+            const Y_DorvFertigungsPosition* p = liste ? liste->GetElement(row) : nullptr;
+            cells.push_back(p && !p->GetFAuftragNr().IsNull() ? p->GetFAuftragNr().Get() : Y_LStringW());
+            cells.push_back(p ? p->GetFPosStatus().GetT() : Y_LStringW());
+        }
+        table.AddRow(std::move(cells));
     }
     table.Print(stdout);
 }
@@ -129,6 +140,9 @@ int RunPositionsCommand(const HostContext& ctx)
         HostError("no saved position query '%s'", name->c_str());
         return 1;
     }
+    // Without --free every position the filters find is listed, in an order or not; with it only
+    // those the chooser offers for a new order.
+    model.GetQueryPattern().SetNurFreiePositionen(args.Has("--free"));
     // The options fill in the chooser's fields (on top of a loaded pattern).
     if (const std::string* v = args.Value("--document")) model.SetDorvQueryBelegNr(Y_LStringW(*v));
     if (const std::string* v = args.Value("--article")) model.SetDorvQueryArtikelNr(Y_LStringW(*v));
@@ -172,7 +186,7 @@ int RunPositionsCommand(const HostContext& ctx)
         std::printf("%s\n", line.c_str());
         return 0;
     }
-    PrintRows(model, offset, end);
+    PrintRows(model, offset, end, !args.Has("--free"));
     return 0;
 }
 

@@ -8,6 +8,8 @@
 #include "Dorv/model/YDorvFertigungsAuftrag.h"
 #include "Dorv/model/YDorvFertigungsBeleg.h"
 #include "Dorv/model/YDorvFertigungsPosition.h"
+#include "Dorv/orders/YPacModelDorvFAuftragBearbeiten.h"
+#include "Dorv/orders/YUcDorvFAuftragBearbeiten.h"
 #include "HostMessages.h"
 #include "HostQueries.h"
 #include "Workspace.h"
@@ -44,9 +46,17 @@ bool BuildOrderReport(IWorkSpace& ws, const ReportRequest& request, Y_DorvReport
         return false;
     }
     const auto positionen = AsListe(ws, LoadPositionenOfFAuftrag(ws, *fAuftrag));
+    // The planning grid as the edit window shows it; without it the report has none.
+    Y_Pac_Model_DorvFAuftragBearbeiten* plan = nullptr;
+    auto* edit = HostUseCase<Y_Uc_DorvFAuftragBearbeiten>();
+    Y_DorvFertigungsAuftrag* held = edit ? edit->GetFertigungsAuftragByKey(Y_LStringW(request.number), false) : nullptr;
+    if (held && edit->BearbeiteFAuftrag(held)) {
+        plan = edit->GetModel();
+        if (!plan->InitFPlanung() || !plan->FillFPlanungHelperListe()) plan = nullptr;
+    }
     // An order without positions still shows its header and info lines; only a report that could
     // not be started at all is a failure.
-    if (!reporter.BuildFAuftragReport(fAuftrag, positionen.get(), report) && report.IsEmpty()) return false;
+    if (!reporter.BuildFAuftragReport(fAuftrag, positionen.get(), report, plan) && report.IsEmpty()) return false;
     title = report.GetTitle();
     return true;
 }

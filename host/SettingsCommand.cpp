@@ -338,11 +338,15 @@ int SetRange(const std::string& key, const HostArgs& args, Y_Pac_Model_BelegAuft
 void PrintColumns(const Y_DorvFPlanungListe& list, std::FILE* out)
 {
     HostTable table({{HostHeading("HOST_NR"), true}, {HostHeading("DORV_SPALTENNAME")}, {HostHeading("BEZEICHNUNG")},
-                     {HostHeading("DORV_SPALTENWERT")}, {HostHeading("HOST_MAXMENGE"), true}, {HostHeading("HOST_FILTER")}});
+                     {HostHeading("DORV_SPALTENWERT")}, {HostHeading("HOST_MAXMENGE"), true}, {HostHeading("HOST_FILTER")},
+                     {HostHeading("HOST_MAXHI"), true}, {HostHeading("HOST_MAXTE"), true}, {HostHeading("HOST_TEILMENGE"), true},
+                     {HostHeading("HOST_EINTRAEGE")}});
     for (int i = 0; i < list.Anzahl(); ++i) {
         const Y_DorvFPlanung* c = list.GetElementByIdx(i);
         table.AddRow({Y_LStringW::FromInt(i + 1), c->GetKey(), c->GetBezeichnung(), c->GetPlanungsEinheit(),
-                      Y_LStringW::FromInt(c->GetMaxFAMenge()), FilterText(c->GetFilter())});
+                      Y_LStringW::FromInt(c->GetMaxFAMenge()), FilterText(c->GetFilter()),
+                      Y_LStringW::FromInt(c->GetMaxHIMenge()), Y_LStringW::FromInt(c->GetMaxTEMenge()),
+                      Y_LStringW::FromInt(c->GetTeilMenge()), c->GetAufzaehlungFilter()});
     }
     table.Print(out);
 }
@@ -366,13 +370,40 @@ int AddColumn(const HostArgs& args, const std::string& key, Y_Pac_Model_FPlanung
         }
         column->SetPlanungsEinheit(*unit);
     }
-    if (const std::string* max = args.Value("--max")) {
+    // The limits of the planning grid's overload marks; 0 switches a mark off.
+    const struct {
+        const char* option;
+        void (Y_DorvFPlanung::*set)(const int&);
+    } limits[] = {{"--max", &Y_DorvFPlanung::SetMaxFAMenge},
+                  {"--max-hi", &Y_DorvFPlanung::SetMaxHIMenge},
+                  {"--max-te", &Y_DorvFPlanung::SetMaxTEMenge},
+                  {"--part", &Y_DorvFPlanung::SetTeilMenge}};
+    for (const auto& limit : limits) {
+        const std::string* max = args.Value(limit.option);
+        if (!max) continue;
         long long n = 0;
         if (!Y_LStringW(*max).ToInt64(n) || n < 0 || n > 1000000) {
-            HostError("--max takes a whole number of 0 or more, not '%s'", max->c_str());
+            HostError("%s takes a whole number of 0 or more, not '%s'", limit.option, max->c_str());
             return 2;
         }
-        column->SetMaxFAMenge(static_cast<int>(n));
+        (column->*limit.set)(static_cast<int>(n));
+    }
+    if (const std::string* entries = args.Value("--entries")) column->SetAufzaehlungFilter(*entries);
+    if (const std::string* colours = args.Value("--colours")) {
+        // FA,TE,HI as RRGGBB each.
+        const std::vector<Y_LStringW> parts = Split(*colours, ',');
+        void (Y_DorvFPlanung::*const set[])(const Y_RGBA_Value&) = {
+            &Y_DorvFPlanung::SetRGB_FarbeFAMenge, &Y_DorvFPlanung::SetRGB_FarbeTEMenge, &Y_DorvFPlanung::SetRGB_FarbeHIMenge};
+        bool ok = parts.size() == 3;
+        for (std::size_t i = 0; ok && i < 3; ++i) {
+            const std::string c = parts[i].str();
+            ok = c.size() == 6 && c.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos;
+            if (ok) (column->*set[i])(Y_RGBA_Value::FromUInt32(0xff000000u | static_cast<std::uint32_t>(std::stoul(c, nullptr, 16))));
+        }
+        if (!ok) {
+            HostError("--colours takes three colours RRGGBB for FA, TE and HI, not '%s'", colours->c_str());
+            return 2;
+        }
     }
     std::string problem;
     if (const std::string* f = args.Value("--filter"); f && !ParseFilter(*f, column->GetFilterForChange(), problem)) {
@@ -480,7 +511,9 @@ int RunRulesCommand(const HostContext& ctx)
 int RunColumnsCommand(const HostContext& ctx)
 {
     HostArgs args;
-    const std::vector<HostOption> options = {{"--description", "TEXT"}, {"--unit", "UNIT"}, {"--max", "N"}, {"--filter", "CONDITIONS"}};
+    const std::vector<HostOption> options = {{"--description", "TEXT"}, {"--unit", "UNIT"},       {"--max", "N"},
+                                             {"--max-hi", "N"},         {"--max-te", "N"},         {"--part", "N"},
+                                             {"--entries", "TERMS"},    {"--colours", "FA,TE,HI"}, {"--filter", "CONDITIONS"}};
     if (const int rc = ParseCommandArgs(ctx, options, args, 0, 3); rc >= 0) return rc;
     const std::vector<std::string>& ops = args.Operands();
     const std::string verb = ops.empty() ? "" : ops[0];

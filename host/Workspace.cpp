@@ -48,6 +48,8 @@ bool HostWorkspace::Open(const std::string& dbPath, bool forUpgrade)
 
 bool HostWorkspace::StartComponent()
 {
+    // The framework's forms use case, where modules import their print forms.
+    YGetUcServer()->RegisterUseCase(Y_Uc_Forms::StaticClassName(), &Y_Uc_Forms::Create, &m_workSpace);
     auto root = std::unique_ptr<Y_Uc_Basis>(Y_Uc_Dorv::Create(&m_workSpace));
     m_root = dynamic_cast<Y_Uc_Dorv*>(root.get());
     if (!m_root || !YGetUcServer()->AddUseCase(Y_Uc_Dorv::GetClassNameW(), std::move(root))) {

@@ -22,7 +22,9 @@
 #include "InitCommand.h"
 #include "OrderCommand.h"
 #include "OrdersCommand.h"
+#include "PlanCommand.h"
 #include "PositionsCommand.h"
+#include "PrintCommand.h"
 #include "RangesCommand.h"
 #include "ImportCommand.h"
 #include "ReportCommand.h"
@@ -97,23 +99,46 @@ const HostCommand kCommands[] = {
      "[--free] [--document NR] [--article TEXT] [--text TEXT] [--position NR] [--group GROUP]\n"
      "          [--kind KIND] [--technik TEXT] [--sort KEY,-KEY...] [--pattern NAME | --save-pattern NAME]\n"
      "          [--offset N] [--limit N] [--ids]",
-     "list the free positions as the position chooser shows them (only free positions are\n"
-     "offered; --free says so), filtered (* is any text) and sorted (KEY document, position,\n"
+     "list the positions as the position chooser shows them: every position the filters find,\n"
+     "with its order and status, or with --free only those free for a new order (the chooser's\n"
+     "offer), filtered (* is any text) and sorted (KEY document, position,\n"
      "article, pieces, group, kind, lv, technik, origin, description; the first sorts in the\n"
      "database, more sort the rows in memory); --pattern loads a saved query, --save-pattern\n"
      "saves this one; --ids prints one line of ids that create --positions takes"},
-    {"orders", RunOrdersCommand, "", "list the production orders with kind, number, description, status, print\n"
-                                     "status and production start"},
+    {"orders", RunOrdersCommand,
+     "[FILTERS] [--columns COL,...] | tree | close|reactivate|delete|reset-print FILTERS [--yes|--no] | patterns [...]",
+     "list the production orders with kind, number, description, status, print status and\n"
+     "production start; with FILTERS the order window's search: --status entered|finished,\n"
+     "--kind main|glass|other, --print-status none|printed, --from DATE --to DATE, --week YYYY-Www or\n"
+     "--day DATE (production start), --search TEXT (the description, * is any text; FIELD:TEXT for\n"
+     "number, customer, name, town, ...), --sort COL,-COL... (-COL descending; COL number,\n"
+     "description, start, status, customer, name, town, delivery, entered, print-status, ...),\n"
+     "--columns COL,... what to print, --pattern NAME / --save-pattern NAME a saved pattern.\n"
+     "tree: the order tree (status, weeks and days of production start) with the number of orders\n"
+     "under each item. close, reactivate, delete, reset-print: every order the filters select,\n"
+     "after the window's question, with a summary of what was done and what failed.\n"
+     "patterns [remove NAME | export NAME FILE | import NAME FILE]: the saved patterns; export\n"
+     "and import write and read one as a file"},
     {"order", RunOrderCommand,
      "NR [OPERATION]",
      "show one production order (header, dates, addresses, contacts, positions), or change it:\n"
      "set FIELD VALUE (a header, date or address field; an unknown FIELD lists them),\n"
-     "positions add|remove ID,...  positions move ID up|down  close  reactivate\n"
+     "positions (the positions tab, cell by cell)  positions add|remove ID,...\n"
+     "positions move ID up|down  contact KEY (reach a contact row: BelegTelefon1 ... LieferEMail)\n"
+     "close  reactivate\n"
      "delete (asks first)  printed  reset-print\n"
      "construction ROW (opens the position's construction; prints the command handed over)"},
+    {"plan", RunPlanCommand, "NR [split ROW N | merge ROW | move ROW up|down | save]",
+     "show the planning grid of a production order: a row per position or split part, a column\n"
+     "per planning column (see columns) with the units each row brings, the sum row last;\n"
+     "overloads are marked [HI] [TE] [FA] (and coloured on a colour terminal). split ROW N takes\n"
+     "N pieces off a row into a new row below it, merge ROW gives a part's pieces back to its\n"
+     "split chain, move ROW up|down; each change is saved with the order, save stores the grid\n"
+     "as shown"},
     {"call", RunCallCommand, "MODULE SERVICE [--request FILE.xml]",
-     "deliver a request to the component as the sibling module MODULE would (ypm, veltonupa, ...)\n"
-     "and print the reply in the exchange XML; the handlers answer only the module they serve"},
+     "deliver a request to the component as the sibling module MODULE would (ypm, veltonupa, y2d,\n"
+     "tamv) and print the reply in the exchange XML; the handlers answer only the module they serve;\n"
+     "sample requests of the production-data services are in resources/requests/"},
     {"sync", RunSyncCommand, "", "refresh every production document from the sales-document module and rate it again\n"
                                  "(progress bar; Ctrl-C stops between two documents)"},
     {"ranges", RunRangesCommand, "[create KEY FORMAT [START] [DESCRIPTION]]",
@@ -129,14 +154,25 @@ const HostCommand kCommands[] = {
      "by \";\" (OP: EQ NE LT LE GT GE BETWEEN IN LIKE ISNULL NOTNULL); FIELDS: FIELD[:desc],...;\n"
      "range: the number range of the split orders, --reset: its counter starts anew each run"},
     {"columns", RunColumnsCommand,
-     "[add KEY [--description TEXT] [--unit UNIT] [--max N] [--filter CONDITIONS] | remove N | move N up|down]",
-     "list or edit the planning columns of the planning grid"},
+     "[add KEY [--description TEXT] [--unit UNIT] [--max N] [--max-hi N] [--max-te N --part N]\n"
+     "          [--entries TERMS] [--colours FA,TE,HI] [--filter CONDITIONS] | remove N | move N up|down]",
+     "list or edit the planning columns of the planning grid (see plan): --max the most units of\n"
+     "the column's total (FA), --max-hi of a run of rows that each bring units (HI), --max-te of\n"
+     "any --part consecutive pieces (TE); --entries the feature-list entries a list unit counts\n"
+     "(\"DK;*RC*\": ; between terms, * an open end); --colours RRGGBB of the three marks"},
     {"import", RunImportCommand, "[FILE.xml]",
      "create the production order an external production file prescribes and print its number;\n"
      "without FILE it asks for the file, starting in the module settings' folder"},
     {"report", RunReportCommand, "order|document NR [--kind KIND] [--out DIR] [--open]",
      "write the HTML report of a production order or document (default DIR: reports/ beside\n"
      "the database); --open hands it to the browser"},
+    {"print", RunPrintCommand, "list|labels [NR...] [--form NAME] [--out FILE.pdf]",
+     "print the production orders (every order without NR) as a list or as labels into a PDF\n"
+     "file and print its path (default: prints/ beside the database); --form picks a print form\n"
+     "of the list or the labels by name (default: the system form)"},
+    {"export", RunExportCommand, "[NR...] [--out FILE.csv|FILE.xml]",
+     "export the production orders with every print field as CSV (RFC 4180, UTF-8) or, for a\n"
+     "name ending in .xml, as exchange XML, and print the path (default: prints/ beside the database)"},
     {"workflow", RunWorkflowCommand,
      "[add EVENT TASK PARAMETERS... [--to RECIPIENTS] [--if MARK=VALUE,...] | remove N | raise EVENT ORDER |\n"
      "         recipient user|group KEY [NAME] [--group GROUP] [--email ADDRESS]]",

@@ -23,7 +23,7 @@ Ypm_Position Konstruktion(const char* posNr, const char* arch, int stueck, const
     Ypm_Position p;
     p.posNummer = posNr;
     p.posNrArchitekt = arch;
-    p.posType = "DORV_POSTYPE_KONSTRUKTION";
+    p.posType = "konstruktion";
     p.stueck = stueck;
     p.menge = Y_LStringW::FromInt(stueck) + " Stk";
     p.nummer = nummer;
@@ -46,7 +46,7 @@ Ypm_Position Artikel(const char* posNr, const char* arch, int stueck, const char
     Ypm_Position p;
     p.posNummer = posNr;
     p.posNrArchitekt = arch;
-    p.posType = "DORV_POSTYPE_ARTIKEL";
+    p.posType = "artikel";
     p.stueck = stueck;
     p.menge = menge;
     p.nummer = nummer;

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "Dorv/frame/YUcDorvExportieren.h"
 #include "Dorv/orders/YUcDorvBelegBearbeiten.h"
 #include "Dorv/orders/YUcDorvFAuftragBearbeiten.h"
 #include "Dorv/orders/YUcDorvFPositionBearbeiten.h"
@@ -36,6 +37,9 @@ struct Route {
     const char* service;
     const char* sender;
     Handler handler;
+    // A handler without answer is told as the fail reply; the data requests answer nothing then,
+    // and the call fails with the reasons reported.
+    bool failReplyWhenNone = true;
 };
 
 const std::vector<Route>& Routes()
@@ -43,8 +47,11 @@ const std::vector<Route>& Routes()
     using B = Y_Uc_DorvBelegBearbeiten;
     using P = Y_Uc_DorvFPositionBearbeiten;
     using F = Y_Uc_DorvFAuftragBearbeiten;
+    using E = Y_Uc_DorvExportieren;
     constexpr const char* ypm = Y_DorvIncomingServices::ModuleYpm;
     constexpr const char* nupa = Y_DorvIncomingServices::ModuleNupa;
+    constexpr const char* y2d = Y_DorvIncomingServices::ModuleY2D;
+    constexpr const char* tamv = Y_DorvIncomingServices::ModuleTamv;
     static const std::vector<Route> routes = {
         {"BearbeiteBelegInfoFromYPM", ypm, On<B>(&B::BearbeiteBelegInfoFromYPM)},
         {"BearbeiteComlpeteBelegFromYPM", ypm, On<B>(&B::BearbeiteComlpeteBelegFromYPM)},
@@ -62,6 +69,13 @@ const std::vector<Route>& Routes()
         {"SchliesseFAuftragAbByNupa", nupa, On<F>(&F::SchliesseFAuftragAbByNupa)},
         {"ReaktiviereFAuftragByNupa", nupa, On<F>(&F::ReaktiviereFAuftragByNupa)},
         {"FertigungsBeginnChangedByNupa", nupa, On<F>(&F::FertigungsBeginnChangedByNupa)},
+        {E::ServiceFertigungsInfo2D, y2d, On<E>(&E::FillExchangeContainer), false},
+        {E::ServiceFertigungsInfoNupa, nupa, On<E>(&E::FillExchangeContainer), false},
+        {E::ServicePosProzessInfo, ypm, On<E>(&E::FillExchangeContainer), false},
+        {E::ServiceBelegProzessInfo, ypm, On<E>(&E::FillExchangeContainer), false},
+        {E::ServiceFertigungsPositionen, y2d, On<E>(&E::FillExchangeContainer), false},
+        {E::ServiceFAuftraegeVorgang, tamv, On<E>(&E::FillExchangeContainer), false},
+        {E::ServiceBelegStapelInfo, tamv, On<E>(&E::GetBelegStapelInfoForTamv), false},
     };
     return routes;
 }
@@ -101,6 +115,6 @@ bool Y_DorvIncomingServices::Dispatch(const Y_LStringW& service, const Y_Exchang
         return true;
     }
     reply = route->handler(service, request, info);
-    if (!reply) reply = Fail();   // the use case is not there: nothing was done
+    if (!reply && route->failReplyWhenNone) reply = Fail();   // the use case is not there: nothing was done
     return true;
 }

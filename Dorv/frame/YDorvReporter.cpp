@@ -5,6 +5,7 @@
 #include "Dorv/model/YDorvFertigungsAuftrag.h"
 #include "Dorv/model/YDorvFertigungsBeleg.h"
 #include "Dorv/model/YDorvFertigungsPosition.h"
+#include "Dorv/orders/YPacModelDorvFAuftragBearbeiten.h"
 
 namespace {
 
@@ -318,12 +319,15 @@ bool Y_DorvReporter::AddFooter(Y_Report& report)
 }
 
 bool Y_DorvReporter::BuildFAuftragReport(const Y_DorvFertigungsAuftrag* fAuftrag,
-                                         const Y_DorvFertigungsPositionListe* positionen, Y_Report& report)
+                                         const Y_DorvFertigungsPositionListe* positionen, Y_Report& report,
+                                         Y_Pac_Model_DorvFAuftragBearbeiten* plan)
 {
     if (!fAuftrag || !positionen || HasToAbort()) return false;
     bool ok = AddHeader(report, fAuftrag->GetFAuftragArt().GetT() + ": " + fAuftrag->GetFAuftragNr());
     ok = AddInfoFAuftrag(*fAuftrag, report) && ok;
     ok = AddPositionTable(*positionen, true, report) && ok;
+    // An order without planning columns has no grid to show; that is no failure.
+    if (plan) AddFPlanungTable(*plan, report);
     ok = AddFooter(report) && ok;
     return ok;
 }
@@ -347,6 +351,48 @@ bool Y_DorvReporter::AddBelegBody(const Y_DorvFertigungsBeleg* beleg, const Y_Do
     if (!beleg || IsEmptyList(positionen) || HasToAbort()) return false;
     const bool ok = AddInfoBeleg(*beleg, report);
     return AddPositionTable(*positionen, false, report) && ok;
+}
+
+bool Y_DorvReporter::AddFPlanungTable(Y_Pac_Model_DorvFAuftragBearbeiten& plan, Y_Report& report)
+{
+    const Y_DorvFPlanungListe* spalten = plan.GetFPlanungSpalten();
+    if (!spalten || spalten->Anzahl() == 0 || plan.GetAnzahlFPlanungRows() == 0) return false;
+    report.AddFormat(R::FormatSectionTitle, true);
+    report.AddString(Text("DORV_FPLANUNG"));
+    report.AddFormat(R::FormatSectionTitle, false);
+
+    Y_ListViewColumnDefArray columns;
+    plan.GettFAuftragFPlanungDisplayables(columns);
+    Y_ReportTableHeadDef head;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        const bool fixed = i < static_cast<std::size_t>(Y_Pac_Model_DorvFAuftragBearbeiten::FixedColumnCount);
+        // The planning columns are named by their keys, which are no resource keys.
+        head.AddColumn(fixed ? Text(columns[i].name.c_str()) : columns[i].name, "key10");
+    }
+    head.WriteTabHeaderToReport(report, "table");
+
+    Y_ListItemList rows;
+    plan.GetFAuftragFPlanungListe(rows);
+    const Y_ColorValue background(255, 255, 255);
+    plan.SetFPlanungBackColor(background);
+    for (int r = 0; r < rows.GetSize(); ++r) {
+        report.AddFormat(R::FormatRow, true);
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            const int column = static_cast<int>(i);
+            Y_ReportEntry& cell = report.AddAlignedFormat(R::FormatCell, columns[i].attribute == 1 ? R::AlignRight : R::AlignLeft,
+                                                          R::VAlignInherit, true);
+            cell.SetCSSClassID("bordered value");
+            Y_ColorValue colour = background;
+            if (plan.GetFPlanungItemColor(r, column, colour) && !(colour == background))
+                cell.SetCSSAttribute("style=\"background-color:" + colour.ToHtml() + "\"");
+            report.AddString(rows.GetAt(r)->GetText(column));
+            report.AddFormat(R::FormatCell, false);
+        }
+        report.AddFormat(R::FormatRow, false);
+    }
+    report.AddFormat(R::FormatTable, false);
+    report.AddNewLine();
+    return true;
 }
 
 void Y_DorvReporter::AddPictureOrArticle(const Y_DorvFertigungsPosition& position, int rowNumber, Y_Report& report)

@@ -6,6 +6,7 @@ class Y_DorvFertigungsAuftrag;
 class Y_DorvFertigungsBeleg;
 class Y_DorvFertigungsPosition;
 class Y_DorvFertigungsPositionListe;
+class Y_Pac_Model_DorvFAuftragBearbeiten;
 
 // Writes a production order, a production document or the positions chosen for a new order into
 // a platform report: a header with title and logo, an info block of label-value lines, the table
@@ -22,8 +23,13 @@ public:
 
     // Header (order kind and number), the order's info lines, the positions with their document
     // numbers, footer. False, with nothing written, without order or list or when asked to abort.
+    // With a plan (the edit model with the order's grid built), the planning grid follows the
+    // positions.
     bool BuildFAuftragReport(const Y_DorvFertigungsAuftrag* fAuftrag, const Y_DorvFertigungsPositionListe* positionen,
-                             Y_Report& report);
+                             Y_Report& report, Y_Pac_Model_DorvFAuftragBearbeiten* plan = nullptr);
+    // The planning grid as a table, each cell in the colour the grid gives it (overloads, the grey
+    // sum row). False (and nothing written) without planning columns or rows.
+    bool AddFPlanungTable(Y_Pac_Model_DorvFAuftragBearbeiten& plan, Y_Report& report);
     // A printable report without the platform's plain sheet: header (document kind and number),
     // the document's info lines, the positions with their order numbers, footer. False, with
     // nothing written, without document, for a missing or empty list or when asked to abort.

@@ -2,6 +2,7 @@
 
 #include "Dorv/frame/YDorvForeignServiceAccess.h"
 #include "Dorv/frame/YDorvIncomingServices.h"
+#include "Dorv/frame/YUcDorvExportieren.h"
 #include "Dorv/orders/YUcDorvFAuftragNeuAnlegen.h"
 
 Y_LStringW Y_DorvServiceProvider::GetModuleKey() const { return Y_DorvForeignServiceAccess::KeyDorv; }
@@ -11,7 +12,11 @@ bool Y_DorvServiceProvider::ProcessServiceCall(const Y_LStringW& service, const 
                                                std::unique_ptr<Y_ExchangeItemClass>& reply, Y_Error& error)
 {
     // What the sales-document and capacity-planning modules tell the component.
-    if (Y_DorvIncomingServices::Dispatch(service, request, info, reply)) return true;
+    if (Y_DorvIncomingServices::Dispatch(service, request, info, reply)) {
+        // A data request that could not be answered: its reasons went to the active error handler.
+        if (!reply) error.AddTailErrKey(Y_Uc_DorvExportieren::KeyFillFailed, {service});
+        return reply != nullptr;
+    }
     reply.reset();
     if (service.EqualsNoCase(Y_Uc_DorvFAuftragNeuAnlegen::ServiceErzeugeFertigung)) {
         // Orders planned by the capacity-planning module are made by an instance of their own, so
@@ -26,8 +31,6 @@ bool Y_DorvServiceProvider::ProcessServiceCall(const Y_LStringW& service, const 
         reply = uc->ErzeugeFertigungsAuftragByNupa(request, info);
         return reply != nullptr;
     }
-    // The other incoming services are answered by the export use case; until it is registered they
-    // are refused cleanly.
     error.AddTailErrKey(KeyUnknownService, {service});
     return false;
 }

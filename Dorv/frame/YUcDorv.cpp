@@ -2,12 +2,15 @@
 
 #include "Dorv/frame/YDorvForeignServiceAccess.h"
 #include "Dorv/frame/YDorvServiceProvider.h"
+#include "Dorv/frame/YUcDorvExportieren.h"
 #include "Dorv/model/YDorvFertigungsAuftrag.h"
 #include "Dorv/model/YDorvFertigungsBeleg.h"
 #include "Dorv/model/YDorvFertigungsPosition.h"
 #include "Dorv/model/YDorvStammdaten.h"
 #include "Dorv/orders/YUcDorvBelegAuswaehlen.h"
+#include "Dorv/orders/YUcDorvFAuftragAuswaehlen.h"
 #include "Dorv/orders/YUcDorvFAuftragBearbeiten.h"
+#include "Dorv/orders/YUcDorvFAuftragFieldServices.h"
 #include "Dorv/orders/YUcDorvFPositionAuswaehlen.h"
 #include "Dorv/orders/YUcDorvFAuftragNeuAnlegen.h"
 #include "Dorv/orders/YUcDorvFAuftragValidieren.h"
@@ -65,16 +68,16 @@ const std::vector<Y_Uc_Dorv::UseCaseEntry>& Y_Uc_Dorv::GetUseCaseEntries()
 {
     // The fixed order of registration. A use case joins by giving its factory here.
     static const std::vector<UseCaseEntry> kEntries = {
-        {"Y_Uc_DorvFAuftragAuswaehlen", nullptr},
+        {"Y_Uc_DorvFAuftragAuswaehlen", &Y_Uc_DorvFAuftragAuswaehlen::Create},
         {"Y_Uc_DorvFAuftragNeuAnlegen", &Y_Uc_DorvFAuftragNeuAnlegen::Create},
         {"Y_Uc_DorvFAuftragBearbeiten", &Y_Uc_DorvFAuftragBearbeiten::Create},
         {"Y_Uc_DorvFAuftragValidieren", &Y_Uc_DorvFAuftragValidieren::Create},
-        {"Y_Uc_DorvFAuftragFieldServices", nullptr},
+        {"Y_Uc_DorvFAuftragFieldServices", &Y_Uc_DorvFAuftragFieldServices::Create},
         {"Y_Uc_DorvBelegAuswaehlen", &Y_Uc_DorvBelegAuswaehlen::Create},
         {"Y_Uc_DorvBelegBearbeiten", &Y_Uc_DorvBelegBearbeiten::Create},
         {"Y_Uc_DorvFPositionAuswaehlen", &Y_Uc_DorvFPositionAuswaehlen::Create},
         {"Y_Uc_DorvFPositionBearbeiten", &Y_Uc_DorvFPositionBearbeiten::Create},
-        {"Y_Uc_DorvExportieren", nullptr},
+        {"Y_Uc_DorvExportieren", &Y_Uc_DorvExportieren::Create},
         {"Y_Uc_DorvUpgrade", &Y_Uc_DorvUpgrade::Create},
         {"Y_Uc_DorvNummernkreis", &Y_Uc_DorvNummernkreis::Create},
         {"Y_Uc_DorvNummernkreis_FAufteilung", &Y_Uc_DorvNummernkreis_FAufteilung::Create},

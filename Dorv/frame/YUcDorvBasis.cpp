@@ -288,7 +288,7 @@ bool Y_Uc_DorvBasis::GetFAuftraegeForBelegBySql(const Y_ID& belegId, Y_String_Se
     fAuftragNummern.RemoveAll();
     IWorkSpace* workSpace = GetWorkSpace();
     if (!workSpace) return false;
-    const Y_LStringW sql = Y_DorvSqlCommandFactory(workSpace).GetFAuftraegeForBeleg(belegId);
+    const Y_SqlQuery sql = Y_DorvSqlCommandFactory(workSpace).GetFAuftraegeForBeleg(belegId);
     if (sql.IsEmpty()) return false;
     const std::unique_ptr<Y_DynamicDataObjectSequence> rows = workSpace->DynamicSQLFind(sql, 10);
     if (!rows) return false;

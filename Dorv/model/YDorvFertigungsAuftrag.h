@@ -17,7 +17,7 @@ class Y_DorvFertigungsAuftragListe;
 // need (a bit mask), the ids of the positions selected for it (their order is the positions'
 // rank) and its planning rows. Kind, status and print status are held as key texts; only the row
 // carries their database keys.
-class DORV_EXPORT Y_DorvFertigungsAuftrag : public IStorable {
+class DORV_EXPORT Y_DorvFertigungsAuftrag : public IStorable, public IFieldValueSource {
     Y_DECLARE_CLASSNAME(Y_DorvFertigungsAuftrag)
 public:
     // Samples for the workspace's lookups (every field null) ...
@@ -300,7 +300,7 @@ public:
 
     // ---- print fields ----
     static bool CreateFieldContainerDef(Y_FieldContainerDef* def, Y_FieldContainerDefInfo* info);
-    virtual bool FillFieldContainer(const Y_LStringW& key, Y_FieldContainerItem& item, Y_FieldContainerInfo* info) const;
+    bool FillFieldContainer(const Y_LStringW& key, Y_FieldContainerItem& item, Y_FieldContainerInfo* info) const override;
 
     // ---- comparators of order lists (sort columns 1 to 25) ----
     static AT_Ordnung CompareByAuftragNr(IStorable* a, IStorable* b);

@@ -148,20 +148,26 @@ Y_LStringW Y_DorvFertigungsPosition::GetStringKey() const
     return GetBelegArtT() + "/" + m_belegNr.Get() + ", " + m_posNr.Get();
 }
 
+// The sales-document module names a type by its text ("konstruktion") or by the key of the type
+// enumeration ("DORV_POSTYPE_KONSTRUKTION"); both mean the same type.
 bool Y_DorvFertigungsPosition::IsArtikelPosition() const
 {
     const Y_LStringW& t = m_posType.Get();
-    return !m_posType.IsNull() && (t == "artikel" || t == "freier_artikel" || t == "vermassungsartikel");
+    return !m_posType.IsNull() && (t == "artikel" || t == "freier_artikel" || t == "vermassungsartikel" ||
+                                   t == Y_AtDorvTechnikPosType::KeyArtikel || t == Y_AtDorvTechnikPosType::KeyFreierArtikel ||
+                                   t == Y_AtDorvTechnikPosType::KeyVermassungsArtikel);
 }
 
 bool Y_DorvFertigungsPosition::IsKonstruktionsPosition() const
 {
-    return !m_posType.IsNull() && m_posType.Get() == "konstruktion";
+    const Y_LStringW& t = m_posType.Get();
+    return !m_posType.IsNull() && (t == "konstruktion" || t == Y_AtDorvTechnikPosType::KeyKonstruktion);
 }
 
 bool Y_DorvFertigungsPosition::IsTechnikArtikelPosition() const
 {
-    return !m_posType.IsNull() && m_posType.Get() == "technikartikel";
+    const Y_LStringW& t = m_posType.Get();
+    return !m_posType.IsNull() && (t == "technikartikel" || t == Y_AtDorvTechnikPosType::KeyTechnikArtikel);
 }
 
 // ---- table ----

@@ -112,6 +112,13 @@ public:
     void SetSonstFAuftragRang(const int& v) { m_sonstFAuftragRang = v; }
 
     const Y_TechnikInfos& GetFPosMerkmale() const { return m_fPosMerkmale; }
+    // New technical information replaces what the position held, also what could not be read.
+    void SetFPosMerkmale(const Y_TechnikInfos& infos)
+    {
+        m_fPosMerkmale = infos;
+        m_technikInfoNull = infos.IsEmpty();
+        m_unreadTechnikInfo = X_Blob();
+    }
     // True when the position holds no technical information (FAP_TECHNIKINFO is written as NULL).
     bool IstTechnikInfoNull() const { return m_technikInfoNull; }
     // The stored technical information could not be read: the position holds none, and a save

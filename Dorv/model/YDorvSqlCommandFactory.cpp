@@ -21,17 +21,18 @@ Y_LStringW JoinColumns(const std::vector<Y_LStringW>& columns)
 
 // The kind as its database key in decimal. A kind without database key is stored as NULL in the
 // positions, so it is matched against NULL rather than against a text no row can hold.
-Y_LStringW KindCondition(const Y_SqlCommand& sql, const Y_LStringW& belegArt)
+Y_LStringW KindCondition(const Y_SqlCommand& sql, const Y_LStringW& belegArt, Y_SqlQuery& query)
 {
     const X_Int32 key = Y_AtVKBelegArt::EnumValueToDBKey(X_String(belegArt));
     if (key.IsNull()) return sql.CreateWhereNULL(P::GetColNameBelegArt());
-    return sql.CreateWhere(P::GetColNameBelegArt(), Y_LStringW::FromInt(key.Get()), true);
+    return sql.CreateWhereBound(P::GetColNameBelegArt(), key.Get(), query);
 }
 
-Y_LStringW StatusCondition(const Y_SqlCommand& sql, const char* statusKey)
+Y_LStringW StatusCondition(const Y_SqlCommand& sql, const char* statusKey, Y_SqlQuery& query)
 {
     const X_Int32 key = Y_AtDorvPositionStatus::EnumValueToDBKey(X_String(statusKey));
-    return sql.CreateWhere(P::GetColNameFPosStatus(), key.ToString(), true);
+    if (key.IsNull()) return Y_LStringW();
+    return sql.CreateWhereBound(P::GetColNameFPosStatus(), key.Get(), query);
 }
 
 }  // namespace
@@ -42,16 +43,17 @@ struct Y_DorvSqlCommandFactory::Statement {
     std::vector<Y_LStringW> columns;   // empty: the piece count
     bool useOr = false;
     // Built after the FROM part, so the builder checks each column against the tables named.
-    std::function<std::vector<Y_LStringW>(const Y_SqlCommand&)> conditions;
+    // Values go into the query as bound values.
+    std::function<std::vector<Y_LStringW>(const Y_SqlCommand&, Y_SqlQuery&)> conditions;
     Y_LStringW orderBy;
 };
 
-Y_LStringW Y_DorvSqlCommandFactory::Build(const Statement& s) const
+Y_SqlQuery Y_DorvSqlCommandFactory::Build(const Statement& s) const
 {
-    if (!m_workSpace) return Y_LStringW();
+    if (!m_workSpace) return Y_SqlQuery();
     const Y_DataContainerDef* belege = s.tables == Tables::Positionen ? nullptr : B::GetStaticDataContainerDef();
     const Y_DataContainerDef* positionen = s.tables == Tables::Belege ? nullptr : P::GetStaticDataContainerDef();
-    if ((s.tables != Tables::Positionen && !belege) || (s.tables != Tables::Belege && !positionen)) return Y_LStringW();
+    if ((s.tables != Tables::Positionen && !belege) || (s.tables != Tables::Belege && !positionen)) return Y_SqlQuery();
 
     Y_SqlCommand sql(m_workSpace->GetDataBase());
     Y_LStringW from;
@@ -62,20 +64,22 @@ Y_LStringW Y_DorvSqlCommandFactory::Build(const Statement& s) const
     }
     const Y_LStringW select = s.columns.empty() ? sql.CreateCountField(P::GetColNameStueck(), GetCountAlias())
                                                 : JoinColumns(s.columns);
-    const std::vector<Y_LStringW> conditions = s.conditions(sql);
+    Y_SqlQuery query;
+    const std::vector<Y_LStringW> conditions = s.conditions(sql, query);
     const Y_LStringW order = s.orderBy.IsEmpty() ? Y_LStringW() : sql.BuildOrderCmd(s.orderBy, true);
     // A fragment the builder refused leaves no statement at all rather than a wider one.
-    if (from.IsEmpty() || select.IsEmpty() || (!s.orderBy.IsEmpty() && order.IsEmpty())) return Y_LStringW();
+    if (from.IsEmpty() || select.IsEmpty() || (!s.orderBy.IsEmpty() && order.IsEmpty())) return Y_SqlQuery();
 
     Y_LStringW text = sql.CreateSelectKeyword();
     if (s.distinct) text += sql.CreateDistinctKeyword();
     text += select + from + sql.CreateWhereKeyword();
     for (std::size_t i = 0; i < conditions.size(); ++i) {
-        if (conditions[i].IsEmpty()) return Y_LStringW();
+        if (conditions[i].IsEmpty()) return Y_SqlQuery();
         if (i) text += s.useOr ? sql.CreateOR() : sql.CreateAND();
         text += conditions[i];
     }
-    return text + order;
+    query.SetText(text + order);
+    return query;
 }
 
 namespace {
@@ -85,66 +89,66 @@ Y_LStringW Join() { return B::GetColNameBelegID() + " = " + P::GetColNameBelegId
 
 }  // namespace
 
-Y_LStringW Y_DorvSqlCommandFactory::GetFAuftraegeForBeleg(const Y_ID& belegId) const
+Y_SqlQuery Y_DorvSqlCommandFactory::GetFAuftraegeForBeleg(const Y_ID& belegId) const
 {
     Statement s;
     s.tables = Tables::Beide;
     s.distinct = true;
     s.columns = {P::GetColNameFAuftragID(), P::GetColNameFAuftragNR()};
-    s.conditions = [&](const Y_SqlCommand& sql) {
-        return std::vector<Y_LStringW>{Join(), sql.CreateWhere(P::GetColNameBelegId(), belegId),
+    s.conditions = [&](const Y_SqlCommand& sql, Y_SqlQuery& query) {
+        return std::vector<Y_LStringW>{Join(), sql.CreateWhereBound(P::GetColNameBelegId(), belegId.GetValue(), query),
                                        sql.CreateWhereNotNULL(P::GetColNameFAuftragID())};
     };
     s.orderBy = P::GetColNameFAuftragNR();
     return Build(s);
 }
 
-Y_LStringW Y_DorvSqlCommandFactory::GetFAuftraegeForVorgang(const Y_LStringW& vorgangNr) const
+Y_SqlQuery Y_DorvSqlCommandFactory::GetFAuftraegeForVorgang(const Y_LStringW& vorgangNr) const
 {
     Statement s;
     s.tables = Tables::Beide;
     s.distinct = true;
     s.columns = {B::GetColNameBelegID(), P::GetColNameBelegId(), P::GetColNameFAuftragID(), P::GetColNameFAuftragNR()};
-    s.conditions = [&](const Y_SqlCommand& sql) {
+    s.conditions = [&](const Y_SqlCommand& sql, Y_SqlQuery& query) {
         return std::vector<Y_LStringW>{Join(), sql.CreateWhereNotNULL(P::GetColNameFAuftragID()),
-                                       sql.CreateWhere(B::GetColNameVorgangNr(), vorgangNr, true)};
+                                       sql.CreateWhereBound(B::GetColNameVorgangNr(), vorgangNr, query)};
     };
     s.orderBy = P::GetColNameFAuftragNR();
     return Build(s);
 }
 
-Y_LStringW Y_DorvSqlCommandFactory::GetFAuftragsBelege(const Y_ID& fAuftragId) const
+Y_SqlQuery Y_DorvSqlCommandFactory::GetFAuftragsBelege(const Y_ID& fAuftragId) const
 {
     Statement s;
     s.distinct = true;
     s.columns = {P::GetColNameBelegId(), P::GetColNameBelegNr(), P::GetColNameBelegArt()};
-    s.conditions = [&](const Y_SqlCommand& sql) {
-        return std::vector<Y_LStringW>{sql.CreateWhere(P::GetColNameFAuftragID(), fAuftragId)};
+    s.conditions = [&](const Y_SqlCommand& sql, Y_SqlQuery& query) {
+        return std::vector<Y_LStringW>{sql.CreateWhereBound(P::GetColNameFAuftragID(), fAuftragId.GetValue(), query)};
     };
     return Build(s);
 }
 
-Y_LStringW Y_DorvSqlCommandFactory::GetFBelegeForUrAuftrag(const Y_LStringW& nummer) const
+Y_SqlQuery Y_DorvSqlCommandFactory::GetFBelegeForUrAuftrag(const Y_LStringW& nummer) const
 {
     Statement s;
     s.tables = Tables::Belege;
     s.columns = {B::GetColNameID(), B::GetColNameBelegNr(), B::GetColNameLieferDatum(), B::GetColNameFertigungsBeginn(),
                  B::GetColNameFBelegStatus()};
     s.useOr = true;
-    s.conditions = [&](const Y_SqlCommand& sql) {
-        return std::vector<Y_LStringW>{sql.CreateWhere(B::GetColNameBelegNr(), nummer, true),
-                                       sql.CreateWhere(B::GetColNameUrAuftragNr(), nummer, true)};
+    s.conditions = [&](const Y_SqlCommand& sql, Y_SqlQuery& query) {
+        return std::vector<Y_LStringW>{sql.CreateWhereBound(B::GetColNameBelegNr(), nummer, query),
+                                       sql.CreateWhereBound(B::GetColNameUrAuftragNr(), nummer, query)};
     };
     return Build(s);
 }
 
-Y_LStringW Y_DorvSqlCommandFactory::CountPieces(const Y_LStringW& belegNr, const Y_LStringW& belegArt,
+Y_SqlQuery Y_DorvSqlCommandFactory::CountPieces(const Y_LStringW& belegNr, const Y_LStringW& belegArt,
                                                 const char* posStatus, Zuordnung zuordnung) const
 {
     Statement s;
-    s.conditions = [&](const Y_SqlCommand& sql) {
-        std::vector<Y_LStringW> c{sql.CreateWhere(P::GetColNameBelegNr(), belegNr, true), KindCondition(sql, belegArt)};
-        if (posStatus) c.push_back(StatusCondition(sql, posStatus));
+    s.conditions = [&](const Y_SqlCommand& sql, Y_SqlQuery& query) {
+        std::vector<Y_LStringW> c{sql.CreateWhereBound(P::GetColNameBelegNr(), belegNr, query), KindCondition(sql, belegArt, query)};
+        if (posStatus) c.push_back(StatusCondition(sql, posStatus, query));
         if (zuordnung == Zuordnung::MitAuftrag) c.push_back(sql.CreateWhereNotNULL(P::GetColNameFAuftragID()));
         if (zuordnung == Zuordnung::OhneAuftrag) c.push_back(sql.CreateWhereNULL(P::GetColNameFAuftragID()));
         return c;
@@ -152,66 +156,66 @@ Y_LStringW Y_DorvSqlCommandFactory::CountPieces(const Y_LStringW& belegNr, const
     return Build(s);
 }
 
-Y_LStringW Y_DorvSqlCommandFactory::GetFPositionenGesamt(const Y_LStringW& belegNr, const Y_LStringW& belegArt) const
+Y_SqlQuery Y_DorvSqlCommandFactory::GetFPositionenGesamt(const Y_LStringW& belegNr, const Y_LStringW& belegArt) const
 {
     return CountPieces(belegNr, belegArt, nullptr, Zuordnung::Egal);
 }
 
-Y_LStringW Y_DorvSqlCommandFactory::GetFPositionenFertig(const Y_LStringW& belegNr, const Y_LStringW& belegArt) const
+Y_SqlQuery Y_DorvSqlCommandFactory::GetFPositionenFertig(const Y_LStringW& belegNr, const Y_LStringW& belegArt) const
 {
     return CountPieces(belegNr, belegArt, Y_AtDorvPositionStatus::KeyFertig, Zuordnung::Egal);
 }
 
-Y_LStringW Y_DorvSqlCommandFactory::GetFPositionenVerfuegbar(const Y_LStringW& belegNr, const Y_LStringW& belegArt) const
+Y_SqlQuery Y_DorvSqlCommandFactory::GetFPositionenVerfuegbar(const Y_LStringW& belegNr, const Y_LStringW& belegArt) const
 {
     return CountPieces(belegNr, belegArt, Y_AtDorvPositionStatus::KeyVerfuegbar, Zuordnung::Egal);
 }
 
-Y_LStringW Y_DorvSqlCommandFactory::GetFPositionenInProduktion(const Y_LStringW& belegNr, const Y_LStringW& belegArt) const
+Y_SqlQuery Y_DorvSqlCommandFactory::GetFPositionenInProduktion(const Y_LStringW& belegNr, const Y_LStringW& belegArt) const
 {
     return CountPieces(belegNr, belegArt, Y_AtDorvPositionStatus::KeyVerfuegbar, Zuordnung::MitAuftrag);
 }
 
-Y_LStringW Y_DorvSqlCommandFactory::GetFPositionenInFAuftraegen(const Y_LStringW& belegNr, const Y_LStringW& belegArt) const
+Y_SqlQuery Y_DorvSqlCommandFactory::GetFPositionenInFAuftraegen(const Y_LStringW& belegNr, const Y_LStringW& belegArt) const
 {
     Statement s;
     s.columns = {P::GetColNameId()};
-    s.conditions = [&](const Y_SqlCommand& sql) {
+    s.conditions = [&](const Y_SqlCommand& sql, Y_SqlQuery& query) {
         const Y_LStringW main = sql.CreateWhereNotNULL(P::GetColNameFAuftragID());
         const Y_LStringW glas = sql.CreateWhereNotNULL(P::GetColNameGlasFAuftragID());
         const Y_LStringW sonst = sql.CreateWhereNotNULL(P::GetColNameSonstFAuftragID());
         const bool built = !main.IsEmpty() && !glas.IsEmpty() && !sonst.IsEmpty();
-        return std::vector<Y_LStringW>{sql.CreateWhere(P::GetColNameBelegNr(), belegNr, true), KindCondition(sql, belegArt),
+        return std::vector<Y_LStringW>{sql.CreateWhereBound(P::GetColNameBelegNr(), belegNr, query), KindCondition(sql, belegArt, query),
                                        built ? "(" + main + sql.CreateOR() + glas + sql.CreateOR() + sonst + ")"
                                              : Y_LStringW()};
     };
     return Build(s);
 }
 
-Y_LStringW Y_DorvSqlCommandFactory::GetVerfuegbarForBeleg(const Y_LStringW& belegNr, const Y_LStringW& belegArt) const
+Y_SqlQuery Y_DorvSqlCommandFactory::GetVerfuegbarForBeleg(const Y_LStringW& belegNr, const Y_LStringW& belegArt) const
 {
     return CountPieces(belegNr, belegArt, Y_AtDorvPositionStatus::KeyVerfuegbar, Zuordnung::OhneAuftrag);
 }
 
-Y_LStringW Y_DorvSqlCommandFactory::GetVerfuegbarForUrAuftrag(const Y_LStringW& urAuftragNr) const
+Y_SqlQuery Y_DorvSqlCommandFactory::GetVerfuegbarForUrAuftrag(const Y_LStringW& urAuftragNr) const
 {
     Statement s;
-    s.conditions = [&](const Y_SqlCommand& sql) {
-        return std::vector<Y_LStringW>{sql.CreateWhere(P::GetColNameUrAuftragNr(), urAuftragNr, true),
-                                       StatusCondition(sql, Y_AtDorvPositionStatus::KeyVerfuegbar),
+    s.conditions = [&](const Y_SqlCommand& sql, Y_SqlQuery& query) {
+        return std::vector<Y_LStringW>{sql.CreateWhereBound(P::GetColNameUrAuftragNr(), urAuftragNr, query),
+                                       StatusCondition(sql, Y_AtDorvPositionStatus::KeyVerfuegbar, query),
                                        sql.CreateWhereNULL(P::GetColNameFAuftragID())};
     };
     return Build(s);
 }
 
-Y_LStringW Y_DorvSqlCommandFactory::GetVorgaengeForFAuftrag(const Y_LStringW& fAuftragNr) const
+Y_SqlQuery Y_DorvSqlCommandFactory::GetVorgaengeForFAuftrag(const Y_LStringW& fAuftragNr) const
 {
     Statement s;
     s.tables = Tables::Beide;
     s.distinct = true;
     s.columns = {P::GetColNameFAuftragNR(), B::GetColNameVorgangNr(), B::GetColNameGPIdentNr()};
-    s.conditions = [&](const Y_SqlCommand& sql) {
-        return std::vector<Y_LStringW>{Join(), sql.CreateWhere(P::GetColNameFAuftragNR(), fAuftragNr, true)};
+    s.conditions = [&](const Y_SqlCommand& sql, Y_SqlQuery& query) {
+        return std::vector<Y_LStringW>{Join(), sql.CreateWhereBound(P::GetColNameFAuftragNR(), fAuftragNr, query)};
     };
     s.orderBy = B::GetColNameVorgangNr();
     return Build(s);

@@ -8,9 +8,9 @@
 namespace {
 
 using Factory = Y_DorvSqlCommandFactory;
-using Statement = Y_LStringW (Factory::*)(const Y_LStringW&, const Y_LStringW&) const;
+using Statement = Y_SqlQuery (Factory::*)(const Y_LStringW&, const Y_LStringW&) const;
 
-Y_LStringW StatementFor(const Y_DorvFertigungsBeleg& beleg, IWorkSpace* workSpace, Statement statement)
+Y_SqlQuery StatementFor(const Y_DorvFertigungsBeleg& beleg, IWorkSpace* workSpace, Statement statement)
 {
     return (Factory(workSpace).*statement)(beleg.GetBelegNr().Get(), beleg.GetBelegArt().Get());
 }
@@ -35,7 +35,7 @@ void ReportCountFailure(const Y_DorvFertigungsBeleg* beleg)
 }
 
 // Runs the statement; null (reported) when no statement could be built or the database failed.
-std::unique_ptr<Y_DynamicDataObjectSequence> Run(const Y_DorvFertigungsBeleg* beleg, const Y_LStringW& sql,
+std::unique_ptr<Y_DynamicDataObjectSequence> Run(const Y_DorvFertigungsBeleg* beleg, const Y_SqlQuery& sql,
                                                  IWorkSpace& workSpace, int sizeHint)
 {
     std::unique_ptr<Y_DynamicDataObjectSequence> rows;
@@ -54,14 +54,14 @@ X_Int32 CountOf(const Y_DorvFertigungsBeleg* beleg, IWorkSpace* workSpace, State
 
 }  // namespace
 
-X_Int32 Y_FBelegStatusControler::GetAnzFPositionen(const Y_LStringW& sql, IWorkSpace* workSpace)
+X_Int32 Y_FBelegStatusControler::GetAnzFPositionen(const Y_SqlQuery& sql, IWorkSpace* workSpace)
 {
     if (!workSpace) return X_Int32();
     const std::unique_ptr<Y_DynamicDataObjectSequence> rows = Run(nullptr, sql, *workSpace, 2);
     return rows ? X_Int32(PiecesOf(*rows)) : X_Int32();
 }
 
-bool Y_FBelegStatusControler::Count(const Y_DorvFertigungsBeleg& beleg, const Y_LStringW& sql, IWorkSpace& workSpace,
+bool Y_FBelegStatusControler::Count(const Y_DorvFertigungsBeleg& beleg, const Y_SqlQuery& sql, IWorkSpace& workSpace,
                                     int sizeHint, int& count)
 {
     const std::unique_ptr<Y_DynamicDataObjectSequence> rows = Run(&beleg, sql, workSpace, sizeHint);

@@ -44,11 +44,11 @@ public:
 
 protected:
     // The count a statement yields (0 for a sum over no position); unset when it failed (reported).
-    static X_Int32 GetAnzFPositionen(const Y_LStringW& sql, IWorkSpace* workSpace);
+    static X_Int32 GetAnzFPositionen(const Y_SqlQuery& sql, IWorkSpace* workSpace);
 
 private:
     // Runs a counting statement: false (reported) when the database gave no result; otherwise
     // count holds the pieces, 0 for a row without value.
-    static bool Count(const Y_DorvFertigungsBeleg& beleg, const Y_LStringW& sql, IWorkSpace& workSpace, int sizeHint,
+    static bool Count(const Y_DorvFertigungsBeleg& beleg, const Y_SqlQuery& sql, IWorkSpace& workSpace, int sizeHint,
                       int& count);
 };

@@ -1,6 +1,6 @@
 #pragma once
 #include <memory>
-#include <unordered_map>
+#include <algorithm>
 #include <vector>
 
 #include "YCS32U.h"
@@ -47,7 +47,8 @@ struct Y_DorvListColumn {
         return c;
     }
 
-    void Answer(const Record& record, Y_ListItemRequestInfo& request) const
+    // Dates are written in the format given (the standard without one).
+    void Answer(const Record& record, Y_ListItemRequestInfo& request, const Y_DateFormat* dateFormat = nullptr) const
     {
         if (text) {
             const X_String value = text(record);
@@ -59,7 +60,7 @@ struct Y_DorvListColumn {
                 return;
             }
             request.SetDate(value.Get());
-            request.SetText(value.Get().ToDisplayString());
+            request.SetText((dateFormat ? *dateFormat : Y_DateFormat::Standard()).Format(value.Get()));
         } else if (cell) {
             cell(record, request);
         }
@@ -102,6 +103,46 @@ bool Y_DorvEnsureListLoaded(const List* list, int progressThreshold)
     return true;
 }
 
+// The tree of a selection window as the view shows it: one view item per tree item in the same
+// shape, depth first from the root, each with the item's id as data and bold for a system item.
+template <class TreeList>
+bool Y_DorvConvertTree(const TreeList& tree, Y_TreeItemList& items)
+{
+    items.RemoveAll();
+    struct Walk {
+        static void Add(const TreeList& list, const Y_TListPos& pos, Y_TreeViewItem* parent, Y_TreeItemList& top)
+        {
+            const auto* item = list.GetAt(pos);
+            if (!item) return;
+            auto view = std::make_unique<Y_TreeViewItem>(item->GetTreeText(), item->GetYid(), item->IsSystemItem());
+            Y_TreeViewItem* added = parent ? parent->AddChild(std::move(view)) : top.AddTail(std::move(view));
+            for (int i = 0; i < list.ChildCount(pos); ++i) Add(list, list.GetChildPos(pos, i), added, top);
+        }
+    };
+    Walk::Add(tree, tree.GetRootPos(), nullptr, items);
+    return items.GetCount() > 0;
+}
+
+// Fills the tree pattern for the chosen item: the pattern is reset (a grouping node then), the item
+// fills its part, an item that is no grouping node makes the pattern searchable, and then each
+// ancestor up to the root fills its part. True when a search is to run.
+template <class Iterator, class TreeList, class Pattern>
+bool Y_DorvFillTreePattern(const TreeList* tree, const Y_ID& chosen, Pattern& pattern)
+{
+    pattern.Reset();
+    if (!tree) return false;
+    Iterator it(*tree);
+    for (auto* item = it.First(); item; item = it.Next()) {
+        if (item->GetYid() != chosen) continue;
+        item->FillSearchPattern(pattern);
+        if (!item->IstTreeItemKnoten()) pattern.SetKnoten(false);
+        for (Y_TListPos pos = tree->GetParentPos(it.GetPos()); !pos.IsNull(); pos = tree->GetParentPos(pos))
+            if (auto* ancestor = tree->GetAt(pos)) ancestor->FillSearchPattern(pattern);
+        return !pattern.IstKnoten();
+    }
+    return false;
+}
+
 template <class Record, class List>
 class Y_DorvListColumns {
 public:
@@ -129,9 +170,9 @@ public:
             defs.Add(m_columns[static_cast<std::size_t>(i)].nameKey, m_columns[static_cast<std::size_t>(i)].width, 0, i == 0);
     }
 
-    // Answers the cell the request names: an empty text for a row the list does not hold, nothing for
-    // a column it does not have. False when nothing was answered.
-    bool AnswerCell(const List* list, Y_ListItemRequestInfo& request) const
+    // Answers the cell the request names (dates in the format given): an empty text for a row the
+    // list does not hold, nothing for a column it does not have. False when nothing was answered.
+    bool AnswerCell(const List* list, Y_ListItemRequestInfo& request, const Y_DateFormat* dateFormat = nullptr) const
     {
         const Record* record = Y_DorvListElementAt(list, request.GetItemNbr());
         if (!record) {
@@ -140,7 +181,7 @@ public:
         }
         const Column* column = GetAt(request.GetColumnNbr());
         if (!column) return false;
-        column->Answer(*record, request);
+        column->Answer(*record, request, dateFormat);
         return request.IsAnswered();
     }
 
@@ -156,10 +197,12 @@ public:
     }
 
     // Sorts the rows loaded so far by the keys of the sort object (column heading keys), keeping the
-    // order of rows that compare equal. A key that names no column compares equal. Each row's values
-    // are read once, before the sort, rather than at every comparison.
+    // order of rows that compare equal, or with thenById ordering them by their id, as the database
+    // does when its statement ends in the id. A key that names no column compares equal. Each row's
+    // values are read once, before the sort; the sort then orders row numbers, and the list takes the
+    // new order in one step.
     void Sort(List& list, const Y_SortObject& sortObject, const Y_DataComparator* comparator,
-              Y_FieldContainerInfo* /*info*/) const
+              Y_FieldContainerInfo* /*info*/, bool thenById = false) const
     {
         struct Key {
             const Column* column;
@@ -169,39 +212,51 @@ public:
         for (const Y_SortEntry& e : sortObject.GetEntries()) keys.push_back({GetAt(Find(e.fieldKey)), e.ascending});
         const Y_DataComparator fallback;
         const Y_DataComparator& cmp = comparator ? *comparator : fallback;
-        // The values of each row by key, found through the row's address.
-        std::unordered_map<const IExportable*, std::vector<std::unique_ptr<X_DataType>>> values;
-        values.reserve(static_cast<std::size_t>(list.GetAnzahl()));
-        for (int i = 0; i < list.GetAnzahl(); ++i) {
+        const std::size_t width = keys.size();
+        const int count = list.GetAnzahl();
+        // Row r's value of key k at r * width + k. Elements that are no records of the list come
+        // first, in their order.
+        std::vector<std::unique_ptr<X_DataType>> values(static_cast<std::size_t>(count) * width);
+        std::vector<int> order;
+        std::vector<int> records;
+        order.reserve(static_cast<std::size_t>(count));
+        records.reserve(static_cast<std::size_t>(count));
+        for (int i = 0; i < count; ++i) {
             const auto* record = dynamic_cast<const Record*>(list.GetElement(i));
-            if (!record) continue;
-            std::vector<std::unique_ptr<X_DataType>>& row = values[record];
-            for (const Key& k : keys) row.push_back(k.column ? k.column->SortValue(*record) : nullptr);
-        }
-        struct Comparator : IExportableComparator {
-            const std::vector<Key>* keys;
-            const Y_DataComparator* cmp;
-            const std::unordered_map<const IExportable*, std::vector<std::unique_ptr<X_DataType>>>* values;
-            AT_Ordnung Compare(const IExportable* a, const IExportable* b) const override
-            {
-                const auto ia = values->find(a), ib = values->find(b);
-                // Elements that are no records of the list sort first.
-                if (ia == values->end() || ib == values->end())
-                    return YOrdnungFromInt(int(ia != values->end()) - int(ib != values->end()));
-                for (std::size_t k = 0; k < keys->size(); ++k) {
-                    const X_DataType* va = ia->second[k].get();
-                    const X_DataType* vb = ib->second[k].get();
-                    const bool na = !va || va->IsNull(), nb = !vb || vb->IsNull();
-                    const AT_Ordnung r = (na || nb) ? YOrdnungFromInt(int(!na) - int(!nb)) : cmp->CompareValues(*va, *vb);
-                    if (r != AT_ORDNUNG_GLEICH) return (*keys)[k].ascending ? r : YOrdnungFromInt(-static_cast<int>(r));
-                }
-                return AT_ORDNUNG_GLEICH;
+            if (!record) {
+                order.push_back(i);
+                continue;
             }
-        } byKeys;
-        byKeys.keys = &keys;
-        byKeys.cmp = &cmp;
-        byKeys.values = &values;
-        list.Sort(&byKeys);
+            records.push_back(i);
+            for (std::size_t k = 0; k < width; ++k)
+                if (keys[k].column) values[static_cast<std::size_t>(i) * width + k] = keys[k].column->SortValue(*record);
+        }
+        std::stable_sort(records.begin(), records.end(), [&](int a, int b) {
+            for (std::size_t k = 0; k < width; ++k) {
+                const X_DataType* va = values[static_cast<std::size_t>(a) * width + k].get();
+                const X_DataType* vb = values[static_cast<std::size_t>(b) * width + k].get();
+                const bool na = !va || va->IsNull(), nb = !vb || vb->IsNull();
+                const AT_Ordnung r = (na || nb) ? YOrdnungFromInt(int(!na) - int(!nb)) : cmp.CompareValues(*va, *vb);
+                if (r != AT_ORDNUNG_GLEICH) return (r == AT_ORDNUNG_KLEINER) == keys[k].ascending;
+            }
+            if (!thenById) return false;
+            return static_cast<const Record*>(list.GetElement(a))->GetYid().Get()
+                   < static_cast<const Record*>(list.GetElement(b))->GetYid().Get();
+        });
+        order.insert(order.end(), records.begin(), records.end());
+        list.Reorder(order);
+    }
+
+    // Sorts the rows loaded so far by one column (then by id); false (order unchanged) for a column
+    // that does not sort.
+    bool SortByColumn(List& list, int column, bool ascending, const Y_DataComparator* comparator) const
+    {
+        const Column* c = GetAt(column);
+        if (!c || !c->dbColumn) return false;
+        Y_SortObject byColumn;
+        byColumn.AddEntry(c->nameKey, ascending);
+        Sort(list, byColumn, comparator, nullptr, true);
+        return true;
     }
 
 private:

@@ -75,6 +75,7 @@ Y_Pac_Model_DorvBelegAuswaehlen::Y_Pac_Model_DorvBelegAuswaehlen(Y_Pac_Basis* /*
       m_patterns(m_treePattern.GetDataBase())
 {
     m_patterns.Reload();
+    if (const Y_Mandant* mandant = YGetMandantenServer()->GetMandant()) m_dateFormat = &mandant->GetDateFormat();
     m_treePattern.SetSortByBelegNr(m_treeOrderAscending);
     m_activePattern.SetSortByBelegNr(m_queryOrderAscending);
 }
@@ -121,37 +122,12 @@ void Y_Pac_Model_DorvBelegAuswaehlen::AddBelegTree(Y_TListPos& parent, int& id)
 
 bool Y_Pac_Model_DorvBelegAuswaehlen::GetBelegTree(Y_TreeItemList& items)
 {
-    Y_DorvBelegTreeList* tree = GibBelegTree();
-    items.RemoveAll();
-    // Depth first from the root; each view item goes under the view item of its parent.
-    struct Walk {
-        static void Add(const Y_DorvBelegTreeList& list, const Y_TListPos& pos, Y_TreeViewItem* parent, Y_TreeItemList& top)
-        {
-            const Y_DorvBelegTreeItem* item = list.GetAt(pos);
-            if (!item) return;
-            auto view = std::make_unique<Y_TreeViewItem>(item->GetTreeText(), item->GetYid(), item->IsSystemItem());
-            Y_TreeViewItem* added = parent ? parent->AddChild(std::move(view)) : top.AddTail(std::move(view));
-            for (int i = 0; i < list.ChildCount(pos); ++i) Add(list, list.GetChildPos(pos, i), added, top);
-        }
-    };
-    Walk::Add(*tree, tree->GetRootPos(), nullptr, items);
-    return items.GetCount() > 0;
+    return Y_DorvConvertTree(*GibBelegTree(), items);
 }
 
 bool Y_Pac_Model_DorvBelegAuswaehlen::FillSearchPatternForCurTreeItem()
 {
-    m_treePattern.Reset();
-    if (!m_tree) return false;
-    Y_DorvBelegTreeIterator it(*m_tree);
-    for (Y_DorvBelegTreeItem* item = it.First(); item; item = it.Next()) {
-        if (item->GetYid() != m_treeItemId) continue;
-        item->FillSearchPattern(m_treePattern);
-        if (!item->IstTreeItemKnoten()) m_treePattern.SetKnoten(false);
-        for (Y_TListPos pos = m_tree->GetParentPos(it.GetPos()); !pos.IsNull(); pos = m_tree->GetParentPos(pos))
-            if (Y_DorvBelegTreeItem* ancestor = m_tree->GetAt(pos)) ancestor->FillSearchPattern(m_treePattern);
-        return !m_treePattern.IstKnoten();
-    }
-    return false;
+    return Y_DorvFillTreePattern<Y_DorvBelegTreeIterator>(m_tree.get(), m_treeItemId, m_treePattern);
 }
 
 bool Y_Pac_Model_DorvBelegAuswaehlen::StartTreeQuery()
@@ -304,7 +280,7 @@ void Y_Pac_Model_DorvBelegAuswaehlen::GetBelegDisplayables(Y_ListViewColumnDefAr
 bool Y_Pac_Model_DorvBelegAuswaehlen::GetTextForListItem(const Y_DorvFertigungsBelegListe* liste,
                                                         Y_ListItemRequestInfo& request) const
 {
-    return GetColumns().AnswerCell(liste, request);
+    return GetColumns().AnswerCell(liste, request, m_dateFormat);
 }
 
 void Y_Pac_Model_DorvBelegAuswaehlen::SetBelegQueryListe(Y_DorvFertigungsBelegListe* liste)

@@ -46,6 +46,8 @@ public:
     bool GetBelegStatusListe(Y_ListItemList& list) const;
     bool GetTerminArtListe(Y_String_List& list) const;
     Y_LStringW GetKWText() const { return m_kwText; }
+    // The format of the date cells: that of the client's regional scheme when the window opened.
+    const Y_DateFormat* GetDateFormatW() const { return m_dateFormat; }
     Y_LStringW GetHeadline() const { return m_headline; }
     void SetHeadline(const Y_LStringW& text) { m_headline = text; }
     void SetRootHeadline(const Y_LStringW& text);
@@ -148,6 +150,7 @@ private:
     Y_LStringW m_headline;
     Y_LStringW m_statusBarTemplate;
     Y_LStringW m_kwText;
+    const Y_DateFormat* m_dateFormat = nullptr;   // not owned
     std::unique_ptr<Y_DorvBelegTreeList> m_tree;
     Y_ID m_treeItemId;
     Y_DorvBelegTreePattern m_treePattern;

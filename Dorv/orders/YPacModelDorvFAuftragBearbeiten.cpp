@@ -53,22 +53,6 @@ bool Y_Pac_Model_DorvFAuftragBearbeiten::SpeichereFAuftrag()
     return m_useCase->SpeichereFAuftrag(m_fAuftrag.get());
 }
 
-bool Y_Pac_Model_DorvFAuftragBearbeiten::SpeichereFPlanungAuftrag()
-{
-    if (!m_useCase || !m_fAuftrag) return false;
-    if (m_positionenLoaded && m_fPlanungRows) {
-        // The first row of each split chain stands for its position.
-        Y_Yid_Array ids;
-        for (int i = 0; i < m_fPlanungRows->Anzahl(); ++i) {
-            const Y_DorvFPlanungHelper_Row* row = m_fPlanungRows->GetAt(i);
-            if (row && !row->HasSplitParent()) ids.Add(row->GetIdFPosition());
-        }
-        m_fAuftrag->SetPositionsSelectionList(ids);
-        m_fAuftrag->SetFPlanungListe(m_fPlanungRows.get());
-    }
-    return m_useCase->SpeichereFAuftrag(m_fAuftrag.get());
-}
-
 bool Y_Pac_Model_DorvFAuftragBearbeiten::SetLockOnSaveFAuftrag()
 {
     return m_useCase && m_useCase->SetLockOnSaveFAuftrag();
@@ -276,6 +260,12 @@ Y_LStringW Y_Pac_Model_DorvFAuftragBearbeiten::GetRowCountForStatusBar() const
 
 bool Y_Pac_Model_DorvFAuftragBearbeiten::AddToFPositionsListe(const Y_Yid_Array& ids)
 {
+    return AddFPositionen(ids, [](Y_DorvFertigungsPosition*) {});
+}
+
+bool Y_Pac_Model_DorvFAuftragBearbeiten::AddFPositionen(const Y_Yid_Array& ids,
+                                                        const std::function<void(Y_DorvFertigungsPosition*)>& added)
+{
     Positionen* liste = GetFPositionsListe();
     if (!liste || !m_useCase) return false;
     bool doppelt = false;
@@ -288,6 +278,7 @@ bool Y_Pac_Model_DorvFAuftragBearbeiten::AddToFPositionsListe(const Y_Yid_Array&
         Y_DorvFertigungsPosition* position = m_useCase->GetFPosition(id);
         if (!position) return false;   // reported by the use case
         liste->push_back(position);
+        added(position);
     }
     if (doppelt) {
         Y_Error error;

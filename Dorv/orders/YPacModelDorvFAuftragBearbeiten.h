@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -50,6 +51,65 @@ public:
     bool IsFAuftragFertig() const;
     // The working copy; null before an order was opened.
     const Y_DorvFertigungsAuftrag* GetFAuftrag() const { return m_fAuftrag.get(); }
+
+    // ---- planning tab (YPacModelDorvFAuftragBearbeitenFPlanung.cpp) ----
+    // The grid has a row per position or per part of a split position, five fixed columns, a
+    // column per planning column of the settings and a closing sum row. Row indices count from 0;
+    // the sum row's index is the number of rows.
+    static constexpr int MinimumPictureHeight = 60;
+    // Fetches the planning columns; false when their settings use case is not registered.
+    bool InitFPlanung();
+    // Rebuilds rows, cells and totals (from the stored rows when the order has a plan, otherwise
+    // a row per position), then marks the overloads. False when the positions cannot be loaded.
+    bool FillFPlanungHelperListe();
+    // Adds a row per position id, before the row at the index (which advances, so several ids keep
+    // their order); -1 or an index past the rows appends. A position already in the order is
+    // reported once and skipped; false at the first id that cannot be loaded (rows before stay).
+    bool AddToFPlanungListe(const Y_Yid_Array& ids, int& insertIndex, Y_Yid_Array& newRowIds);
+    bool GettFAuftragFPlanungDisplayables(Y_ListViewColumnDefArray& columns);
+    bool GetFAuftragFPlanungListe(Y_ListItemList& list) const;
+    // The row's count; 0 for an index that is no row.
+    int GetAnzahlFPlanungItem(int const& row) const;
+    int GetAnzahlFPlanungRows() const { return m_fPlanungRows ? m_fPlanungRows->Anzahl() : 0; }
+    // The rows; null before the grid was built.
+    const Y_DorvFPlanungHelperRowListe* GetFPlanungRows() const { return m_fPlanungRows.get(); }
+    // Whether the row is a part of a split chain whose partner is in the grid.
+    bool IsFPlanungRowSplit(int row) const;
+    // The planning columns; null without planning settings.
+    const Y_DorvFPlanungListe* GetFPlanungSpalten() const;
+    // The total of planning column c; 0 for a column that has none.
+    int GetFPlanungSumme(int c) const;
+    // Whether the total of planning column c is above its maximum FA quantity (when it has one).
+    bool HasFPlanungFAKonflikt(int c) const;
+    bool FAuftragWithFPlanungListe() const;
+    bool ResetFAuftragFPlanungListe() const;
+    // The row pictures: construction position, other position and sum row, split row, split-off row.
+    std::unique_ptr<Y_PictureList> CreateFPlanungPictureList();
+    bool RegisterGridPicture(const Y_LStringW& name, const Y_PictureRef& picture);
+    int GetMinimumPictureHeigth() const { return MinimumPictureHeight; }
+
+    // Sets the TE and HI marks of every cell.
+    bool PlaneFPlanungListe();
+    // The colour of a cell (grid column, fixed columns included): the sum row grey, then HI, TE,
+    // FA, else the background. False for a row below 0 or a fixed column (colour untouched).
+    bool GetFPlanungItemColor(int const& row, int const& column, Y_ColorValue& colour);
+    // Sets the background colour once; later calls keep the first.
+    bool SetFPlanungBackColor(Y_ColorValue colour);
+    // Splits count pieces off the row into a new row right after it, linked into the row's split
+    // chain. False (nothing changed) for an index that is no row or a count outside 1 to the
+    // row's count minus 1.
+    bool SplitItemInFPlanungListe(int const& row, int const& count);
+    // Removes the rows; a part of a split chain gives its pieces to its neighbour in the chain, an
+    // unsplit row takes its position out of the order. nextId: the row now at the first place.
+    bool RemoveFromFPlanungListe(Y_Int32_Array& rows, Y_ID& nextId);
+    // Moves the rows by one place as a block; at the grid's edge nothing moves.
+    bool MoveUpInFPlanungListe(Y_Int32_Array& rows);
+    bool MoveDownInFPlanungListe(Y_Int32_Array& rows);
+    bool CopyFPlanungToClipboard(Y_Int32_Array& rows);
+    int GetAnzahlClipboardEntry() const { return static_cast<int>(m_fPlanungClipboard.size()); }
+    // Moves the remembered rows (or the given ones) before the target row; -1 or a target past the
+    // rows appends. The target follows its row.
+    bool PasteFPlanungClipboard(int& target, Y_Int32_Array& rows);
 
     // ---- header and dates ----
     Y_LStringW GetFAuftragNr() const { return Text(&Y_DorvFertigungsAuftrag::GetFAuftragNr); }
@@ -103,6 +163,19 @@ public:
     bool GetLieferITKontaktListe(Y_ListItemList& list) const { return GetITKontaktListe(true, list); }
     // The value and text of a contact row by its data key; false for a key no row has.
     bool SetITKontakt(const Y_LStringW& dataKey, const Y_LStringW& wert, const Y_LStringW& text);
+    // ---- (YPacModelDorvFAuftragBearbeitenListen.cpp) ----
+    static constexpr const char* KindPhone = "ITVERBART_PHONE";
+    static constexpr const char* KindEMail = "ITVERBART_EMAIL";
+    // The columns of the contact rows: kind, value, text.
+    void GetITKontaktDisplayables(Y_ListViewColumnDefArray& columns) const;
+    // Reaches the contact of the row with the data key (a call or a mail, shown under the first
+    // name and name of the row's address); false for a key no row has, or a contact that cannot be
+    // reached.
+    bool ConnectCurItKontakt(const Y_LStringW& key);
+    const Y_LStringW& GetCurITKontaktNummer() const { return m_curITKontaktNummer; }
+    void SetCurITKontaktNummer(const Y_LStringW& v) { m_curITKontaktNummer = v; }
+    const Y_LStringW& GetCurITKontaktBezeichnung() const { return m_curITKontaktBezeichnung; }
+    void SetCurITKontaktBezeichnung(const Y_LStringW& v) { m_curITKontaktBezeichnung = v; }
     // A first row for no choice (the no-entry id), then the countries.
     bool GetLandListe(Y_ListItemList& list) const;
 
@@ -138,12 +211,36 @@ public:
     // data from the sales-document module become the command of the document-entry module.
     bool ViewKonstruktionsPosition(int row);
 
+    // ---- cells of the positions list (YPacModelDorvFAuftragBearbeitenListen.cpp): a kind value,
+    // then the cell's content; false for a row with no position ----
+    bool GetPosListe_Anzahl(int row, Y_ViewContainer& v) const;
+    // With a picture: kind 256, the picture and the position's id; else the article number.
+    bool GetPosListe_ArtikelNr(int row, Y_ViewContainer& v) const;
+    bool GetPosListe_Beschreibung(int row, Y_ViewContainer& v) const;
+    // The position's id and its document number.
+    bool GetPosListe_FAuftragNr(int row, Y_ViewContainer& v) const;
+    bool GetPosListe_Menge(int row, Y_ViewContainer& v) const;
+    bool GetPosListe_PositionLvNr(int row, Y_ViewContainer& v) const;
+    bool GetPosListe_PositionNr(int row, Y_ViewContainer& v) const;
+    bool GetPosListe_TechnikKey(int row, Y_ViewContainer& v) const;
+    bool GetPosListe_Warengruppe(int row, Y_ViewContainer& v) const;
+
 protected:
     using Positionen = std::vector<Y_DorvFertigungsPosition*>;
     // The positions list, loaded on first use; null when it cannot be loaded.
     Positionen* GetFPositionsListe();
     const Positionen* GetFPositionsListe() const;
     Y_DorvFertigungsPosition* GetFPositionByKid(const Y_ID& id);
+
+    // ---- planning units ----
+    bool FillRowPlanungsEinheiten(Y_DorvFPlanungHelper_Row& row, bool addToTotals);
+    bool SetPlanungsEinheiten(const Y_DorvFPlanung& definition, const Y_DorvFertigungsPosition& position,
+                              int const& count, Y_DorvFPlanungHelper_Col& cell, int const& column, bool addToTotals);
+    // The units one piece of the position brings in the planning unit.
+    static int GetPlanungsEinheiten(const Y_DorvFertigungsPosition& position, int const& unit,
+                                    const Y_String_Array& tokens);
+    // The entries of a feature list text ("|A#2|B#1|" or "|A|B|") that the tokens match, or all.
+    static int GetAnzahlFromMerkmalInfo(const Y_LStringW& text, const Y_String_Array& tokens);
 
 private:
     template <class Getter>
@@ -153,6 +250,9 @@ private:
     template <class Setter, class Value>
     void Set(Setter setter, const Value& v) { if (m_fAuftrag) (m_fAuftrag.get()->*setter)(v); }
     bool GetITKontaktListe(bool liefer, Y_ListItemList& list) const;
+    // The position of a cell's row, with the plain kind value added; null (nothing added) for none.
+    const Y_DorvFertigungsPosition* CellPosition(int row, Y_ViewContainer& v) const;
+    bool TextCell(int row, Y_ViewContainer& v, const X_String& (Y_DorvFertigungsPosition::*get)() const) const;
     bool CopyAnschriftToClipboard(bool liefer);
     bool CopyAnschriftFromClipboard(bool liefer);
     // The row of the position with the own id; -1 when it is not in the list.
@@ -168,6 +268,25 @@ private:
     mutable bool m_positionenLoaded = false;
     std::unique_ptr<Y_DorvFPlanungHelperRowListe> m_fPlanungRows;     // the planning grid's rows
     Y_DorvFPlanungEinstellungen* m_fPlanungEinstellungen = nullptr;   // not owned
+    // Appends the positions of the ids to the positions list, handing each new one to added; a
+    // duplicate is reported once and skipped; false at the first id the use case cannot load.
+    bool AddFPositionen(const Y_Yid_Array& ids, const std::function<void(Y_DorvFertigungsPosition*)>& added);
+    // ---- planning grid ----
+    Y_DorvFPlanungHelper_Row* FPlanungRow(int row) const;
+    // The chain partners of a row, when they are in the grid; a link to a row that is not there
+    // counts as none.
+    Y_DorvFPlanungHelper_Row* SplitParentInGrid(const Y_DorvFPlanungHelper_Row& row) const;
+    Y_DorvFPlanungHelper_Row* SplitChildInGrid(const Y_DorvFPlanungHelper_Row& row) const;
+    // The valid row indices, ascending and each once.
+    Y_Int32_Array ValidFPlanungRows(const Y_Int32_Array& rows) const;
+    // Takes the rows out of the grid, in their order.
+    std::vector<std::unique_ptr<Y_DorvFPlanungHelper_Row>> ExtractFPlanungRows(const Y_Int32_Array& rows);
+    void InsertFPlanungRows(int at, std::vector<std::unique_ptr<Y_DorvFPlanungHelper_Row>> rows);
+    std::vector<int> m_fPlanungSummen;                                // per planning column
+    Y_Int32_Array m_fPlanungClipboard;                                // row indices
+    std::unique_ptr<Y_ColorValue> m_fPlanungBackColor;
+    std::unique_ptr<Y_ColorValue> m_fPlanungSumColor;
+    Y_PictureRegistry m_pictureRegistry;
     Y_LStringW m_curITKontaktNummer;
     Y_LStringW m_curITKontaktBezeichnung;
 };

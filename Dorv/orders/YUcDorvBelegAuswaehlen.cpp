@@ -593,23 +593,35 @@ bool Y_Uc_DorvBelegAuswaehlen::GetBelegReportFromExtern(Y_LStringW& reportName, 
 
 bool Y_Uc_DorvBelegAuswaehlen::UpdateFBelegeOfRemovedFAuftrag(Y_Yid_Set& belegIds, Y_ErrorLog& log)
 {
+    RemovedBelege removed;
+    const bool ok = UpdateFBelegeOfRemovedFAuftrag(belegIds, log, removed);
+    return AnnounceRemovedBelege(removed, log) && ok;
+}
+
+bool Y_Uc_DorvBelegAuswaehlen::UpdateFBelegeOfRemovedFAuftrag(Y_Yid_Set& belegIds, Y_ErrorLog& log,
+                                                              RemovedBelege& removed)
+{
     Y_Uc_DorvBelegBearbeiten* bearbeiten = BelegBearbeiten();
     if (!bearbeiten || !GetWorkSpace()) return false;
-    Y_Yid_Array deleted;
     bool ok = true;
     for (const Y_ID& id : belegIds) {
         const Y_DorvFertigungsBeleg prototype(id, true);
         auto* beleg = dynamic_cast<Y_DorvFertigungsBeleg*>(GetWorkSpace()->Find(&prototype));
         if (!beleg) {
             log.AddError(Y_Uc_DorvBelegBearbeiten::KeyBelegIsNull);
-            ok = false;
-            break;
+            return false;
         }
         const bool handled = Y_FBelegStatusControler::IsFBelegFertig(beleg, GetWorkSpace())
-                                 ? bearbeiten->BelegLoeschen(beleg, deleted, log)
+                                 ? bearbeiten->BelegLoeschen(beleg, removed.deleted, log, &removed.notices)
                                  : bearbeiten->UpdateFBelegStatusOfRemovedFAuftrag(id, log);
         if (!handled) ok = false;
     }
-    RemoveBelegeFormListView(deleted);
     return ok;
+}
+
+bool Y_Uc_DorvBelegAuswaehlen::AnnounceRemovedBelege(const RemovedBelege& removed, Y_ErrorLog& log)
+{
+    RemoveBelegeFormListView(removed.deleted);
+    Y_Uc_DorvBelegBearbeiten* bearbeiten = BelegBearbeiten();
+    return removed.notices.empty() || (bearbeiten && bearbeiten->SendNotices(removed.notices, log));
 }

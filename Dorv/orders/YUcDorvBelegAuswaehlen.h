@@ -1,16 +1,17 @@
 #pragma once
 #include <memory>
+#include <vector>
 
 #include "Dorv/DorvExport.h"
 #include "Dorv/frame/YUcDorvBasis.h"
 #include "Dorv/model/YDorvFertigungsBeleg.h"
 #include "Dorv/model/YDorvFertigungsPosition.h"
+#include "Dorv/orders/YUcDorvBelegBearbeiten.h"
 
 class Y_DorvBelegSearchPattern;
 class Y_DorvBelegTreePattern;
 class Y_Pac_Basis;
 class Y_Pac_Model_DorvBelegAuswaehlen;
-class Y_Uc_DorvBelegBearbeiten;
 
 // The use case behind the production-document window. It runs the window's two searches and owns
 // their result lists, keeps the selected documents, and deletes, closes, reactivates, re-dates and
@@ -95,8 +96,20 @@ public:
     // without such a document, of every document of the original order "belegnr".
     bool GetBelegReportFromExtern(Y_LStringW& reportName, const Y_ExchangeItemClass& request, Y_Report& report);
 
-    // After an order was deleted: deletes its finished documents, re-rates the others.
+    // After an order was deleted: deletes its finished documents, re-rates the others, takes the
+    // deleted ones out of the lists and tells the sales-document module of them. A document that is
+    // missing stops the run (false); one that fails does not stop the others (false at the end).
     bool UpdateFBelegeOfRemovedFAuftrag(Y_Yid_Set& belegIds, Y_ErrorLog& log);
+    // The documents deleted by the run below, and the notices still to be sent of them.
+    struct RemovedBelege {
+        Y_Yid_Array deleted;
+        std::vector<Y_Uc_DorvBelegBearbeiten::Notice> notices;
+    };
+    // The same run inside the caller's transaction: it joins the transaction and leaves the lists
+    // and the sales-document module to AnnounceRemovedBelege, once the caller has committed.
+    bool UpdateFBelegeOfRemovedFAuftrag(Y_Yid_Set& belegIds, Y_ErrorLog& log, RemovedBelege& removed);
+    // Takes the deleted documents out of the lists and sends the notices; false when one is refused.
+    bool AnnounceRemovedBelege(const RemovedBelege& removed, Y_ErrorLog& log);
 
 protected:
     bool IsInValid() const override;

@@ -430,7 +430,7 @@ bool Y_Uc_DorvBelegBearbeiten::IsBelegLoeschbar(Y_DorvFertigungsBeleg* beleg)
     // A position in an order blocks the delete whatever its pieces: deleting the document deletes
     // its positions, and an order would lose one it holds.
     const Y_DorvSqlCommandFactory factory(GetWorkSpace());
-    const Y_LStringW sql = factory.GetFPositionenInFAuftraegen(beleg->GetBelegNr().Get(), beleg->GetBelegArt().Get());
+    const Y_SqlQuery sql = factory.GetFPositionenInFAuftraegen(beleg->GetBelegNr().Get(), beleg->GetBelegArt().Get());
     const std::unique_ptr<Y_DynamicDataObjectSequence> rows = sql.IsEmpty() ? nullptr : GetWorkSpace()->DynamicSQLFind(sql, 1);
     if (!rows) {
         // A question the database could not answer is no leave to delete.
@@ -476,32 +476,40 @@ bool Y_Uc_DorvBelegBearbeiten::LoescheFBeleg(IWorkSpace* workSpace, Y_DorvFertig
         return false;
     }
     store.Delete(current);
-    bool ok = workSpace->BeginTransaction(Y_LockList());
-    if (ok && !workSpace->Store(store)) {
-        workSpace->RollbackTransaction();
-        ok = false;
-    } else if (ok) {
-        ok = workSpace->CommitTransaction();
-    }
+    // In a transaction of the caller's the deletion joins it and is stored with it.
+    Y_Error collected;
+    collected.MitSammelModus();
+    const bool ok = SaveDataObjects(workSpace, store, collected);
+    if (!ok && !collected.IsEmpty()) log.AddError(collected);
     EndDataAccess();
     return ok;
 }
 
-bool Y_Uc_DorvBelegBearbeiten::BelegLoeschen(Y_DorvFertigungsBeleg* beleg, Y_Yid_Array& deleted, Y_ErrorLog& log)
+bool Y_Uc_DorvBelegBearbeiten::BelegLoeschen(Y_DorvFertigungsBeleg* beleg, Y_Yid_Array& deleted, Y_ErrorLog& log,
+                                             std::vector<Notice>* pending)
 {
     if (!beleg) return false;
-    const Y_LStringW belegNr = beleg->GetBelegNr().Get();
-    const Y_LStringW belegArt = beleg->GetBelegArt().Get();
+    const Notice reset{ServiceResetBeleg, beleg->GetBelegNr().Get(), beleg->GetBelegArt().Get()};
     const Y_ID ownId = beleg->GetYid().Get();
     if (!LoescheFBeleg(GetWorkSpace(), beleg, log)) return false;
+    deleted.Add(ownId);
+    if (pending) {
+        pending->push_back(reset);
+        return true;
+    }
+    // Gone here, whatever the module answers: a refused notice is a notice failure, not a
+    // document that could not be deleted.
+    return SendNotices({reset}, log);
+}
+
+bool Y_Uc_DorvBelegBearbeiten::SendNotices(const std::vector<Notice>& notices, Y_ErrorLog& log)
+{
     bool ok = true;
-    if (!SendToYpm(ServiceResetBeleg, belegNr, belegArt)) {
+    for (const Notice& n : notices) {
+        if (SendToYpm(n.service, n.belegNr, n.belegArt)) continue;
         log.AddError(KeyYpmStatus);
         ok = false;
     }
-    // Gone here, whatever the module answered: a refused notice is a notice failure, not a
-    // document that could not be deleted.
-    deleted.Add(ownId);
     return ok;
 }
 

@@ -45,7 +45,7 @@ public:
     // Registers the document table with the workspace's database; always true.
     bool Init();
 
-    // A notice of a flipped finished state sent to the sales-document module.
+    // A notice to the sales-document module of a document's flipped finished state, or of its deletion.
     struct Notice {
         Y_LStringW service;
         Y_LStringW belegNr;
@@ -93,8 +93,13 @@ public:
     // False, with the reason shown, while a piece of the document is in production.
     bool IsBelegLoeschbar(Y_DorvFertigungsBeleg* beleg);
     // Deletes the document with its positions, then tells the sales-document module; the own id
-    // goes to deleted once the document is gone.
-    bool BelegLoeschen(Y_DorvFertigungsBeleg* beleg, Y_Yid_Array& deleted, Y_ErrorLog& log);
+    // goes to deleted once the document is gone. Inside a transaction of the caller's the deletion
+    // joins it; given pending, the notice is not sent but appended there, for the caller to send
+    // (SendNotices) once its transaction is committed.
+    bool BelegLoeschen(Y_DorvFertigungsBeleg* beleg, Y_Yid_Array& deleted, Y_ErrorLog& log,
+                       std::vector<Notice>* pending = nullptr);
+    // Sends the notices in their order; each one refused is logged, the others are still sent.
+    bool SendNotices(const std::vector<Notice>& notices, Y_ErrorLog& log);
 
     // ---- handlers of the sales-document module's calls; each reply belongs to the caller. The service
     // name the host passes is not used. A request without "belegnr" or "belegart", a kind that is no

@@ -6,6 +6,7 @@
 #include "Dorv/model/YDorvFertigungsPosition.h"
 #include "Dorv/model/YFAuftragStatusControler.h"
 #include "Dorv/orders/YPacModelDorvFAuftragBearbeiten.h"
+#include "Dorv/orders/YUcDorvBelegAuswaehlen.h"
 #include "Dorv/orders/YUcDorvBelegBearbeiten.h"
 #include "Dorv/orders/YUcDorvFPositionBearbeiten.h"
 #include "Dorv/services/YFertigungsRueckMeldungDatenErsteller.h"
@@ -357,16 +358,18 @@ bool Y_Uc_DorvFAuftragBearbeiten::LoescheFAuftrag(Y_DorvFertigungsAuftrag* fAuft
         }
     }
     auto* positionen = FindUseCase<Y_Uc_DorvFPositionBearbeiten>();
-    auto* belege = FindUseCase<Y_Uc_DorvBelegBearbeiten>();
-    if (!positionen || !belege) return false;
+    auto* auswahl = FindUseCase<Y_Uc_DorvBelegAuswaehlen>();
+    if (!positionen || !auswahl) return false;
     if (!StartDataAccess(fAuftragId, LockKey, true, RetryReport)) return false;
 
     const Y_Yid_Array positionIds = PositionIdsOf(*fAuftrag);
     const Y_Yid_Array selection = fAuftrag->GetPositionsSelectionList();
     Y_ErrorLog log;
     Y_Yid_Set belegIds;
-    // Freeing the positions, deleting the order and re-rating its documents are one unit: no
-    // position is freed from an order that stays, and no order stays without its positions.
+    Y_Uc_DorvBelegAuswaehlen::RemovedBelege removed;
+    // Freeing the positions, deleting the order and deleting or re-rating its documents are one
+    // unit: no position is freed from an order that stays, no order stays without its positions,
+    // and no finished document outlives its last order or goes without it.
     const bool stored = StoreInOneTransaction(
         [&](Y_ErrorLog& steps) {
             fAuftrag->ResetPositionsSelectionList();
@@ -374,10 +377,7 @@ bool Y_Uc_DorvFAuftragBearbeiten::LoescheFAuftrag(Y_DorvFertigungsAuftrag* fAuft
             Y_DataStore store;
             store.Delete(fAuftrag);
             if (!ws->Store(store)) return false;
-            for (const Y_ID& belegId : belegIds) {
-                if (!belege->UpdateFBelegStatusOfRemovedFAuftrag(belegId, steps)) return false;
-            }
-            return true;
+            return auswahl->UpdateFBelegeOfRemovedFAuftrag(belegIds, steps, removed);
         },
         log);
     EndDataAccess();
@@ -392,6 +392,11 @@ bool Y_Uc_DorvFAuftragBearbeiten::LoescheFAuftrag(Y_DorvFertigungsAuftrag* fAuft
     if (liste) liste->RemoveElement(fAuftragId);
     deleted.Add(fAuftragId);
     if (m_fAuftrag == fAuftrag) m_fAuftrag = nullptr;
+    // The sales-document module hears of the deleted documents only now that they are gone; a
+    // refused notice leaves the deletion as it is.
+    if (!auswahl->AnnounceRemovedBelege(removed, log)) {
+        YGetActiveErrorHandler()->ReportError(ErrorWithLog({{KeyNichtVollstaendig, {nummer}}}, log));
+    }
     if (notify) {
         Y_Error collected;
         collected.MitSammelModus();

@@ -460,6 +460,9 @@ bool Y_Uc_DorvFAuftragNeuAnlegen::InsertFertigungsAuftrag(Y_DorvFertigungsAuftra
     bool committed = false;
     if (stored) {
         Y_Error error;
+        // The positions' locks go with the commit: nobody else sees them free before it, and the
+        // release costs no transaction of its own (a failed commit still releases them).
+        EndDataAccess();
         {
             Y_ErrorHandlerCookie cookie(error);
             committed = ws->CommitTransaction();   // a failed commit has rolled back
@@ -557,7 +560,7 @@ bool Y_Uc_DorvFAuftragNeuAnlegen::GetIncludedBelegInFAuftrag(Y_String_Array& bel
 {
     if (m_lastFAuftragId.IsNull() || !GetWorkSpace()) return true;
     const Y_DorvSqlCommandFactory factory(GetWorkSpace());
-    const Y_LStringW sql = factory.GetFAuftragsBelege(m_lastFAuftragId.Get());
+    const Y_SqlQuery sql = factory.GetFAuftragsBelege(m_lastFAuftragId.Get());
     if (sql.IsEmpty()) return true;
     const std::unique_ptr<Y_DynamicDataObjectSequence> rows = GetWorkSpace()->DynamicSQLFind(sql, 10);
     if (!rows) return true;

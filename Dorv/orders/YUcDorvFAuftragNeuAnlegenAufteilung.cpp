@@ -1,22 +1,20 @@
 // Split runs: the positions of documents split over new orders by the production split rules.
 #include "Dorv/model/YDorvFAufteilEinstellungen.h"
 #include "Dorv/model/YDorvFertigungsPosition.h"
+#include "Dorv/model/YDorvPositionFields.h"
 #include "Dorv/orders/YDorvFAufteilungWorkerThread.h"
 #include "Dorv/orders/YUcDorvFAuftragNeuAnlegen.h"
+#include "Dorv/orders/YUcDorvFPositionAuswaehlen.h"
 #include "Dorv/orders/YUcDorvNummernkreis.h"
 #include "Dorv/orders/YUcDorvNummernkreisFAufteilung.h"
 #include "Dorv/settings/YUcFAufteilEinstellungen.h"
 
 namespace {
 
-// A position as the rules' filters and sort keys ask it: by its print fields.
-class PositionFields : public IFieldValueSource {
+// A position as the rules' filters and sort keys ask it, with the position to split.
+class PositionFields : public Y_DorvPositionFields {
 public:
-    explicit PositionFields(Y_DorvFertigungsPosition* position) : m_position(position) {}
-    bool FillFieldContainer(const Y_LStringW& key, Y_FieldContainerItem& item, Y_FieldContainerInfo* info) const override
-    {
-        return m_position->FillFieldContainer(key, item, info);
-    }
+    explicit PositionFields(Y_DorvFertigungsPosition* position) : Y_DorvPositionFields(position), m_position(position) {}
     Y_DorvFertigungsPosition* Position() const { return m_position; }
 
 private:
@@ -33,6 +31,13 @@ Y_LStringW PositionLine(const Y_DorvFertigungsPosition& p)
 {
     return YGetResource()->GetText("DORV_HINT_FERTIGUNGSPOSITION",
                                    {YGetResource()->GetText(p.GetBelegArt().Get()), p.GetBelegNr().Get(), p.GetPosNr().Get()});
+}
+
+// The current client's regional scheme; null when there is no client or it has none.
+const Y_LStringW* RegionalSchema()
+{
+    const Y_Mandant* mandant = YGetMandantenServer()->GetMandant();
+    return mandant && !mandant->GetRegionalSchema().IsEmpty() ? &mandant->GetRegionalSchema() : nullptr;
 }
 
 }  // namespace
@@ -58,6 +63,14 @@ bool Y_Uc_DorvFAuftragNeuAnlegen::BelegeAufFertigungenAufteilen(const Y_Yid_Arra
                                                                 IWorkerThread* thread)
 {
     m_aufteilungNrListe.RemoveAll();
+    // Filters and sort keys compare values as the client's regional scheme formats them.
+    if (!RegionalSchema()) {
+        Y_Error error;
+        error.AddTailErrKey("UXE_ERR_MANDANT_REGSCHEMA_MISSING_KEY");
+        error.AddTailDetailError("no regionalschema");
+        YGetActiveErrorHandler()->ReportError(error);
+        return false;
+    }
     Step("DORV_HINT_STARTEFAUFTEILUNG");
     std::vector<Y_DorvFertigungsPosition*> pool;
     bool headed = false;
@@ -110,6 +123,10 @@ bool Y_Uc_DorvFAuftragNeuAnlegen::FertigungsAufteilung_Filtern(std::vector<Y_Dor
     std::vector<PositionFields*> pool;
     for (PositionFields& f : fields) pool.push_back(&f);
 
+    const Y_LStringW* schema = RegionalSchema();
+    if (!schema) return false;
+    const Y_SimpleFormatContext context(*schema);
+    Y_FieldContainerInfo info = context.CreateFieldContainerInfo();
     bool firstOfRun = true;
     bool ok = true;
     for (const Y_AufteilungsRegel& regel : vorschrift) {
@@ -117,7 +134,7 @@ bool Y_Uc_DorvFAuftragNeuAnlegen::FertigungsAufteilung_Filtern(std::vector<Y_Dor
         m_fAufteilKennung = regel.GetKennung();
         std::vector<std::vector<PositionFields*>> groups;
         Y_Error why;
-        if (!regel.Aufteilen(pool, groups, GetWorkSpace() ? GetWorkSpace()->GetComparator() : nullptr, &why)) {
+        if (!regel.Aufteilen(pool, groups, GetWorkSpace() ? GetWorkSpace()->GetComparator() : nullptr, &why, &info)) {
             YGetActiveErrorHandler()->ReportError(why);
             ok = false;
             break;
@@ -159,13 +176,19 @@ bool Y_Uc_DorvFAuftragNeuAnlegen::FertigungsAufteilung_Anlegen(const Y_DorvFAuft
         firstOfRun = false;
         return false;
     }
-    Step("DORV_HINT_FAUFTRAGANGELEGT", {m_fAuftragNr});
     Y_LStringW belegNr;
     if (const Y_DorvFertigungsPosition* first = m_posSelection.IsEmpty() ? nullptr : GetFPosition(m_posSelection.GetAt(0)))
         belegNr = first->GetBelegNr().Get();
-    for (int i = 0; i < m_posSelection.GetSize(); ++i)
-        if (const Y_DorvFertigungsPosition* p = GetFPosition(m_posSelection.GetAt(i)))
-            YGetActiveErrorHandler()->StepMessage(PositionLine(*p));
     m_aufteilungNrListe.Add(belegNr + "|" + m_fAuftragNr);
+    // The position chooser names the new order's positions as it lists them, in their ranks.
+    auto* chooser = FindUseCase<Y_Uc_DorvFPositionAuswaehlen>();
+    if (!chooser) {
+        Step("DORV_HINT_FAUFTRAGANGELEGT", {m_fAuftragNr});
+        return true;
+    }
+    Step("DORV_HINT_FAUFTRAGANGELEGT_POSITIONEN", {m_fAuftragNr});
+    Y_String_Array lines;
+    if (chooser->GetFAuftragPositionsStringArray(m_fAuftragNr, lines))
+        for (int i = 0; i < lines.GetSize(); ++i) YGetActiveErrorHandler()->StepMessage(lines.GetAt(i));
     return true;
 }

@@ -130,3 +130,8 @@ bool Y_DorvFAuftragSearchPattern::CreateWhereForColumn(Y_LStringW& condition, Y_
         if (column == d.column()) return DorvPattern::DateCondition(*this, condition, d, m_terminArt, m_dateFrom, m_dateTo);
     return false;
 }
+
+bool Y_DorvFAuftragSearchPattern::CreateOrderPart(Y_LStringW& part) const
+{
+    return DorvPattern::OrderPartAsInMemory(*this, part, Auftrag::GetColNameID());
+}

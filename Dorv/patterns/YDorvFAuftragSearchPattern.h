@@ -33,6 +33,8 @@ public:
     std::unique_ptr<IStorable> CreateMuster() const override;
     bool EnumUsedTables(Y_String_List& tables) const override;
     bool CreateWhereForColumn(Y_LStringW& condition, Y_LStringW column) const override;
+    // Sorted as the order lists sort in memory (letter case folded, then by id).
+    bool CreateOrderPart(Y_LStringW& part) const override;
 
     // An empty number stores "*" (any); the other texts are stored as given.
     void SetFAuftragNr(const Y_LStringW& v) { m_fAuftragNr = v.IsEmpty() ? Y_LStringW("*") : v; }

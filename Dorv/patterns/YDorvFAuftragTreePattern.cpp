@@ -74,3 +74,8 @@ bool Y_DorvFAuftragTreePattern::CreateWhereForColumn(Y_LStringW& condition, Y_LS
     }
     return false;
 }
+
+bool Y_DorvFAuftragTreePattern::CreateOrderPart(Y_LStringW& part) const
+{
+    return DorvPattern::OrderPartAsInMemory(*this, part, Auftrag::GetColNameID());
+}

@@ -30,6 +30,8 @@ public:
     std::unique_ptr<IStorable> CreateMuster() const override;
     bool EnumUsedTables(Y_String_List& tables) const override;
     bool CreateWhereForColumn(Y_LStringW& condition, Y_LStringW column) const override;
+    // Sorted as the order lists sort in memory (letter case folded, then by id).
+    bool CreateOrderPart(Y_LStringW& part) const override;
 
     // An order status key; the last one set counts.
     void SetFAuftragStatus(const Y_LStringW& key) { m_fAuftragStatus = key; }

@@ -205,9 +205,11 @@ bool Y_DorvFPositionQueryPattern::CreateWhereForColumn(Y_LStringW& condition, Y_
     if (column == Position::GetColNameArtNr()) return TextCondition(*this, condition, column, m_artikelNr);
     if (column == Position::GetColNameTechnikKey()) return TextCondition(*this, condition, column, m_technikKey);
     if (column == Position::GetColNameTTechnikKey()) return TextCondition(*this, condition, column, m_description);
-    // Only available positions are ever offered.
-    if (column == Position::GetColNameFPosStatus())
+    // Only available positions are offered for an order.
+    if (column == Position::GetColNameFPosStatus()) {
+        if (!m_nurFreie) return false;
         return DorvPattern::NumberCondition(*this, condition, column, Y_AtDorvPositionStatus::Verfuegbar().GetDBKey());
+    }
     if (column == Position::GetColNameLangText()) return TextCondition(*this, condition, column, m_artikelText);
     if (column == Position::GetColNameWarengruppe()) {
         if (m_warenGruppe.IsNull() || m_warenGruppe.Get().EqualsNoCase(WarenGruppeAlle)) return false;
@@ -218,7 +220,7 @@ bool Y_DorvFPositionQueryPattern::CreateWhereForColumn(Y_LStringW& condition, Y_
     const bool orderColumn = column == Position::GetColNameFAuftragID() ? m_fAuftragActive
                              : column == Position::GetColNameGlasFAuftragID() ? m_glasFAuftragActive
                              : column == Position::GetColNameSonstFAuftragID() && m_sonstFAuftragActive;
-    if (!orderColumn) return false;
+    if (!orderColumn || !m_nurFreie) return false;
     condition = cmd.CreateWhereNULL(column);
     return true;
 }

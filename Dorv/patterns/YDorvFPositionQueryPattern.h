@@ -9,8 +9,11 @@
 // and LV number, document number, article, technique keys, goods group and document kind. Sorted by
 // document number, the positions of a document stay in rank order.
 //
-// The order kind and the document restriction belong to the task at hand: they are neither saved
-// nor copied. Archive form (version 5), after the framework part: the version byte; ArtikelNr,
+// Besides, a pattern can take in the positions that are in an order already, or no longer
+// available (a look at all positions rather than a choice for a new order).
+//
+// The order kind, the document restriction and the choice of free positions belong to the task at
+// hand: they are neither saved nor copied. Archive form (version 5), after the framework part: the version byte; ArtikelNr,
 // PositionNr, PositionLvNr, BelegNr, TechnikKey, Description, WarenGruppe as nullable texts; the
 // document-kind key as a text; ArtikelText. Versions 1 to 4 are read as well.
 class DORV_EXPORT Y_DorvFPositionQueryPattern : public ISqlSearchPattern {
@@ -83,6 +86,10 @@ public:
     bool IsFAuftragActive() const { return m_fAuftragActive; }
     bool IsGlasFAuftragActive() const { return m_glasFAuftragActive; }
     bool IsSonstFAuftragActive() const { return m_sonstFAuftragActive; }
+    // Only the positions free for an order of the active kind (the start, and what a choice for a
+    // new order needs), or every position the filters find.
+    void SetNurFreiePositionen(bool nurFreie) { m_nurFreie = nurFreie; }
+    bool IsNurFreiePositionen() const { return m_nurFreie; }
 
     void SetSortByAnzahl(bool ascending);
     void SetSortByArtikelNr(bool ascending);
@@ -132,6 +139,7 @@ private:
     bool m_fAuftragActive = true;
     bool m_glasFAuftragActive = false;
     bool m_sonstFAuftragActive = false;
+    bool m_nurFreie = true;
 };
 
 // One user's saved position queries of the module.

@@ -82,4 +82,26 @@ void Sort(ISqlSearchPattern& pattern, const Y_LStringW& column, bool ascending)
     pattern.SetSortedColumn(column, ascending ? ISearchPattern::SORTSTATE_ASCENDING : ISearchPattern::SORTSTATE_DESCENDING);
 }
 
+bool OrderPartAsInMemory(const ISqlSearchPattern& pattern, Y_LStringW& part, const Y_LStringW& idColumn)
+{
+    // The framework checks the sorted columns; only what it accepted is written again.
+    if (!pattern.ISqlSearchPattern::CreateOrderPart(part)) return false;
+    if (part.IsEmpty()) return true;
+    const Y_DataContainerDef* def = pattern.GetDataDef();
+    if (!def) return false;
+    const char* direction = pattern.GetSortState() == ISearchPattern::SORTSTATE_ASCENDING ? " ASC" : " DESC";
+    Y_LStringW order;
+    for (Y_LStringW column : pattern.GetSortedColumn().Split(U',')) {
+        column.Trim();
+        const Y_ColumnDef* c = def->GetColumn(def->FindColumn(column));
+        if (!c) return false;
+        order += order.IsEmpty() ? "ORDER BY " : ", ";
+        order += c->GetName();
+        if (c->GetType() == Y_ColumnType::String) order += Y_LStringW(" COLLATE ") + Y_DataBase::CollationNoCase;
+        order += direction;
+    }
+    part = order + ", " + idColumn + " ASC";
+    return true;
+}
+
 }  // namespace DorvPattern

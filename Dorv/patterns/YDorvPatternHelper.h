@@ -57,4 +57,10 @@ bool LoadKey(Y_Archive& ar, IEnum& value);
 
 void Sort(ISqlSearchPattern& pattern, const Y_LStringW& column, bool ascending);
 
+// The ORDER BY of a pattern sorted as the lists sort their rows in memory: texts with letter case
+// folded (the database's collation Y_DataBase::CollationNoCase), nulls first, and rows that compare
+// equal by their id ascending, so that a list sorted by the database and one sorted in memory come
+// out in one order. Empty without a sort; false for a sorted column the table does not have.
+bool OrderPartAsInMemory(const ISqlSearchPattern& pattern, Y_LStringW& part, const Y_LStringW& idColumn);
+
 }  // namespace DorvPattern

@@ -114,3 +114,15 @@ Y_LStringW Y_FieldContainerItem::JoinKeys(const Y_LStringW& first, const Y_LStri
 {
     return first + SeparatorText + rest;
 }
+
+std::unique_ptr<Y_FieldContainerDef> Y_FieldContainerDef::CreateCopy() const
+{
+    auto copy = std::make_unique<Y_FieldContainerDef>(m_key, m_version);
+    for (const auto& f : m_fields) {
+        auto field = std::make_unique<Y_FieldDef>(f->GetKind(), f->GetKey(), f->GetLength(), f->GetLabel());
+        field->SetChooser(f->GetChooser());
+        copy->m_fields.push_back(std::move(field));
+    }
+    for (const auto& c : m_containers) copy->m_containers.push_back(c->CreateCopy());
+    return copy;
+}

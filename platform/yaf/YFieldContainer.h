@@ -88,6 +88,8 @@ public:
 
     const Y_LStringW& GetKey() const { return m_key; }
     int GetVersion() const { return m_version; }
+    // A deep copy: the same fields and containers in the same order (choosers are shared).
+    std::unique_ptr<Y_FieldContainerDef> CreateCopy() const;
 
     // Each returns the new field, or null when the key is empty or already used.
     Y_FieldDef* AddStringField(const Y_LStringW& key, int length, const Y_LStringW& label);

@@ -4,6 +4,9 @@ namespace {
 void ReleaseVerbindungsArtData(bool byManager);
 constinit Y_SingletonSlot<Y_AtVerbindungsArtData> s_data(&ReleaseVerbindungsArtData, "YCS32U");
 void ReleaseVerbindungsArtData(bool byManager) { s_data.Release(byManager); }
+void ReleaseConnector(bool byManager);
+constinit Y_SingletonSlot<Y_ItKontaktConnector> s_connector(&ReleaseConnector, "YCS32U");
+void ReleaseConnector(bool byManager) { s_connector.Release(byManager); }
 
 // A present value of the wanted kind, or a refusal: null and absent values are skipped.
 enum class Read { Absent, Taken, Refused };
@@ -65,4 +68,27 @@ bool Y_ItKontakt::FromExchangeItem(const Y_ExchangeItemClass* item, Y_ExchangeCo
     return ReadValue(*item, "verbindungsart", m_art) != Read::Refused &&
            ReadValue(*item, "rang", m_rang) != Read::Refused && ReadValue(*item, "wert", m_wert) != Read::Refused &&
            ReadValue(*item, "kommentar", m_kommentar) != Read::Refused;
+}
+
+bool Y_ItKontakt::Connect(const Y_LStringW& displayName, Y_Error* error) const
+{
+    return YGetItKontaktConnector()->Connect(*this, displayName, error);
+}
+
+bool Y_ItKontaktConnector::Connect(const Y_ItKontakt& kontakt, const Y_LStringW& displayName, Y_Error* error)
+{
+    const Y_LStringW wert = kontakt.GetWert().IsNull() ? Y_LStringW() : kontakt.GetWert().Get();
+    if (Y_LStringW(wert).Trim().IsEmpty()) {
+        if (error) error->AddTailErrKey(KeyOhneWert, {displayName});
+        return false;
+    }
+    m_connections.push_back({kontakt.GetVerbindungsArtKey().IsNull() ? Y_LStringW() : kontakt.GetVerbindungsArtKey().Get(),
+                             wert, kontakt.GetKommentar().IsNull() ? Y_LStringW() : kontakt.GetKommentar().Get(),
+                             displayName});
+    return true;
+}
+
+Y_ItKontaktConnector* YGetItKontaktConnector()
+{
+    return s_connector.Get();
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "YAF32U.h"
 
 // The value table of the connection kinds.
@@ -55,6 +57,10 @@ public:
     void SetKommentar(const Y_LStringW& v) { m_kommentar = v; }
     void Clear();
 
+    // Reaches the contact through the workstation's contact service (a call, a new mail), shown
+    // under the display name; false when the service cannot (reported into the error when given).
+    bool Connect(const Y_LStringW& displayName, Y_Error* error = nullptr) const;
+
     bool ToExchangeItem(Y_ExchangeItemClass* item, Y_ExchangeContainerInfo* info = nullptr) const;
     bool FromExchangeItem(const Y_ExchangeItemClass* item, Y_ExchangeContainerInfo* info = nullptr);
 
@@ -69,3 +75,27 @@ private:
     X_String m_wert;
     X_String m_kommentar;
 };
+
+// The workstation's contact service: it reaches a contact as its connection kind says (a call for
+// a phone, a new mail for an e-mail). A workstation without telephony or mail program records each
+// connection asked for and reaches nobody; a contact without a value cannot be reached.
+class Y_ItKontaktConnector : public Y_MemBase {
+public:
+    static constexpr const char* KeyOhneWert = "YCS_ERR_KONTAKT_OHNE_WERT";
+
+    struct Connection {
+        Y_LStringW verbindungsArt;   // key text of the contact's kind
+        Y_LStringW wert;
+        Y_LStringW kommentar;
+        Y_LStringW name;
+    };
+    bool Connect(const Y_ItKontakt& kontakt, const Y_LStringW& displayName, Y_Error* error);
+    // The connections made, oldest first.
+    const std::vector<Connection>& GetConnections() const { return m_connections; }
+    void Clear() { m_connections.clear(); }
+
+private:
+    std::vector<Connection> m_connections;
+};
+
+Y_ItKontaktConnector* YGetItKontaktConnector();

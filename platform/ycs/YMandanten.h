@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "YUI32U.h"
+#include "ycs/YDateFormat.h"
 
 // The client (Mandant) the workstation works for, with its regional scheme: the locale in which
 // lists compare and format their values. One process works for one client at a time.
@@ -14,6 +15,8 @@ public:
     const Y_LStringW& GetName() const { return m_name; }
     // Empty when the client has none.
     const Y_LStringW& GetRegionalSchema() const { return m_regionalSchema; }
+    // How the regional scheme writes dates (the standard without a scheme).
+    const Y_DateFormat& GetDateFormat() const { return Y_DateFormat::ForRegionalSchema(m_regionalSchema); }
 
 private:
     Y_LStringW m_key;

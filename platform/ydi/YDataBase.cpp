@@ -280,6 +280,17 @@ Y_DataBase* Y_DataBase::GetDefault() { return g_default.load(); }
 
 std::uint64_t Y_DataBase::GetDiskFlushCount() { return ydi::DiskFlushCount(); }
 
+int Y_DataBase::CompareTextNoCase(void*, int na, const void* a, int nb, const void* b)
+{
+    return Y_LStringW::CompareNoCase(std::string_view(static_cast<const char*>(a), static_cast<std::size_t>(na)),
+                                     std::string_view(static_cast<const char*>(b), static_cast<std::size_t>(nb)));
+}
+
+bool Y_DataBase::RegisterCollations(sqlite3* db)
+{
+    return sqlite3_create_collation(db, CollationNoCase, SQLITE_UTF8, nullptr, &CompareTextNoCase) == SQLITE_OK;
+}
+
 bool Y_DataBase::Open(const Y_LStringW& path, const Y_DataBaseSettings& settings)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
@@ -307,6 +318,7 @@ bool Y_DataBase::Open(const Y_LStringW& path, const Y_DataBaseSettings& settings
     m_db = db;
     sqlite3_extended_result_codes(m_db, 1);
     sqlite3_busy_timeout(m_db, m_settings.busyTimeoutMs);
+    RegisterCollations(m_db);
     // SQLite opens a file the user may only read for reading: nothing is switched or created then.
     m_readOnly = sqlite3_db_readonly(m_db, "main") == 1;
     bool ok = (m_readOnly || UseWal()) && SetDurable(true) && Execute("PRAGMA foreign_keys=ON") &&
@@ -527,7 +539,8 @@ bool Y_DataBase::CommitTransaction()
         m_durableMarks.pop_back();
         return true;
     }
-    bool ok = Execute("RELEASE ydi_work");
+    // The locks taken in the transaction and still held get their rows with it.
+    bool ok = WriteHeldInTransaction(m_heldInTx) && Execute("RELEASE ydi_work");
     if (ok && sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
         ReportSqlError("YDI_ERR_COMMIT");
         ok = false;
@@ -561,6 +574,7 @@ void Y_DataBase::EndOuterTransaction()
     m_depth = 0;
     m_durable.clear();
     m_durableMarks.clear();
+    m_heldInTx.clear();
     m_mutex.unlock();   // the hold taken by BeginTransaction
 }
 
@@ -575,12 +589,14 @@ void Y_DataBase::EndLostLevel()
     }
     std::vector<std::function<bool()>> replay;
     replay.swap(m_durable);
+    std::vector<HeldLock> held;
+    held.swap(m_heldInTx);
     EndOuterTransaction();
-    if (!replay.empty())
+    if (!replay.empty() || !held.empty())
         RunInOwnTransaction(
             [&] {
                 for (auto& r : replay) r();
-                return true;
+                return WriteHeldInTransaction(held);
             },
             false);
 }
@@ -609,6 +625,7 @@ bool Y_DataBase::RollbackTransaction()
     ok = Execute("ROLLBACK TO ydi_work");
     if (ok) {
         for (auto& r : replay) r();
+        WriteHeldInTransaction(m_heldInTx);
         // SQLite keeps the synchronous setting for the whole transaction: what is left (lock rows, the
         // id counter) goes with the durable commit; a roll-back without them writes nothing.
         ok = Execute("RELEASE ydi_work") && sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;

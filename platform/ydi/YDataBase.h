@@ -115,6 +115,12 @@ public:
     Y_DataBase(const Y_DataBase&) = delete;
     Y_DataBase& operator=(const Y_DataBase&) = delete;
 
+    // The collation that orders texts as the in-memory comparisons do: letter case folded over all
+    // of Unicode (SQLite's NOCASE folds ASCII only). Every connection the database opens has it; a
+    // further connection on the same file (a benchmark's baseline) registers it with RegisterCollations.
+    static constexpr const char* CollationNoCase = "YNOCASE";
+    static bool RegisterCollations(sqlite3* db);
+
     // Opens or creates the file. The opened database becomes the process's default: new ids are drawn
     // from its counter and the lock control uses its lock table.
     bool Open(const Y_LStringW& path, const Y_DataBaseSettings& settings = Y_DataBaseSettings());
@@ -178,6 +184,7 @@ public:
     static constexpr const char* LockTable = "YDI_LOCKS";
 
 private:
+    static int CompareTextNoCase(void*, int na, const void* a, int nb, const void* b);
     friend class Y_DbStatement;
     void GiveBack(sqlite3_stmt* stmt);
     bool UseWal();
@@ -196,6 +203,18 @@ private:
     void EndLostLevel();
     void RefreshPlannerStatistics();
 
+    // A lock taken inside the open transaction: held in memory, its row written when the transaction ends.
+    struct HeldLock {
+        std::string resource, object, key;
+        const char* kind = "O";
+        int count = 0;
+        bool SameAs(const HeldLock& o) const { return resource == o.resource && object == o.object && key == o.key; }
+    };
+    bool CheckLocks(const Y_LockList& list, Y_Error* refused, bool deleteStale, bool& foundStale);
+    bool InsertLockRow(const std::string& resource, const std::string& object, const std::string& key, const char* kind,
+                       int count);
+    bool WriteHeldInTransaction(const std::vector<HeldLock>& held);
+
     sqlite3* m_db = nullptr;
     Y_LStringW m_path;
     Y_DataBaseSettings m_settings;
@@ -205,6 +224,7 @@ private:
     int m_synchronous = -1;   // as set on the connection: 2 FULL, 1 NORMAL, -1 not known
     std::vector<std::function<bool()>> m_durable;   // changes to repeat after a roll-back
     std::vector<std::size_t> m_durableMarks;        // m_durable's size when each nesting level began
+    std::vector<HeldLock> m_heldInTx;               // locks taken inside the open transaction
     struct CachedStmt {
         sqlite3_stmt* stmt = nullptr;
         bool inUse = false;

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -125,6 +126,90 @@ Y_LockFactory* YGetLockFactory()
 
 // ---- lock rows in the database
 
+namespace {
+
+const char* KindText(const Y_Lock& l)
+{
+    return l.GetKind() == Y_Lock::Kind::Object ? "O" : (l.GetKind() == Y_Lock::Kind::Named ? "N" : "T");
+}
+
+}  // namespace
+
+// Checks every lock of the list against the rows of others. A row of a process that is gone is
+// deleted when deleteStale is set, else only noted in foundStale.
+bool Y_DataBase::CheckLocks(const Y_LockList& list, Y_Error* refused, bool deleteStale, bool& foundStale)
+{
+    for (int i = 0; i < list.GetCount(); ++i) {
+        const Y_Lock& l = *list.GetAt(i);
+        Y_DbStatement st = Prepare(ConflictSql(l));
+        if (!st.IsValid()) return false;
+        st.BindText(0, Norm(l.GetResource()));
+        if (l.GetKind() != Y_Lock::Kind::Table) st.BindText(1, ObjectOf(l));
+        std::vector<std::tuple<std::string, long long, long long>> stale;
+        while (st.Step() == Y_DbStatement::Row) {
+            std::string owner = st.ColumnText(0), host = st.ColumnText(1);
+            long long pid = st.ColumnInt64(2), start = st.ColumnInt64(3);
+            if (IsMine(host, pid, start)) continue;
+            if (!IsAlive(host, pid, start)) {
+                stale.emplace_back(host, pid, start);
+                continue;
+            }
+            if (refused) refused->AddTailErrKey("YDI_ERR_LOCKED", {l.GetText(), Y_LStringW(owner)});
+            return false;
+        }
+        st.Reset();
+        if (!stale.empty()) foundStale = true;
+        if (!deleteStale) continue;
+        for (auto& [host, pid, start] : stale) {
+            // The holder is gone: its locks are taken over.
+            Y_DbStatement del = Prepare("DELETE FROM YDI_LOCKS WHERE HOST = ? AND PID = ? AND PSTART = ?");
+            if (!del.IsValid()) return false;
+            del.BindText(0, host);
+            del.BindInt64(1, pid);
+            del.BindInt64(2, start);
+            if (del.Step() == Y_DbStatement::Error) {
+                ReportSqlError("YDI_ERR_LOCK_TABLE");
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// Adds the lock to this process's row (HOLDCOUNT counts how often it is held).
+bool Y_DataBase::InsertLockRow(const std::string& resource, const std::string& object, const std::string& key,
+                               const char* kind, int count)
+{
+    const ProcessIdentity& self = Self();
+    Y_DbStatement ins = Prepare(
+        "INSERT INTO YDI_LOCKS (RESOURCE, OBJECT, LOCKKEY, KIND, OWNER, HOST, PID, PSTART, HOLDCOUNT, LOCKTIME)"
+        " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"
+        " ON CONFLICT (RESOURCE, OBJECT, LOCKKEY, HOST, PID, PSTART) DO UPDATE SET HOLDCOUNT = HOLDCOUNT + excluded.HOLDCOUNT");
+    if (!ins.IsValid()) return false;
+    ins.BindText(0, resource);
+    ins.BindText(1, object);
+    ins.BindText(2, key);
+    ins.BindText(3, kind);
+    ins.BindText(4, Y_LockCtrl::GetOwnText().str());
+    ins.BindText(5, self.host);
+    ins.BindInt64(6, self.pid);
+    ins.BindInt64(7, self.start);
+    ins.BindInt64(8, count);
+    ins.BindText(9, Y_RuntimeClock::Now().ToISO().str());
+    if (ins.Step() == Y_DbStatement::Error) {
+        ReportSqlError("YDI_ERR_LOCK_TABLE");
+        return false;
+    }
+    return true;
+}
+
+bool Y_DataBase::WriteHeldInTransaction(const std::vector<HeldLock>& held)
+{
+    for (const HeldLock& h : held)
+        if (!InsertLockRow(h.resource, h.object, h.key, h.kind, h.count)) return false;
+    return true;
+}
+
 bool Y_DataBase::ApplyLocks(const Y_LockList& list, Y_Error& refusal)
 {
     std::lock_guard<std::recursive_mutex> guard(m_mutex);
@@ -132,82 +217,71 @@ bool Y_DataBase::ApplyLocks(const Y_LockList& list, Y_Error& refusal)
         refusal.AddTailErrKey("YDI_ERR_NO_DATABASE");
         return false;
     }
+    bool stale = false;
+    if (m_depth > 0) {
+        // Inside a transaction no other process writes, and none would see a row before the commit:
+        // the locks are checked now and held in memory; those still held when the transaction ends
+        // get their rows with its commit (or with what a roll-back keeps), so the grant costs no
+        // writes of its own. A stale row deleted here may come back with a roll-back: it is stale again.
+        if (!CheckLocks(list, &refusal, true, stale)) return false;
+        for (int i = 0; i < list.GetCount(); ++i) {
+            const Y_Lock& l = *list.GetAt(i);
+            if (!l.IsExclusive()) continue;
+            HeldLock key{Norm(l.GetResource()), ObjectOf(l), Norm(l.GetKey()), KindText(l), 0};
+            auto it = std::find_if(m_heldInTx.begin(), m_heldInTx.end(), [&](const HeldLock& h) { return h.SameAs(key); });
+            if (it == m_heldInTx.end()) it = m_heldInTx.insert(m_heldInTx.end(), std::move(key));
+            ++it->count;
+        }
+        return true;
+    }
+    bool exclusive = false;
+    for (int i = 0; i < list.GetCount(); ++i) exclusive = exclusive || list.GetAt(i)->IsExclusive();
+    if (!exclusive) {
+        // Only a check: one read of the lock table, unless a row of a process that is gone must go.
+        Execute("BEGIN");
+        const bool free = CheckLocks(list, &refusal, false, stale);
+        Execute("COMMIT");
+        if (!free) return false;
+        if (!stale) return true;
+    }
     auto list_copy = std::make_shared<Y_LockList>(list);
     auto apply = [this, list_copy](Y_Error* refused) {
-        const ProcessIdentity& self = Self();
+        bool foundStale = false;
         // First every check, then the rows: a refused list leaves nothing behind.
+        if (!CheckLocks(*list_copy, refused, true, foundStale)) return false;
         for (int i = 0; i < list_copy->GetCount(); ++i) {
             const Y_Lock& l = *list_copy->GetAt(i);
-            Y_DbStatement st = Prepare(ConflictSql(l));
-            if (!st.IsValid()) return false;
-            st.BindText(0, Norm(l.GetResource()));
-            if (l.GetKind() != Y_Lock::Kind::Table) st.BindText(1, ObjectOf(l));
-            std::vector<std::tuple<std::string, long long, long long>> stale;
-            while (st.Step() == Y_DbStatement::Row) {
-                std::string owner = st.ColumnText(0), host = st.ColumnText(1);
-                long long pid = st.ColumnInt64(2), start = st.ColumnInt64(3);
-                if (IsMine(host, pid, start)) continue;
-                if (!IsAlive(host, pid, start)) {
-                    stale.emplace_back(host, pid, start);
-                    continue;
-                }
-                if (refused) refused->AddTailErrKey("YDI_ERR_LOCKED", {l.GetText(), Y_LStringW(owner)});
+            if (l.IsExclusive() && !InsertLockRow(Norm(l.GetResource()), ObjectOf(l), Norm(l.GetKey()), KindText(l), 1))
                 return false;
-            }
-            st.Reset();
-            for (auto& [host, pid, start] : stale) {
-                // The holder is gone: its locks are taken over.
-                Y_DbStatement del = Prepare("DELETE FROM YDI_LOCKS WHERE HOST = ? AND PID = ? AND PSTART = ?");
-                if (!del.IsValid()) return false;
-                del.BindText(0, host);
-                del.BindInt64(1, pid);
-                del.BindInt64(2, start);
-                if (del.Step() == Y_DbStatement::Error) {
-                    ReportSqlError("YDI_ERR_LOCK_TABLE");
-                    return false;
-                }
-            }
-        }
-        const std::string owner = Y_LockCtrl::GetOwnText().str();
-        const std::string now = Y_RuntimeClock::Now().ToISO().str();
-        for (int i = 0; i < list_copy->GetCount(); ++i) {
-            const Y_Lock& l = *list_copy->GetAt(i);
-            if (!l.IsExclusive()) continue;
-            Y_DbStatement ins = Prepare(
-                "INSERT INTO YDI_LOCKS (RESOURCE, OBJECT, LOCKKEY, KIND, OWNER, HOST, PID, PSTART, HOLDCOUNT, LOCKTIME)"
-                " VALUES (?, ?, ?, ?, ?, ?, ?, ?, 1, ?)"
-                " ON CONFLICT (RESOURCE, OBJECT, LOCKKEY, HOST, PID, PSTART) DO UPDATE SET HOLDCOUNT = HOLDCOUNT + 1");
-            if (!ins.IsValid()) return false;
-            ins.BindText(0, Norm(l.GetResource()));
-            ins.BindText(1, ObjectOf(l));
-            ins.BindText(2, Norm(l.GetKey()));
-            ins.BindText(3, l.GetKind() == Y_Lock::Kind::Object ? "O" : (l.GetKind() == Y_Lock::Kind::Named ? "N" : "T"));
-            ins.BindText(4, owner);
-            ins.BindText(5, self.host);
-            ins.BindInt64(6, self.pid);
-            ins.BindInt64(7, self.start);
-            ins.BindText(8, now);
-            if (ins.Step() == Y_DbStatement::Error) {
-                ReportSqlError("YDI_ERR_LOCK_TABLE");
-                return false;
-            }
         }
         return true;
     };
     // Lock rows die with their holders: no disk flush for them (the data commits flush them along).
-    return RunDurable([&] { return apply(&refusal); }, [apply] { return apply(nullptr); }, false);
+    return RunInOwnTransaction([&] { return apply(&refusal); }, false);
 }
 
 bool Y_DataBase::ReleaseLocks(const Y_LockList& list)
 {
     std::lock_guard<std::recursive_mutex> guard(m_mutex);
     if (!m_db) return false;
-    auto list_copy = std::make_shared<Y_LockList>(list);
-    auto release = [this, list_copy] {
+    auto rows = std::make_shared<Y_LockList>();
+    for (int i = 0; i < list.GetCount(); ++i) {
+        const Y_Lock& l = *list.GetAt(i);
+        if (!l.IsExclusive()) continue;
+        // A lock taken in this transaction has no row yet: releasing it forgets it.
+        const HeldLock key{Norm(l.GetResource()), ObjectOf(l), Norm(l.GetKey()), KindText(l), 0};
+        auto it = std::find_if(m_heldInTx.begin(), m_heldInTx.end(), [&](const HeldLock& h) { return h.SameAs(key); });
+        if (it != m_heldInTx.end()) {
+            if (--it->count == 0) m_heldInTx.erase(it);
+            continue;
+        }
+        rows->AddTail(std::make_unique<Y_Lock>(l));
+    }
+    if (rows->IsEmpty()) return true;
+    auto release = [this, rows] {
         const ProcessIdentity& self = Self();
-        for (int i = 0; i < list_copy->GetCount(); ++i) {
-            const Y_Lock& l = *list_copy->GetAt(i);
-            if (!l.IsExclusive()) continue;
+        for (int i = 0; i < rows->GetCount(); ++i) {
+            const Y_Lock& l = *rows->GetAt(i);
             for (const char* sql : {"UPDATE YDI_LOCKS SET HOLDCOUNT = HOLDCOUNT - 1 WHERE RESOURCE = ? AND OBJECT = ? AND LOCKKEY = ?"
                                     " AND HOST = ? AND PID = ? AND PSTART = ?",
                                     "DELETE FROM YDI_LOCKS WHERE RESOURCE = ? AND OBJECT = ? AND LOCKKEY = ?"
@@ -248,6 +322,12 @@ Y_LStringW Y_DataBase::GetLockOwner(const Y_Lock& lock)
             continue;
         }
         if (IsAlive(host, pid, start)) return Y_LStringW(owner);
+    }
+    if (mine.IsEmpty()) {
+        const std::string resource = Norm(lock.GetResource()), object = ObjectOf(lock);
+        for (const HeldLock& h : m_heldInTx)
+            if (h.resource == resource && (h.object == object || h.object == "*" || lock.GetKind() == Y_Lock::Kind::Table))
+                return Y_LockCtrl::GetOwnText();
     }
     return mine;
 }

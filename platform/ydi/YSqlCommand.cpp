@@ -1,5 +1,20 @@
 #include "ydi/YSqlCommand.h"
 
+Y_LStringW Y_SqlQuery::Bind(Value value)
+{
+    m_values.push_back(std::move(value));
+    return "?" + Y_LStringW::FromInt(static_cast<int>(m_values.size()));
+}
+
+void Y_SqlQuery::BindTo(Y_DbStatement& statement) const
+{
+    for (std::size_t i = 0; i < m_values.size(); ++i) {
+        const int index = static_cast<int>(i);
+        if (const auto* number = std::get_if<std::int64_t>(&m_values[i])) statement.BindInt64(index, *number);
+        else statement.BindText(index, std::get<Y_LStringW>(m_values[i]).str());
+    }
+}
+
 Y_LStringW Y_SqlCommand::Quote(const Y_LStringW& value)
 {
     const std::string& s = value.str();
@@ -84,6 +99,18 @@ Y_LStringW Y_SqlCommand::CreateWhere(const Y_LStringW& column, const Y_ID& id) c
 {
     Y_LStringW c = Column(column);
     return c.IsEmpty() ? c : c + " = " + id.ToString();
+}
+
+Y_LStringW Y_SqlCommand::CreateWhereBound(const Y_LStringW& column, const Y_LStringW& value, Y_SqlQuery& query) const
+{
+    Y_LStringW c = Column(column);
+    return c.IsEmpty() ? c : c + " = " + query.Bind(value);
+}
+
+Y_LStringW Y_SqlCommand::CreateWhereBound(const Y_LStringW& column, std::int64_t value, Y_SqlQuery& query) const
+{
+    Y_LStringW c = Column(column);
+    return c.IsEmpty() ? c : c + " = " + query.Bind(value);
 }
 
 Y_LStringW Y_SqlCommand::CreateWhereNULL(const Y_LStringW& column) const

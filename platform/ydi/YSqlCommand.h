@@ -1,8 +1,35 @@
 #pragma once
+#include <cstdint>
+#include <variant>
+#include <vector>
+
 #include "ydi/YDataBase.h"
 #include "ydi/YDataContainer.h"
 #include "yrl/YDate.h"
 #include "yrl/YId.h"
+
+// A statement and the values it is run with: each value is bound to its numbered placeholder
+// ("?1", "?2", ...) and never becomes part of the text. The empty text means no statement.
+class Y_SqlQuery {
+public:
+    using Value = std::variant<std::int64_t, Y_LStringW>;
+
+    Y_SqlQuery() = default;
+    explicit Y_SqlQuery(Y_LStringW text) : m_text(std::move(text)) {}
+
+    const Y_LStringW& GetText() const { return m_text; }
+    void SetText(const Y_LStringW& text) { m_text = text; }
+    bool IsEmpty() const { return m_text.IsEmpty(); }
+    const std::vector<Value>& GetValues() const { return m_values; }
+    // Keeps the value and answers its placeholder.
+    Y_LStringW Bind(Value value);
+    // Binds the values to a prepared statement of the text.
+    void BindTo(Y_DbStatement& statement) const;
+
+private:
+    Y_LStringW m_text;
+    std::vector<Value> m_values;
+};
 
 // Builds SQL text in pieces. Values become literals only through Quote / QuoteLike; table and column
 // names come from table definitions: a name that is no column of a known table gives an empty fragment
@@ -28,6 +55,9 @@ public:
     // From..to, both days included; an invalid bound leaves that side open.
     Y_LStringW CreateWhere(const Y_LStringW& column, const Y_Date& from, const Y_Date& to) const;
     Y_LStringW CreateWhere(const Y_LStringW& column, const Y_ID& id) const;
+    // The column equals the value, which the query binds.
+    Y_LStringW CreateWhereBound(const Y_LStringW& column, const Y_LStringW& value, Y_SqlQuery& query) const;
+    Y_LStringW CreateWhereBound(const Y_LStringW& column, std::int64_t value, Y_SqlQuery& query) const;
     Y_LStringW CreateWhereNULL(const Y_LStringW& column) const;
     Y_LStringW CreateWhereNotNULL(const Y_LStringW& column) const;
     // The sum of a numeric column under an alias (a plain identifier).

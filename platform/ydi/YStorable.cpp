@@ -25,6 +25,9 @@ AT_Ordnung Y_DataComparator::CompareValues(const X_DataType& a, const X_DataType
         return YOrdnungFromInt(static_cast<const X_Date&>(a).Get().Compare(static_cast<const X_Date&>(b).Get()));
     if (a.GetKind() == X_TypeKind::DateTime && b.GetKind() == X_TypeKind::DateTime)
         return YOrdnungFromInt(static_cast<const X_DateTime&>(a).Get().Compare(static_cast<const X_DateTime&>(b).Get()));
+    // Texts compare as they stand, without a copy of either.
+    if (a.GetKind() == X_TypeKind::String && b.GetKind() == X_TypeKind::String)
+        return YOrdnungFromInt(static_cast<const X_String&>(a).Get().CompareNoCase(static_cast<const X_String&>(b).Get()));
     return YOrdnungFromInt(a.ToString().CompareNoCase(b.ToString()));
 }
 
@@ -189,6 +192,21 @@ void IStorableSequenz::Sort(IExportableComparator* comparator)
     if (!comparator) return;
     std::stable_sort(m_items.begin(), m_items.end(),
                      [&](const Item& a, const Item& b) { return comparator->Compare(a.p, b.p) == AT_ORDNUNG_KLEINER; });
+}
+
+bool IStorableSequenz::Reorder(const std::vector<int>& order)
+{
+    if (order.size() != m_items.size()) return false;
+    std::vector<Item> items;
+    items.reserve(m_items.size());
+    std::vector<bool> taken(m_items.size(), false);
+    for (int i : order) {
+        if (i < 0 || static_cast<std::size_t>(i) >= m_items.size() || taken[static_cast<std::size_t>(i)]) return false;
+        taken[static_cast<std::size_t>(i)] = true;
+        items.push_back(m_items[static_cast<std::size_t>(i)]);
+    }
+    m_items = std::move(items);
+    return true;
 }
 
 // ---- IStorableListe

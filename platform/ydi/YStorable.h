@@ -145,6 +145,9 @@ public:
     // Stable sort by comparator function; descending reverses the comparator's order.
     void Sort(Y_StorableCompareFunc compare, bool ascending);
     void Sort(IExportableComparator* comparator);
+    // Puts the elements in the order of the indices (the element at order[0] first, ...); false,
+    // nothing moved, when the indices are not each index of the list once.
+    bool Reorder(const std::vector<int>& order);
     // Size hint of the workspace's identity map when it loads this list.
     virtual int GetMinMapSize() const { return 100; }
     virtual bool NeedClassName() const { return false; }

@@ -507,7 +507,14 @@ bool Y_WorkSpace::BuildPrototypeQuery(const Y_DataContainerDef& def, const IStor
         const X_DataType* v = row.GetAt(i);
         const Y_ColumnDef* c = def.GetColumn(i);
         if (!v->IsNull() && c->GetType() != Y_ColumnType::Blob) {
-            where += (where.empty() ? " WHERE " : " AND ") + c->GetName().str() + " = ?";
+            where += where.empty() ? " WHERE " : " AND ";
+            // An id names one record, so few rows carry it. The planner statistics may say otherwise:
+            // they count every row without a reference (NULL) as one value, and taken while most
+            // positions belonged to no order they would have an order's positions searched by a scan.
+            if (c->GetType() == Y_ColumnType::Yid && i != def.GetPrimaryKeyIndex())
+                where += "likelihood(" + c->GetName().str() + " = ?, 0.001)";
+            else
+                where += c->GetName().str() + " = ?";
             params.emplace_back(i, v->Clone());
         }
         if (const Y_Context* ctx = row.GetContextAt(i); ctx && ctx->IsSortColumn())
@@ -606,11 +613,18 @@ std::unique_ptr<IStorableSequenz> Y_WorkSpace::MultiFindWhere(const IStorable* p
 
 std::unique_ptr<Y_DynamicDataObjectSequence> Y_WorkSpace::DynamicSQLFind(const Y_LStringW& sql, int sizeHint)
 {
+    return DynamicSQLFind(Y_SqlQuery(sql), sizeHint);
+}
+
+std::unique_ptr<Y_DynamicDataObjectSequence> Y_WorkSpace::DynamicSQLFind(const Y_SqlQuery& query, int sizeHint)
+{
     Y_DataBase* db = Db();
     if (!db) return nullptr;
+    const Y_LStringW& sql = query.GetText();
     std::lock_guard<std::recursive_mutex> lock(db->GetMutex());
     Y_DbStatement st = db->PrepareQuery(sql.str());
     if (!st.IsValid()) return nullptr;
+    query.BindTo(st);
     auto result = std::make_unique<Y_DynamicDataObjectSequence>();
     result->Reserve(sizeHint);
     const int n = st.ColumnCount();
@@ -674,16 +688,16 @@ bool Y_WorkSpace::BeginTransaction(const Y_LockList& locks)
         Report("YDI_ERR_TRANSACTION_OPEN");
         return false;
     }
+    if (!db->BeginTransaction()) return false;
+    // Taken inside the transaction, the locks are checked against every other process and need no
+    // writes of their own; they are released before the commit.
     if (!locks.IsEmpty()) {
         Y_Error refusal;
         if (!db->ApplyLocks(locks, refusal)) {
+            db->RollbackTransaction();
             YGetActiveErrorHandler()->ReportError(refusal);
             return false;
         }
-    }
-    if (!db->BeginTransaction()) {
-        db->ReleaseLocks(locks);
-        return false;
     }
     m_inTransaction = true;
     m_txLocks = locks;
@@ -707,10 +721,14 @@ void Y_WorkSpace::EndTransaction(bool committed, std::vector<std::unique_ptr<ISt
         }
     }
     m_adoptedInTx.clear();
-    if (!m_txLocks.IsEmpty())
-        if (auto* db = dynamic_cast<Y_DataBase*>(m_db)) db->ReleaseLocks(m_txLocks);
     m_txLocks.RemoveAll();
     m_inTransaction = false;
+}
+
+void Y_WorkSpace::ReleaseTransactionLocks(Y_DataBase& db)
+{
+    if (!m_txLocks.IsEmpty()) db.ReleaseLocks(m_txLocks);
+    m_txLocks.RemoveAll();
 }
 
 bool Y_WorkSpace::RollbackTransaction()
@@ -730,6 +748,7 @@ bool Y_WorkSpace::RollbackTransaction(std::vector<std::unique_ptr<IStorable>>& g
         return false;
     }
     std::lock_guard<std::recursive_mutex> lock(db->GetMutex());
+    ReleaseTransactionLocks(*db);
     const bool ok = db->RollbackTransaction();
     EndTransaction(false, &givenBack);
     return ok;
@@ -747,6 +766,7 @@ bool Y_WorkSpace::CommitTransaction()
         return false;
     }
     std::lock_guard<std::recursive_mutex> lock(db->GetMutex());
+    ReleaseTransactionLocks(*db);
     const bool ok = db->CommitTransaction();   // a failed commit has rolled back already
     EndTransaction(ok);
     return ok;

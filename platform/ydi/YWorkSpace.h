@@ -7,6 +7,7 @@
 #include "ydi/YDataBase.h"
 #include "ydi/YDataContainer.h"
 #include "ydi/YLock.h"
+#include "ydi/YSqlCommand.h"
 #include "ydi/YStorable.h"
 
 // Values of one result row by column name or alias (case-insensitive).
@@ -103,6 +104,8 @@ public:
                                                              int fetchSize, bool flag) = 0;
     // A free query (one read-only statement); its rows give values by column name or alias.
     virtual std::unique_ptr<Y_DynamicDataObjectSequence> DynamicSQLFind(const Y_LStringW& sql, int sizeHint) = 0;
+    // The same with the query's values bound to its placeholders.
+    virtual std::unique_ptr<Y_DynamicDataObjectSequence> DynamicSQLFind(const Y_SqlQuery& query, int sizeHint) = 0;
     // Reads the record again; false when it is no longer stored. changed: whether the stored values differed.
     virtual bool ReloadObject(IStorable* object, bool& changed) = 0;
     virtual void DiscardLoadedObjects() = 0;
@@ -146,6 +149,7 @@ public:
     std::unique_ptr<IStorableSequenz> MultiFindWhere(const IStorable* prototype, const Y_LStringW& sql, int fetchSize,
                                                      bool flag) override;
     std::unique_ptr<Y_DynamicDataObjectSequence> DynamicSQLFind(const Y_LStringW& sql, int sizeHint) override;
+    std::unique_ptr<Y_DynamicDataObjectSequence> DynamicSQLFind(const Y_SqlQuery& query, int sizeHint) override;
     bool ReloadObject(IStorable* object, bool& changed) override;
     void DiscardLoadedObjects() override;
     bool BeginTransaction(const Y_LockList& locks) override;
@@ -182,6 +186,8 @@ private:
                           std::vector<IStorable*>& found);
     IStorable* FindOne(const IStorable* prototype, bool reload);
     void EndTransaction(bool committed, std::vector<std::unique_ptr<IStorable>>* givenBack = nullptr);
+    // The locks of the transaction are released inside it, just before it ends.
+    void ReleaseTransactionLocks(Y_DataBase& db);
 
     IDataBase* m_db = nullptr;
     std::int64_t m_identifier = 0;

@@ -103,6 +103,11 @@ public:
     bool IsEmpty() const { return m_ids.empty(); }
     void RemoveAll() { m_ids.clear(); }
     Y_Yid_Array ToArray() const;
+    // The exchange form of the ids as an id list, in ascending order.
+    bool ToExchangeItem(Y_ExchangeItem* item, Y_ExchangeContainerInfo* info = nullptr) const
+    {
+        return ToArray().ToExchangeItem(item, info);
+    }
 
     auto begin() const { return m_ids.begin(); }
     auto end() const { return m_ids.end(); }

@@ -188,9 +188,12 @@ int Y_LStringW::Compare(const Y_LStringW& other) const
 
 int Y_LStringW::CompareNoCase(const Y_LStringW& other) const
 {
+    return CompareNoCase(std::string_view(m_s), std::string_view(other.m_s));
+}
+
+int Y_LStringW::CompareNoCase(std::string_view a, std::string_view b)
+{
     std::size_t i = 0, j = 0;
-    const std::string& a = m_s;
-    const std::string& b = other.m_s;
     // Keys and names are mostly ASCII: compare bytes until either side leaves ASCII (no other
     // character folds into ASCII, so the result is the same as code point by code point).
     while (i < a.size() && j < b.size()) {

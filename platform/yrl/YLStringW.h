@@ -40,6 +40,8 @@ public:
 
     int Compare(const Y_LStringW& other) const;        // <0, 0, >0
     int CompareNoCase(const Y_LStringW& other) const;  // <0, 0, >0
+    // The same comparison over two UTF-8 texts (the database's collation of texts uses it).
+    static int CompareNoCase(std::string_view a, std::string_view b);
     bool EqualsNoCase(const Y_LStringW& other) const { return CompareNoCase(other) == 0; }
 
     Y_LStringW& MakeUpper();

@@ -1,5 +1,7 @@
 #include "yui/YListView.h"
 
+#include <cstdio>
+
 Y_LStringW Y_ViewContainer::GetText() const
 {
     for (auto it = m_values.rbegin(); it != m_values.rend(); ++it)
@@ -59,4 +61,11 @@ Y_PictureRef Y_PictureRegistry::GetPicture(const Y_LStringW& key) const
 {
     const auto it = m_pictures.find(key);
     return it == m_pictures.end() ? Y_PictureRef() : it->second;
+}
+
+Y_LStringW Y_ColorValue::ToHtml() const
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02x%02x%02x", m_red, m_green, m_blue);
+    return Y_LStringW(text);
 }

@@ -104,6 +104,40 @@ private:
     std::vector<std::unique_ptr<Y_TreeViewItem>> m_items;
 };
 
+// The colour a list view paints a cell in: red, green, blue and opacity, each 0..255. Built white
+// and opaque. Taking the red, green and blue of another colour keeps the cell's own opacity.
+class Y_ColorValue : public Y_MemBase {
+public:
+    Y_ColorValue() = default;
+    Y_ColorValue(std::uint8_t red, std::uint8_t green, std::uint8_t blue, std::uint8_t alpha = 255)
+        : m_red(red), m_green(green), m_blue(blue), m_alpha(alpha) {}
+
+    std::uint8_t GetRed() const { return m_red; }
+    std::uint8_t GetGreen() const { return m_green; }
+    std::uint8_t GetBlue() const { return m_blue; }
+    std::uint8_t GetAlpha() const { return m_alpha; }
+    void SetRGB(std::uint8_t red, std::uint8_t green, std::uint8_t blue)
+    {
+        m_red = red;
+        m_green = green;
+        m_blue = blue;
+    }
+    void SetRGB(const Y_RGBA_Value& colour) { SetRGB(colour.GetRed(), colour.GetGreen(), colour.GetBlue()); }
+    // "#rrggbb", as style sheets write a colour.
+    Y_LStringW ToHtml() const;
+
+    friend bool operator==(const Y_ColorValue& a, const Y_ColorValue& b)
+    {
+        return a.m_red == b.m_red && a.m_green == b.m_green && a.m_blue == b.m_blue && a.m_alpha == b.m_alpha;
+    }
+
+private:
+    std::uint8_t m_red = 255;
+    std::uint8_t m_green = 255;
+    std::uint8_t m_blue = 255;
+    std::uint8_t m_alpha = 255;
+};
+
 // The pictures a grid shows, registered by the view under keys of its own; a key holds one picture.
 class Y_PictureRegistry {
 public:

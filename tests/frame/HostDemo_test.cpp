@@ -121,7 +121,9 @@ TEST(HostDemo, RunsTheMainRoadOnAFreshDataBase)
                                  "sample documents added: 4", "A-2024-1001", "BA-2024-0007", "== outbox",
                                  "Ihr Auftrag A-2024-1001 ist in Fertigung", "== edit, close and reactivate the order",
                                  "closed: Fertig", "reactivated: Erfasst", "== read the external production file",
-                                 "order FA000100 from the production file"})
+                                 "order FA000100 from the production file",
+                                 "== print the orders as a list and as labels", "prints/Dorv_FAuftragListe.pdf",
+                                 "prints/Dorv_FAuftragEtiketten.pdf"})
         EXPECT_NE(run.output.find(expected), std::string::npos) << expected << "\n" << run.output;
 }
 

@@ -13,9 +13,11 @@ const std::vector<std::string> kTables = {"FERTIGUNGSAUFTRAG", "FERTIGUNGSPOSITI
 
 // The use cases the component has so far, in the order the root use case registers them.
 const std::vector<std::string> kUseCases = {
+    "Y_Uc_DorvFAuftragAuswaehlen",
     "Y_Uc_DorvFAuftragNeuAnlegen",  "Y_Uc_DorvFAuftragBearbeiten", "Y_Uc_DorvFAuftragValidieren",
+    "Y_Uc_DorvFAuftragFieldServices",
     "Y_Uc_DorvBelegAuswaehlen",     "Y_Uc_DorvBelegBearbeiten",    "Y_Uc_DorvFPositionAuswaehlen",
-    "Y_Uc_DorvFPositionBearbeiten", "Y_Uc_DorvUpgrade",            "Y_Uc_DorvNummernkreis",
+    "Y_Uc_DorvFPositionBearbeiten", "Y_Uc_DorvExportieren", "Y_Uc_DorvUpgrade", "Y_Uc_DorvNummernkreis",
     "Y_Uc_DorvNummernkreis_FAufteilung",
     "Y_Uc_DorvEinstellungen",
     "Y_Uc_BaAufteilEinstellungen",
@@ -140,11 +142,11 @@ TEST_F(StartUp, TheTablesUseCasesAndOwnProviderAreThere)
     Y_Error error;
     IForeignServiceProvider* own = Y_DynamicForeignServiceRegistry::GetInstance()->GetServiceProvider("dorv", error);
     ASSERT_NE(own, nullptr);
-    // Until the incoming services are answered, every service is refused cleanly.
+    // A service the component does not answer is refused cleanly.
     Y_ExchangeItemClass request("service_data");
     std::unique_ptr<Y_ExchangeItemClass> reply;
     Y_Error callError;
-    EXPECT_FALSE(own->ProcessServiceCall("$fert_get_belegprozessinfo", request, nullptr, reply, callError));
+    EXPECT_FALSE(own->ProcessServiceCall("$no_such_service", request, nullptr, reply, callError));
     EXPECT_EQ(reply, nullptr);
     EXPECT_TRUE(callError.ContainsKey(Y_DorvServiceProvider::KeyUnknownService));
 }

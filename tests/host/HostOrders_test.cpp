@@ -374,6 +374,13 @@ TEST_F(HostOrders, TheOrderCommandShowsAndChangesOneOrder)
         {"set lieferdatum gestern", 2, "no value for lieferdatum"},
         {"set farbe rot", 2, "unknown field"},
         {"positions move 17 up", 0, ""},
+        {"positions", 0, "Beschreibung"},
+        {"set beleg.telefon1 '0351 4711'", 0, ""},
+        {"set beleg.telefon1text Büro", 0, ""},
+        {"contact BelegTelefon1", 0, "call 0351 4711 ("},
+        {"contact LieferTelefon2", 1, "cannot be reached"},   // an empty row
+        {"contact Fax", 1, "cannot be reached"},
+        {"contact", 2, "BelegTelefon1, BelegTelefon2, BelegEMail, LieferTelefon1"},
         {"close", 0, "Fertig"},
         {"reactivate", 0, "Erfasst"},
         {"printed", 0, "Gedruckt"},
@@ -393,10 +400,13 @@ TEST_F(HostOrders, TheOrderCommandShowsAndChangesOneOrder)
         EXPECT_EQ(run.exitCode, s.exitCode) << run.out << run.err;
         EXPECT_NE((s.exitCode == 0 ? run.out : run.err).find(s.shown), std::string::npos) << run.out << run.err;
     }
-    // The moved position is first now.
+    // The moved position is first now, in the positions tab too.
     const DorvRun shown = Dorv("order " + nr);
     ASSERT_NE(shown.out.find("    1  17  "), std::string::npos) << shown.out;
     EXPECT_LT(shown.out.find("    1  17  "), shown.out.find("    2  16  ")) << shown.out;
+    const DorvRun tab = Dorv("order " + nr + " positions");
+    ASSERT_NE(tab.out.find("    1  17  "), std::string::npos) << tab.out;
+    EXPECT_LT(tab.out.find("    1  17  "), tab.out.find("    2  16  ")) << tab.out;
 
     // Held by another workstation: nothing changes and the holder is named.
     {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -137,22 +138,31 @@ TEST_F(HostSelection, DatesToursAndTheReportOfOneDocument)
 
 TEST_F(HostSelection, ThePositionsItListsMakeAnOrder)
 {
-    const DorvRun all = Dorv("positions --sort document,position");
+    const DorvRun all = Dorv("positions --free --sort document,position");
     ASSERT_EQ(all.exitCode, 0) << all.err;
     ASSERT_EQ(FirstColumn(all.out).size(), 4u) << all.out;   // what the demo's orders left free
-    const DorvRun saved = Dorv("positions --document 'BA-*' --sort -position --save-pattern works");
+    // Without --free the positions in orders are listed too, each with its order.
+    const DorvRun every = Dorv("positions --sort document,position");
+    ASSERT_EQ(every.exitCode, 0) << every.err;
+    const std::vector<std::string> everyId = FirstColumn(every.out);
+    EXPECT_GT(everyId.size(), 4u) << every.out;
+    for (const std::string& id : FirstColumn(all.out))
+        EXPECT_NE(std::find(everyId.begin(), everyId.end(), id), everyId.end()) << id;
+    EXPECT_NE(every.out.find(std::string("Fertigungsauftrag")), std::string::npos) << every.out;
+    EXPECT_EQ(all.out.find(std::string("Fertigungsauftrag")), std::string::npos) << all.out;
+    const DorvRun saved = Dorv("positions --free --document 'BA-*' --sort -position --save-pattern works");
     ASSERT_EQ(saved.exitCode, 0) << saved.err;
     const std::vector<std::string> works = FirstColumn(saved.out);
     ASSERT_EQ(works.size(), 2u) << saved.out;
     EXPECT_EQ(works.front(), FirstColumn(all.out).back());   // descending by position
-    const DorvRun ids = Dorv("positions --pattern works --limit 1 --ids");
+    const DorvRun ids = Dorv("positions --free --pattern works --limit 1 --ids");
     ASSERT_EQ(ids.exitCode, 0) << ids.err;
     const std::string line = ids.out.substr(0, ids.out.find('\n'));
     ASSERT_EQ(line, works.front());
-    EXPECT_EQ(Dorv("positions --pattern works --offset 1 --ids").out, works.back() + "\n");
+    EXPECT_EQ(Dorv("positions --free --pattern works --offset 1 --ids").out, works.back() + "\n");
     const DorvRun create = Dorv("create --positions " + line);
     EXPECT_EQ(create.exitCode, 0) << create.err;
-    EXPECT_EQ(FirstColumn(Dorv("positions --pattern works").out).size(), 1u);
+    EXPECT_EQ(FirstColumn(Dorv("positions --free --pattern works").out).size(), 1u);
     EXPECT_EQ(Dorv("positions --pattern missing").exitCode, 1);
 }
 

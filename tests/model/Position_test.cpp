@@ -404,6 +404,10 @@ TEST(PositionRecord, KindsNamesAndBackups)
         {"artikel", true, false, false}, {"freier_artikel", true, false, false}, {"vermassungsartikel", true, false, false},
         {"Artikel", false, false, false}, {"technikvermassungsartikel", false, false, false},
         {"konstruktion", false, true, false}, {"technikartikel", false, false, true},
+        // the same types by the keys of the type enumeration
+        {"DORV_POSTYPE_KONSTRUKTION", false, true, false}, {"DORV_POSTYPE_ARTIKEL", true, false, false},
+        {"DORV_POSTYPE_FREIERARTIKEL", true, false, false}, {"DORV_POSTYPE_VERMASSARTIKEL", true, false, false},
+        {"DORV_POSTYPE_TECHNIKARTIKEL", false, false, true}, {"DORV_POSTYPE_TECMASSARTIKEL", false, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);

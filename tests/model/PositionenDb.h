@@ -69,6 +69,7 @@ protected:
 
     // Runs a statement; null when it failed.
     std::unique_ptr<Y_DynamicDataObjectSequence> Run(const Y_LStringW& sql) { return m_ws->DynamicSQLFind(sql, 10); }
+    std::unique_ptr<Y_DynamicDataObjectSequence> Run(const Y_SqlQuery& sql) { return m_ws->DynamicSQLFind(sql, 10); }
 
     static constexpr const char* Verfuegbar = Y_AtDorvPositionStatus::KeyVerfuegbar;
     static constexpr const char* Fremd = Y_AtDorvPositionStatus::KeyInFremdProduktion;

@@ -8,7 +8,7 @@
 namespace {
 
 using Factory = Y_DorvSqlCommandFactory;
-using CountStatement = Y_LStringW (Factory::*)(const Y_LStringW&, const Y_LStringW&) const;
+using CountStatement = Y_SqlQuery (Factory::*)(const Y_LStringW&, const Y_LStringW&) const;
 
 const Y_ID BelegA(900001), BelegB(900002), BelegC(900003), BelegD(900004);
 const Y_ID FA1(7001), FA2(7002);
@@ -39,10 +39,10 @@ protected:
     }
 
     // The pieces a counting statement gives; -1 for a NULL sum.
-    int Pieces(const Y_LStringW& sql)
+    int Pieces(const Y_SqlQuery& sql)
     {
         auto rows = Run(sql);
-        EXPECT_NE(rows, nullptr) << sql.str();
+        EXPECT_NE(rows, nullptr) << sql.GetText().str();
         if (!rows || rows->GetAnzahl() != 1) return -2;
         X_Int64 v;
         return rows->GetElement(0)->GetInt64(Factory::GetCountAlias(), v) ? static_cast<int>(v.Get()) : -1;
@@ -102,9 +102,9 @@ TEST_F(SqlCommandFactoryDb, PieceCountsSumPiecesByStatusNumberAndKind)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const Y_LStringW sql = (f.*c.statement)(c.nr, c.art);
+        const Y_SqlQuery sql = (f.*c.statement)(c.nr, c.art);
         ASSERT_FALSE(sql.IsEmpty());
-        EXPECT_EQ(Pieces(sql), c.pieces) << sql.str();
+        EXPECT_EQ(Pieces(sql), c.pieces) << sql.GetText().str();
     }
     EXPECT_EQ(Pieces(f.GetVerfuegbarForUrAuftrag("A-7")), 1);
 }
@@ -128,7 +128,10 @@ TEST_F(SqlCommandFactoryDb, OrdersOfADocumentAndOfAProcess)
     }
     EXPECT_EQ(Text(rows->GetElement(0), "FAP_FAUFTRAGNR"), "FA-1");
 
-    rows = Run(f.GetFAuftraegeForVorgang("V-1' OR 'a'='a"));
+    // A process number from a request is bound, never part of the text.
+    const Y_SqlQuery hostile = f.GetFAuftraegeForVorgang("V-1' OR 'a'='a");
+    EXPECT_EQ(hostile.GetText().str().find("V-1"), std::string::npos) << hostile.GetText().str();
+    rows = Run(hostile);
     ASSERT_NE(rows, nullptr);
     EXPECT_EQ(rows->GetAnzahl(), 0);
 }

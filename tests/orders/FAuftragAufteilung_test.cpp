@@ -3,6 +3,8 @@
 #include "Dorv/settings/YUcFAufteilEinstellungen.h"
 #include "FAuftragNeuAnlegenFixture.h"
 
+#include <algorithm>
+
 namespace {
 
 class Split : public FAuftragNeuAnlegenFixture {
@@ -80,6 +82,7 @@ TEST_F(Split, TwoRulesGiveTheOrdersRanksAndNumbersTheyImply)
     Y_Yid_Array ids;
     for (const auto* d : {&d1, &d2})
         for (const Y_ID& id : *d) ids.Add(id);
+    ErrorSinkScope steps;
     EXPECT_TRUE(m_uc->StartFertigungsAufteilung(ids));
     EXPECT_EQ(m_uc->GetAufteilungNrListe().GetSize(), 3);
 
@@ -91,6 +94,14 @@ TEST_F(Split, TwoRulesGiveTheOrdersRanksAndNumbersTheyImply)
     EXPECT_EQ(OrderOf(d1[1]), "SP0003#1");
     EXPECT_EQ(OrderOf(d2[1]), "SP0003#2");
     EXPECT_EQ(OrderOf(d1[3]), "free");   // no rule took it
+
+    // Each new order is told with its positions in their ranks, and what no rule took at the end.
+    const std::vector<Y_LStringW> told = steps.sink.ProgressTexts();
+    const auto at = std::find(told.begin(), told.end(), Y_LStringW("Production order SP0001 created with the positions:"));
+    ASSERT_LE(at + 3, told.end());
+    EXPECT_EQ(at[1], Y_LStringW("Auftrag T1, position 3"));
+    EXPECT_EQ(at[2], Y_LStringW("Auftrag T1, position 1"));
+    EXPECT_EQ(told.back(), Y_LStringW("Auftrag T1, position 4"));
 }
 
 TEST_F(Split, WithoutRulesOrQualifyingPositionsNothingIsMadeAndTheRunFails)
@@ -103,6 +114,13 @@ TEST_F(Split, WithoutRulesOrQualifyingPositionsNothingIsMadeAndTheRunFails)
     EXPECT_TRUE(errors.sink.HasKey("DORV_FAUFTEILUNG_NO_AUFTEILUNG"));
     EXPECT_FALSE(m_uc->StartFertigungsAufteilung(Y_Yid_Array()));
     EXPECT_EQ(OrderOf(d1[0]), "free");
+
+    // Without a regional scheme of the client nothing can be compared: the run does not begin.
+    YGetMandantenServer()->SetMandant(std::make_unique<Y_Mandant>("1", "Ohne Schema", ""));
+    errors.sink.Clear();
+    EXPECT_FALSE(m_uc->StartFertigungsAufteilung(ids));
+    EXPECT_TRUE(errors.sink.HasKey("UXE_ERR_MANDANT_REGSCHEMA_MISSING_KEY"));
+    YGetMandantenServer()->SetMandant(Y_UC_Mandanten::CreateStandardMandant());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // opening a construction position in the construction program.
 #include <string>
 
+#include "model/PositionSample.h"
 #include "orders/FAuftragBearbeitenFixture.h"
 #include "siblings/DocumentEntryStandIn.h"
 
@@ -122,6 +123,99 @@ TEST_F(FAuftragEditModel, LongTextsAndContactsAndTheAddressClipboard)
     ASSERT_TRUE(m_model->GetLandListe(laender));
     EXPECT_EQ(laender.GetAt(0)->GetData(), Y_YidFactory::GetYidKeinenEintrag());
     EXPECT_GT(laender.GetSize(), 200);
+}
+
+TEST_F(FAuftragEditModel, PositionsListCellsAndReachingAContact)
+{
+    using Model = Y_Pac_Model_DorvFAuftragBearbeiten;
+    // The positions are the workspace's records: what is set on them shows in the cells.
+    const Y_DorvFertigungsPosition prototype(m_made.positionen[0]);
+    auto* p = dynamic_cast<Y_DorvFertigungsPosition*>(m_ws.Find(&prototype));
+    ASSERT_NE(p, nullptr);
+    p->SetArtikelNr("IV68-1");
+    p->SetLangText("Fenster\tzweiflügelig|Oberlicht");
+    p->SetMenge("2 Stk");
+    p->SetPosNrArch("LV-7");
+    p->SetTTechnikKey("IV68 Kiefer");
+    p->SetWarenGruppe("FE");
+    struct Case {
+        const char* what;
+        bool (Model::*cell)(int, Y_ViewContainer&) const;
+        const char* text;   // the last text of the cell
+    };
+    const Case cases[] = {
+        {"article", &Model::GetPosListe_ArtikelNr, "IV68-1"},
+        {"description", &Model::GetPosListe_Beschreibung, "Fenster zweiflügelig\nOberlicht"},
+        {"document", &Model::GetPosListe_FAuftragNr, ""},
+        {"quantity", &Model::GetPosListe_Menge, "2 Stk"},
+        {"lv", &Model::GetPosListe_PositionLvNr, "LV-7"},
+        {"position", &Model::GetPosListe_PositionNr, ""},
+        {"technik", &Model::GetPosListe_TechnikKey, "IV68 Kiefer"},
+        {"group", &Model::GetPosListe_Warengruppe, "FE"},
+        {"pieces", &Model::GetPosListe_Anzahl, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Y_ViewContainer v;
+        ASSERT_TRUE((m_model->*c.cell)(0, v));
+        ASSERT_GE(v.GetCount(), 2);
+        EXPECT_EQ(v.GetAt(0)->number, 0);   // the plain kind
+        if (*c.text) {
+            EXPECT_EQ(v.GetText().str(), c.text);
+        }
+        // No position at the row: false and nothing added.
+        for (int row : {-1, 3}) {
+            Y_ViewContainer none;
+            EXPECT_FALSE((m_model->*c.cell)(row, none));
+            EXPECT_EQ(none.GetCount(), 0);
+        }
+    }
+    Y_ViewContainer document;
+    ASSERT_TRUE(m_model->GetPosListe_FAuftragNr(0, document));
+    EXPECT_EQ(document.GetAt(1)->id, m_made.positionen[0]);
+    EXPECT_EQ(document.GetText(), p->GetBelegNr().Get());
+    Y_ViewContainer pieces;
+    ASSERT_TRUE(m_model->GetPosListe_Anzahl(1, pieces));
+    EXPECT_EQ(pieces.GetAt(1)->number, 2);
+    // A position with a picture shows it in the article's place.
+    p->SetPictureData(X_Blob(JpegBytes(8, 8)));
+    Y_ViewContainer picture;
+    ASSERT_TRUE(m_model->GetPosListe_ArtikelNr(0, picture));
+    ASSERT_EQ(picture.GetCount(), 3);
+    EXPECT_EQ(picture.GetAt(0)->number, 256);
+    EXPECT_TRUE(picture.GetAt(1)->picture);
+    EXPECT_EQ(picture.GetAt(2)->id, m_made.positionen[0]);
+
+    // Contacts: the columns, and reaching one through the workstation's contact service.
+    Y_ListViewColumnDefArray columns;
+    m_model->GetITKontaktDisplayables(columns);
+    ASSERT_EQ(columns.size(), 3u);
+    EXPECT_EQ(columns[1].name.str(), "ITKONTAKT_WERT");
+    EXPECT_EQ(columns[0].width, 122);
+    EXPECT_EQ(columns[2].width, 260);
+    m_model->GetAnschriftForChange(true)->SetVorname(X_String(Y_LStringW("Ute")));
+    m_model->GetAnschriftForChange(true)->SetName(X_String(Y_LStringW("Bau")));
+    m_model->GetAnschriftForChange(false)->SetName(X_String(Y_LStringW("Kunde")));
+    ASSERT_TRUE(m_model->SetITKontakt("LieferEMail", "bau@example.org", "Baustelle"));
+    ASSERT_TRUE(m_model->SetITKontakt("BelegTelefon2", "0351 4711", "Büro"));
+    ASSERT_TRUE(m_model->SetITKontakt("BelegTelefon1", "", ""));
+    Y_ItKontaktConnector* service = YGetItKontaktConnector();
+    service->Clear();
+    EXPECT_TRUE(m_model->ConnectCurItKontakt("LieferEMail"));
+    EXPECT_TRUE(m_model->ConnectCurItKontakt("belegtelefon2"));
+    EXPECT_FALSE(m_model->ConnectCurItKontakt("BelegTelefon1"));   // nothing to dial
+    EXPECT_FALSE(m_model->ConnectCurItKontakt("Fax"));
+    ASSERT_EQ(service->GetConnections().size(), 2u);
+    const Y_ItKontaktConnector::Connection& mail = service->GetConnections()[0];
+    EXPECT_EQ(mail.verbindungsArt.str(), Model::KindEMail);
+    EXPECT_EQ(mail.wert.str(), "bau@example.org");
+    EXPECT_EQ(mail.kommentar.str(), "Baustelle");
+    EXPECT_EQ(mail.name.str(), "Ute Bau");
+    const Y_ItKontaktConnector::Connection& phone = service->GetConnections()[1];
+    EXPECT_EQ(phone.verbindungsArt.str(), Model::KindPhone);
+    EXPECT_EQ(phone.wert.str(), "0351 4711");
+    EXPECT_EQ(phone.name.str(), " Kunde");
+    service->Clear();
 }
 
 // A reply of the sales-document module for a construction with attachments.

@@ -199,6 +199,67 @@ TEST_F(FAuftragEdit, AFailureAtAnyStepOfSaveOrDeleteLeavesEverythingAsItWasAndTe
     }
 }
 
+TEST_F(FAuftragEdit, DeletingAFinishedOrderDeletesItsFinishedDocumentInTheSameUnitAndTellsOfItAfterwards)
+{
+    struct Case {
+        const char* what;
+        const char* inject;   // SQL run before the deletion
+        bool deleted;
+        bool resetRefused = false;
+    };
+    const Case cases[] = {
+        {"deleted", "", true},
+        {"document delete refused",
+         "CREATE TRIGGER inject BEFORE DELETE ON FERTIGUNGSBELEG BEGIN SELECT RAISE(ABORT, 'inj'); END", false},
+        {"commit fails after the document went",
+         "PRAGMA foreign_keys = ON; CREATE TABLE inject_parent (id INTEGER PRIMARY KEY); "
+         "CREATE TABLE inject_child (ref INTEGER REFERENCES inject_parent(id) DEFERRABLE INITIALLY DEFERRED); "
+         "CREATE TRIGGER inject AFTER DELETE ON FERTIGUNGSBELEG BEGIN INSERT INTO inject_child VALUES (999); END",
+         false},
+        {"the module refuses the reset notice: the deletion stays", "", true, true},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A closed order holds every piece of its document: once the order is gone, so is the document.
+        const Made m = MakeOrder(("AU-75" + std::to_string(n++)).c_str(), {1, 2});
+        Y_Error error;
+        ASSERT_TRUE(m_edit->SchliesseFAuftragAb(Loaded(m.id), error)) << error.ToText().str();
+        const Y_LStringW belegNr = StoredPosition(m.positionen[0])->GetBelegNr().Get();
+        const Y_LStringW belegStatus = StoredBelegStatus(Y_AtVKBelegArt::KeyAuftrag, belegNr);
+        const std::string before0 = StoredRef(m.positionen[0]);
+        m_sales->ClearCalls();
+        m_nupa.ClearCalls();
+        if (*c.inject) {
+            ASSERT_TRUE(m_db.Execute(c.inject)) << c.inject;
+        }
+        if (c.resetRefused) m_sales->ScriptFailure(Y_Uc_DorvBelegBearbeiten::ServiceResetBeleg);
+        errors.sink.Clear();
+        Y_Yid_Array deleted;
+        EXPECT_EQ(m_edit->LoescheFAuftrag(Loaded(m.id), deleted, nullptr), c.deleted);
+        ClearInjections();
+        m_sales->ClearScripts();
+        EXPECT_FALSE(m_ws.IsInTransaction());
+        EXPECT_EQ(m_sales->CountCalls(Y_Uc_DorvBelegBearbeiten::ServiceResetBeleg), c.deleted ? 1 : 0);
+        EXPECT_EQ(m_nupa.CountCalls(Edit::ServiceDeleteFertigung), c.deleted ? 1 : 0);
+        // A refused notice is shown; a deletion that went through otherwise shows nothing.
+        EXPECT_EQ(Reported(errors.sink).empty(), c.deleted && !c.resetRefused) << Reported(errors.sink);
+        if (c.deleted) {
+            EXPECT_EQ(StoredOrder(m.nummer), nullptr);
+            EXPECT_EQ(StoredBelegStatus(Y_AtVKBelegArt::KeyAuftrag, belegNr).str(), "(none)");
+            for (const Y_ID& id : m.positionen) EXPECT_EQ(StoredPosition(id), nullptr);
+        } else {
+            ASSERT_NE(StoredOrder(m.nummer), nullptr);
+            EXPECT_EQ(StoredBelegStatus(Y_AtVKBelegArt::KeyAuftrag, belegNr).str(), belegStatus.str());
+            EXPECT_EQ(StoredRef(m.positionen[0]), before0);
+            EXPECT_TRUE(deleted.IsEmpty());
+            // The workspace gives the document and its positions as they are stored.
+            const Y_DorvFertigungsBeleg prototype(belegNr, Y_LStringW(Y_AtVKBelegArt::KeyAuftrag));
+            EXPECT_NE(m_ws.Find(&prototype), nullptr);
+        }
+    }
+}
+
 // Closing puts its problems into the caller's error, which the caller shows.
 bool Close(Y_Uc_DorvFAuftragBearbeiten& e, Y_DorvFertigungsAuftrag* o)
 {

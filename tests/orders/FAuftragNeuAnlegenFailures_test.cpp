@@ -1,6 +1,8 @@
 // Storing an order is one unit of work: a failure injected at each step of it leaves no order,
 // no position pointing at a missing order, the documents as they were, the sales-document module
 // believing what is stored, the number range where it was and no transaction open.
+#include <unistd.h>
+
 #include <functional>
 #include <string>
 
@@ -20,6 +22,16 @@ std::string ForeignLockRow(const char* resource, const Y_ID& id)
     return "INSERT INTO YDI_LOCKS (RESOURCE, OBJECT, LOCKKEY, KIND, OWNER, HOST, PID, PSTART, HOLDCOUNT, LOCKTIME) "
            "VALUES ('" + std::string(resource) + "', '" + id.ToString().str() +
            "', '', 'O', 'anna@ws2:4242', 'ws2', 4242, 0, 1, '2025-01-01T00:00:00')";
+}
+
+// A lock row of a process on this host that is gone: whoever checks the lock next deletes it.
+std::string StaleLockRow(const char* resource, const Y_ID& id)
+{
+    char host[256] = {};
+    gethostname(host, sizeof host - 1);
+    return "INSERT INTO YDI_LOCKS (RESOURCE, OBJECT, LOCKKEY, KIND, OWNER, HOST, PID, PSTART, HOLDCOUNT, LOCKTIME) "
+           "VALUES ('" + std::string(resource) + "', '" + id.ToString().str() + "', '', 'O', 'gone', '" + host +
+           "', 2147483647, 0, 1, '2025-01-01T00:00:00')";
 }
 
 TEST_F(FAuftragNeuAnlegenFailures, AFailureAtAnyStepOfTheInsertLeavesNothingHalfWritten)
@@ -75,15 +87,18 @@ TEST_F(FAuftragNeuAnlegenFailures, AFailureAtAnyStepOfTheInsertLeavesNothingHalf
          Y_Uc_DorvFPositionBearbeiten::KeyNotAvailable},
         {"typed number stored by another workstation after the check", false,
          [](const Setup& s) {
-             // Between the planner's check and the transaction: when the order's lock is taken.
-             return "CREATE TRIGGER inject AFTER INSERT ON YDI_LOCKS WHEN NEW.RESOURCE = 'FERTIGUNGSAUFTRAG' BEGIN "
+             // Between the planner's check and the transaction: when the positions are locked.
+             return "CREATE TRIGGER inject AFTER INSERT ON YDI_LOCKS WHEN NEW.RESOURCE = 'FERTIGUNGSPOSITION' BEGIN "
                     "UPDATE FERTIGUNGSAUFTRAG SET FAX_AUFTRAGNR = '" + s.nummer.str() + "' WHERE FAX_ID = " +
                     s.otherOrder.ToString().str() + "; END";
          },
          Y_Uc_DorvFAuftragValidieren::KeyNotUnique, false, true},
         {"transaction cannot begin", false,
          [](const Setup&) {
-             return "CREATE TRIGGER inject BEFORE INSERT ON YDI_LOCKS WHEN NEW.RESOURCE = 'FERTIGUNGSAUFTRAG' BEGIN "
+             // Taking the order's lock over from a process that is gone fails.
+             const Y_ID next(Y_YidFactory::GetNewYid().GetValue() + 1);
+             return StaleLockRow(Uc::LockKey, next) +
+                    "; CREATE TRIGGER inject BEFORE DELETE ON YDI_LOCKS WHEN OLD.RESOURCE = 'FERTIGUNGSAUFTRAG' BEGIN "
                     "SELECT RAISE(ABORT, 'inj'); END";
          },
          Uc::KeySaveFailed},
@@ -148,7 +163,7 @@ TEST_F(FAuftragNeuAnlegenFailures, AFailureAtAnyStepOfTheInsertLeavesNothingHalf
         }
         m_db.Execute("DROP TRIGGER IF EXISTS inject; DROP TABLE IF EXISTS inject_child; "
                      "DROP TABLE IF EXISTS inject_parent; PRAGMA foreign_keys = OFF");
-        m_db.Execute("DELETE FROM YDI_LOCKS WHERE HOST = 'ws2'");
+        m_db.Execute("DELETE FROM YDI_LOCKS WHERE HOST = 'ws2' OR OWNER = 'gone'");
         m_sales->ClearScripts();
 
         if (c.expectedKey) {
@@ -261,8 +276,8 @@ TEST_F(FAuftragNeuAnlegenFailures, ARangeProposalTakenMeanwhileIsReplacedByTheNe
     const Y_LStringW proposal = NextNumber();
     const Y_ID other = StoreOtherOrder("FA-OTHER");
     const long long counter = Counter();
-    // The other workstation stores the proposal when this one takes the order's lock.
-    ASSERT_TRUE(m_db.Execute("CREATE TRIGGER inject AFTER INSERT ON YDI_LOCKS WHEN NEW.RESOURCE = 'FERTIGUNGSAUFTRAG' "
+    // The other workstation stores the proposal when this one locks the positions.
+    ASSERT_TRUE(m_db.Execute("CREATE TRIGGER inject AFTER INSERT ON YDI_LOCKS WHEN NEW.RESOURCE = 'FERTIGUNGSPOSITION' "
                              "BEGIN UPDATE FERTIGUNGSAUFTRAG SET FAX_AUFTRAGNR = '" + proposal.str() +
                              "' WHERE FAX_ID = " + other.ToString().str() + "; END"));
     m_uc->Init();

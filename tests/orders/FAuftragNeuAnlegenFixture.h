@@ -62,7 +62,7 @@ protected:
         for (std::size_t i = 0; i < pieces.size(); ++i) {
             Ypm_Position p;
             p.posNummer = Y_LStringW::FromInt(static_cast<int>(i) + 1);
-            p.posType = "DORV_POSTYPE_KONSTRUKTION";
+            p.posType = "konstruktion";
             p.stueck = pieces[i];
             p.nummer = "FE-1";
             p.technikKey = "veltoro|FENSTER|KUNSTSTOFF";
@@ -85,6 +85,40 @@ protected:
         const auto* liste = dynamic_cast<const Y_DorvFertigungsPositionListe*>(found.get());
         for (int i = 0; liste && i < liste->GetAnzahl(); ++i) ids.push_back(liste->GetElement(i)->GetYid().Get());
         return ids;
+    }
+
+    // A batch request over documents of the kind order; without numbers it names none.
+    static std::unique_ptr<Y_ExchangeItemClass> BatchRequest(const std::vector<std::string>& numbers, bool withNumber = true)
+    {
+        auto request = std::make_unique<Y_ExchangeItemClass>("service_data");
+        Y_ExchangeItemSequence* liste = request->AddSequence("belegliste");
+        for (const std::string& nr : numbers) {
+            Y_ExchangeItemClass* item = liste->AddItem(std::make_unique<Y_ExchangeItemClass>("beleg"));
+            item->AddStringValue("belegart", Y_AtVKBelegArt::KeyAuftrag);
+            if (withNumber) item->AddStringValue("belegnr", nr);
+        }
+        return request;
+    }
+
+    // What SQLite finds of the database file's integrity: "ok" when it is sound.
+    std::string IntegrityCheck()
+    {
+        Y_WorkSpace fresh(&m_db);
+        const auto check = fresh.DynamicSQLFind("PRAGMA integrity_check", 1);
+        X_String ok;
+        return check && check->GetAnzahl() == 1 && check->GetElement(0)->GetString("integrity_check", ok) ? ok.Get().str()
+                                                                                                          : "(no answer)";
+    }
+
+    // After a process died holding locks: the save lock can be taken here, which takes over every
+    // lock the dead process held, and afterwards no lock row is left.
+    void ExpectLocksTakenOver()
+    {
+        Y_LockList save;
+        save.AddTail(YGetLockFactory()->CreateLock(Y_LStringW(Uc::SaveLockName), true));
+        ASSERT_TRUE(YGetLockCtrl()->ApplyLockList(save));
+        EXPECT_TRUE(YGetLockCtrl()->ReleaseLockList(save));
+        EXPECT_EQ(Scalar("SELECT COUNT(*) AS N FROM YDI_LOCKS"), 0);
     }
 
     // The first column of the first row of a query, as a number; -1 when there is none.

@@ -1,20 +1,11 @@
 // Batches: one order per document under the save lock, failures per document, cancelling.
+#include <map>
+
 #include "FAuftragNeuAnlegenFixture.h"
+#include "SalesCallHook.h"
 #include "support/ChildProcess.h"
 
 namespace {
-
-std::unique_ptr<Y_ExchangeItemClass> Request(const std::vector<std::string>& numbers, bool withNumber = true)
-{
-    auto request = std::make_unique<Y_ExchangeItemClass>("service_data");
-    Y_ExchangeItemSequence* liste = request->AddSequence("belegliste");
-    for (const std::string& nr : numbers) {
-        Y_ExchangeItemClass* item = liste->AddItem(std::make_unique<Y_ExchangeItemClass>("beleg"));
-        item->AddStringValue("belegart", Y_AtVKBelegArt::KeyAuftrag);
-        if (withNumber) item->AddStringValue("belegnr", nr);
-    }
-    return request;
-}
 
 // Asks to stop once the given number of documents was begun.
 class StopAfter : public IWorkerThread {
@@ -46,7 +37,7 @@ TEST_F(Batch, EachDocumentGetsItsOrderAndAFailureSkipsOnlyItsDocument)
     ASSERT_TRUE(m_uc->ErzeugeFertigungsAuftragAusBeleg());
     const long long before = Scalar("SELECT COUNT(*) AS N FROM FERTIGUNGSAUFTRAG");
 
-    EXPECT_TRUE(m_uc->FAuftraegeStapelAnlegen(Request({"S1", "S2", "S3", "NIX"}).get()));
+    EXPECT_TRUE(m_uc->FAuftraegeStapelAnlegen(BatchRequest({"S1", "S2", "S3", "NIX"}).get()));
     Y_String_Array made;
     ASSERT_TRUE(m_uc->GetFAuftragNrListe(made));
     ASSERT_EQ(made.GetSize(), 2);
@@ -65,25 +56,74 @@ TEST_F(Batch, EachDocumentGetsItsOrderAndAFailureSkipsOnlyItsDocument)
     holder.Kill();
 }
 
+TEST_F(Batch, ANumberTakenMeanwhileCostsNoOtherDocumentItsOrderAndIsNeverStoredTwice)
+{
+    ErrorSinkScope errors;
+    AddAndTakeOver("S1", {1});
+    const std::vector<Y_ID> s2 = AddAndTakeOver("S2", {1, 2});
+    AddAndTakeOver("S3", {1});
+    Y_LStringW taken;
+    // Another workstation stores an order under the number drawn for S2 after it was checked,
+    // before S2's order is stored; its range's counter moves along, as a creation moves it.
+    SalesCallHook other(*m_sales, [&](const Y_LStringW& service, const Y_ExchangeItemClass& request) {
+        if (!taken.IsEmpty() || !service.EqualsNoCase(Uc::ServiceBelegInfo) || SalesCallHook::BelegNr(request) != "S2")
+            return;
+        taken = m_uc->GetFAuftragNr();
+        StoreOtherOrder(taken);
+        UseCase<Y_Uc_DorvNummernkreis>()->UpdateNummernKreis(Y_AtFAuftragArt::AVFertigung(), taken);
+    });
+    Y_DynamicForeignServiceRegistry* registry = Y_DynamicForeignServiceRegistry::GetInstance();
+    ASSERT_TRUE(m_sales->UnregisterFromRegistry());
+    ASSERT_TRUE(registry->RegisterExternalService(&other));
+    const bool ran = m_uc->FAuftraegeStapelAnlegen(BatchRequest({"S1", "S2", "S3"}).get());
+    ASSERT_TRUE(registry->UnRegisterService(other.GetModuleKey()));
+    ASSERT_TRUE(m_sales->RegisterWithRegistry());
+    EXPECT_TRUE(ran);
+    ASSERT_FALSE(taken.IsEmpty());
+
+    std::map<std::string, std::string> made;
+    Y_String_Array liste;
+    ASSERT_TRUE(m_uc->GetFAuftragNrListe(liste));
+    for (int i = 0; i < liste.GetSize(); ++i) {
+        const std::string line = liste.GetAt(i).str();
+        made[line.substr(0, line.find('|'))] = line.substr(line.find('|') + 1);
+    }
+    EXPECT_TRUE(made.count("S1") && made.count("S3"));
+    EXPECT_EQ(Scalar("SELECT COUNT(*) AS N FROM FERTIGUNGSAUFTRAG WHERE FAX_AUFTRAGNR = '" + taken.str() + "'"), 1);
+    // S2 is skipped and told, or goes on under another number; its positions follow it whole.
+    const long long inOrder = Scalar("SELECT COUNT(*) AS N FROM FERTIGUNGSPOSITION WHERE FAP_BELEGNR = 'S2'"
+                                       " AND COALESCE(FAP_FAUFTRAGNR, '') <> ''");
+    if (made.count("S2")) {
+        EXPECT_NE(made["S2"], taken.str());
+        EXPECT_EQ(inOrder, 2);
+        const Y_DorvFertigungsPosition* p = StoredPosition(s2[1]);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->GetFAuftragNr().Get().str(), made["S2"]);
+    } else {
+        EXPECT_EQ(inOrder, 0);
+        EXPECT_FALSE(errors.sink.Errors().empty());
+    }
+}
+
 TEST_F(Batch, NothingIsMadeForABadRequestALockHeldElsewhereOrNoKnownDocument)
 {
     ErrorSinkScope errors;
     AddAndTakeOver("S1", {1});
     const long long before = Scalar("SELECT COUNT(*) AS N FROM FERTIGUNGSAUFTRAG");
-    EXPECT_FALSE(m_uc->FAuftraegeStapelAnlegen(Request({"S1"}, false).get()));
+    EXPECT_FALSE(m_uc->FAuftraegeStapelAnlegen(BatchRequest({"S1"}, false).get()));
     EXPECT_TRUE(errors.sink.HasKey("YAF_ERR_MISSING_XVALUE"));
-    EXPECT_FALSE(m_uc->FAuftraegeStapelAnlegen(Request({"NIX", "NADA"}).get()));
+    EXPECT_FALSE(m_uc->FAuftraegeStapelAnlegen(BatchRequest({"NIX", "NADA"}).get()));
     EXPECT_FALSE(m_uc->FAuftraegeStapelAnlegen(nullptr));
     {
         ChildProcess holder({BuiltProgram("ydi_helper"), "hold", m_dir.File("dorv.db"), "named", Uc::SaveLockName});
         ASSERT_EQ(holder.ReadLine(), "HELD");
-        EXPECT_FALSE(m_uc->FAuftraegeStapelAnlegen(Request({"S1"}).get()));
+        EXPECT_FALSE(m_uc->FAuftraegeStapelAnlegen(BatchRequest({"S1"}).get()));
         EXPECT_TRUE(errors.sink.HasKey(Uc::KeySaveLocked));
         holder.Kill();
     }
     EXPECT_EQ(Scalar("SELECT COUNT(*) AS N FROM FERTIGUNGSAUFTRAG"), before);
     // Once free, the same batch runs.
-    EXPECT_TRUE(m_uc->FAuftraegeStapelAnlegen(Request({"S1"}).get()));
+    EXPECT_TRUE(m_uc->FAuftraegeStapelAnlegen(BatchRequest({"S1"}).get()));
     EXPECT_EQ(Scalar("SELECT COUNT(*) AS N FROM FERTIGUNGSAUFTRAG"), before + 1);
 }
 

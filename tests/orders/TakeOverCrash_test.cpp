@@ -29,19 +29,10 @@ TEST_F(TakeOverCrash, AKilledTakeOverLeavesEachDocumentWholeOrAbsentAndItsLocksA
         std::this_thread::sleep_for(std::chrono::microseconds(300 * (round++ % 8)));
         helper.Kill();
 
-        // Its locks are free for the next process: the save lock it held and the positions it locked.
-        Y_LockList save;
-        save.AddTail(YGetLockFactory()->CreateLock(Y_LStringW("aSaveFAuftrag"), true));
-        ASSERT_TRUE(YGetLockCtrl()->ApplyLockList(save));
-        EXPECT_TRUE(YGetLockCtrl()->ReleaseLockList(save));
-        EXPECT_EQ(Scalar("SELECT COUNT(*) AS N FROM YDI_LOCKS"), 0);
+        // Its locks are free for the next process: the save lock and what it locked besides.
+        ExpectLocksTakenOver();
 
-        Y_WorkSpace fresh(&m_db);
-        const auto check = fresh.DynamicSQLFind("PRAGMA integrity_check", 1);
-        ASSERT_TRUE(check && check->GetAnzahl() == 1);
-        X_String ok;
-        EXPECT_TRUE(check->GetElement(0)->GetString("integrity_check", ok));
-        EXPECT_EQ(ok.Get().str(), "ok");
+        EXPECT_EQ(IntegrityCheck(), "ok");
         // Whole or absent: five positions and their document, or neither.
         EXPECT_EQ(Scalar("SELECT COUNT(*) AS N FROM (SELECT FAP_BELEGNR, COUNT(*) AS C FROM FERTIGUNGSPOSITION"
                          " GROUP BY FAP_BELEGNR HAVING C <> 5)"),

@@ -6,34 +6,22 @@
 //   takeover_helper DB COUNT once   the same, each document once, and ends.
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "Dorv/frame/YUcDorv.h"
 #include "Dorv/orders/YUcDorvBelegBearbeiten.h"
-#include "YCS32U.h"
-#include "siblings/CapacityPlanningStandIn.h"
-#include "siblings/SalesDocumentStandIn.h"
+#include "HelperComponent.h"
 
 int main(int argc, char** argv)
 {
     if (argc < 3) return 2;
     const int count = std::atoi(argv[2]);
     const bool once = argc > 3 && std::string(argv[3]) == "once";
-    Y_CurrentUser::Set({"helper", "HE", Y_ID(8)});
-    Y_DataBase db;
-    if (!db.Open(argv[1])) return 1;
-    Y_WorkSpace ws(&db);
-    Y_SalesDocumentStandIn sales(&db);
-    Y_CapacityPlanningStandIn nupa;
-    Y_Error error;
-    if (!sales.Init(error) || !sales.RegisterWithRegistry() || !nupa.RegisterWithRegistry()) return 1;
-    auto root = std::unique_ptr<Y_Uc_Basis>(Y_Uc_Dorv::Create(&ws));
-    Y_Uc_Basis* started = root.get();
-    if (!YGetUcServer()->AddUseCase(Y_Uc_Dorv::GetClassNameW(), std::move(root)) || !started->Start()) return 1;
-    auto* edit = dynamic_cast<Y_Uc_DorvBelegBearbeiten*>(YGetUcServer()->GetUseCase("Y_Uc_DorvBelegBearbeiten"));
+    HelperComponent component;
+    auto* edit = component.Open(argv[1], "helper") ? component.UseCase<Y_Uc_DorvBelegBearbeiten>() : nullptr;
     if (!edit) return 1;
+    Y_SalesDocumentStandIn& sales = component.Sales();
+    Y_Error error;
 
     std::vector<Ypm_Beleg> belege(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {

@@ -162,6 +162,27 @@ TEST_F(BelegAuswaehlen, ColumnsAndCells)
     Y_ListItemRequestInfo beyond(0, 23);
     EXPECT_FALSE(m_model->GetTextForBelegQueryVListItem(beyond));
     EXPECT_FALSE(beyond.IsAnswered());
+
+    // The date cells are written as the client's regional scheme writes dates; a window opened for
+    // a client without a scheme, or with one not known, writes the standard.
+    struct Scheme {
+        const char* scheme;
+        const char* delivery;
+    };
+    const Scheme schemes[] = {
+        {"en_US", "03/01/2027"}, {"en_GB", "01/03/2027"}, {"sv_SE", "2027-03-01"}, {"nl-NL", "01-03-2027"},
+        {"de_AT", "01.03.2027"}, {"", "01.03.2027"},        {"xx_YY", "01.03.2027"},
+    };
+    for (const Scheme& c : schemes) {
+        YGetMandantenServer()->SetMandant(std::make_unique<Y_Mandant>("2", "Zweig", c.scheme));
+        Uc window(&m_ws);
+        ASSERT_TRUE(window.GetModel()->StartQuery());
+        Y_ListItemRequestInfo request(0, 14);
+        window.GetModel()->GetTextForBelegQueryVListItem(request);
+        EXPECT_EQ(request.GetText().str(), c.delivery) << c.scheme;
+        EXPECT_EQ(request.GetDate().Get(), Y_Date(2027, 3, 1)) << c.scheme;
+    }
+    YGetMandantenServer()->SetMandant(Y_UC_Mandanten::CreateStandardMandant());
 }
 
 // Each sortable column sorts the same in the database and in memory, both ways.

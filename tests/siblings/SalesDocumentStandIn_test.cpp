@@ -124,7 +124,7 @@ TEST_F(SiblingStandIns, SampleDocumentsAreReadCompletelyByTheComponent)
                 EXPECT_FALSE(text->IsNull() || text->Get().IsEmpty());
             EXPECT_GT(pos->GetStueck().Get(), 0);
             EXPECT_EQ(pos->GetFPosStatusKey().Get(), "DORV_0_VERFUEGBAR");
-            if (pos->GetPosType().Get() == "DORV_POSTYPE_KONSTRUKTION") {
+            if (pos->GetPosType().Get() == "konstruktion") {
                 ++constructions;
                 EXPECT_FALSE(pos->GetTechnicKey().GetModulName().IsEmpty());
                 EXPECT_FALSE(pos->IstTechnikInfoNull());

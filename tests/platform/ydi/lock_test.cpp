@@ -165,6 +165,61 @@ TEST_F(LockTest, LocksCostNoDiskFlushAndADataCommitOne)
     EXPECT_TRUE(YGetLockCtrl()->ReleaseLockList(list));
 }
 
+// Inside a transaction a lock is checked against the other processes at once and costs no write of
+// its own: what is released before the end was never seen by anyone, what is still held at the end
+// (committed or rolled back) stands from then on, and holds taken before and inside add up.
+TEST_F(LockTest, LocksTakenInsideATransactionAreCheckedAtOnceAndHeldFromItsEnd)
+{
+    auto lock = [](const char* name) {
+        Y_LockList list;
+        list.AddTail(YGetLockFactory()->CreateLock(Y_LStringW(name), true));
+        return list;
+    };
+    auto otherGets = [&](const char* name) {
+        Helper other({"hold", m_path, "named", name});
+        return other.ReadLine() == "HELD\n";
+    };
+    auto rows = [&] {   // our own (the helpers' stay behind when they are killed)
+        Y_DbStatement st = m_db.Prepare("SELECT COUNT(*) FROM YDI_LOCKS WHERE PID = ?");
+        st.BindInt64(0, getpid());
+        return st.Step() == Y_DbStatement::Row ? st.ColumnInt64(0) : -1;
+    };
+    {
+        Helper holder({"hold", m_path, "named", "theirs"});
+        ASSERT_EQ(holder.ReadLine(), "HELD\n");
+        ASSERT_TRUE(m_db.BeginTransaction());
+        EXPECT_FALSE(YGetLockCtrl()->ApplyLockList(lock("theirs")));
+        EXPECT_TRUE(YGetLockCtrl()->GetLastError().ContainsKey("YDI_ERR_LOCKED"));
+        ASSERT_TRUE(m_db.RollbackTransaction());
+    }
+
+    ASSERT_TRUE(YGetLockCtrl()->ApplyLockList(lock("twice")));
+    ASSERT_TRUE(m_db.BeginTransaction());
+    const long long before = rows();
+    ASSERT_TRUE(YGetLockCtrl()->ApplyLockList(lock("passing")));
+    ASSERT_TRUE(YGetLockCtrl()->ApplyLockList(lock("kept")));
+    ASSERT_TRUE(YGetLockCtrl()->ApplyLockList(lock("twice")));
+    EXPECT_EQ(YGetLockCtrl()->GetLockOwner(*lock("kept").GetHead()), Y_LockCtrl::GetOwnText());
+    ASSERT_TRUE(YGetLockCtrl()->ReleaseLockList(lock("passing")));
+    ASSERT_TRUE(YGetLockCtrl()->ReleaseLockList(lock("twice")));
+    EXPECT_EQ(rows(), before);
+    ASSERT_TRUE(m_db.CommitTransaction());
+    EXPECT_TRUE(otherGets("passing"));
+    EXPECT_FALSE(otherGets("kept"));
+    EXPECT_FALSE(otherGets("twice"));
+    ASSERT_TRUE(YGetLockCtrl()->ReleaseLockList(lock("twice")));
+    EXPECT_TRUE(otherGets("twice"));
+
+    // A roll-back keeps the locks taken in the transaction, as it keeps the ids drawn in it.
+    ASSERT_TRUE(m_db.BeginTransaction());
+    ASSERT_TRUE(YGetLockCtrl()->ApplyLockList(lock("rolled back")));
+    ASSERT_TRUE(m_db.RollbackTransaction());
+    EXPECT_FALSE(otherGets("rolled back"));
+    ASSERT_TRUE(YGetLockCtrl()->ReleaseLockList(lock("rolled back")));
+    ASSERT_TRUE(YGetLockCtrl()->ReleaseLockList(lock("kept")));
+    EXPECT_EQ(rows(), 0);
+}
+
 TEST_F(LockTest, OurLocksStandAgainstTheOtherProcessUntilReleased)
 {
     ASSERT_TRUE(YGetLockCtrl()->LockTable("YDITEST", "KEY"));

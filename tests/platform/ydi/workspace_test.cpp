@@ -2,6 +2,8 @@
 // lookups and the identity map.
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <filesystem>
 #include <thread>
 
@@ -399,6 +401,53 @@ TEST(DataBaseStatistics, SearchesGoByTheSelectiveIndexOnceTheTableHasGrown)
         ASSERT_EQ(found, 5);
     }
     EXPECT_NE(plan().find("DOCS_NR"), std::string::npos) << plan();
+}
+
+// Statistics sampled while no row referred to anything count every row as holding one value (NULL),
+// and each index's sample may tell another size of the table: a search by a reference still goes by
+// its index, it never reads the whole table.
+TEST(DataBaseStatistics, ASearchByAReferenceGoesByItsIndexWhenTheStatisticsSayEveryRowSharesIt)
+{
+    TempDir dir;
+    Y_DataBase db;
+    ASSERT_TRUE(db.Open(dir.File("refs.db")));
+    auto def = Y_TestRecord::CreateDef();
+    def->AddIndex(new Y_IndexDef("YDITEST_REF", "T_REF", false, true));
+    ASSERT_TRUE(db.RegisterDataContainerDef(def.get()));
+    Y_WorkSpace ws(&db);
+    const Y_ID order = Y_YidFactory::GetNewYid();
+    ASSERT_TRUE(ws.BeginTransaction(Y_LockList()));
+    for (int i = 0; i < 405; ++i) {
+        auto* r = new Y_TestRecord(Y_YidFactory::GetNewYid(), &ws);
+        r->name = "pos";
+        if (i >= 400) r->ref = order;
+        ASSERT_TRUE(ws.InsertObject(r));
+    }
+    ASSERT_TRUE(ws.CommitTransaction());
+    // What a sampled analysis of 400 rows per index left behind.
+    ASSERT_TRUE(db.Execute("ANALYZE"));
+    ASSERT_TRUE(db.Execute("DELETE FROM sqlite_stat1"));
+    ASSERT_TRUE(db.Execute("INSERT INTO sqlite_stat1 VALUES ('YDITEST', 'YDITEST_REF', '495 401'),"
+                           " ('YDITEST', 'YDITEST_NAME', '215 215')"));
+    ASSERT_TRUE(db.Execute("ANALYZE sqlite_schema"));
+
+    Y_TestRecord proto(&ws);
+    proto.ref = order;
+    auto list = ws.MultiFind(&proto, 10, false);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->GetAnzahl(), 5);
+    // The steps of whole-table scans that the connection's search statement made.
+    Y_DbStatement probe = db.Prepare("SELECT 1", false);
+    sqlite3* raw = sqlite3_db_handle(probe.Handle());
+    int searches = 0;
+    for (sqlite3_stmt* st = sqlite3_next_stmt(raw, nullptr); st; st = sqlite3_next_stmt(raw, st)) {
+        const std::string sql = sqlite3_sql(st);
+        if (sql.find("SELECT") != 0 || sql.find("T_REF") == std::string::npos || sql.find("WHERE") == std::string::npos)
+            continue;
+        ++searches;
+        EXPECT_EQ(sqlite3_stmt_status(st, SQLITE_STMTSTATUS_FULLSCAN_STEP, 0), 0) << sql;
+    }
+    EXPECT_EQ(searches, 1);
 }
 
 namespace {
