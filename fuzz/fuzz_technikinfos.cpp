@@ -3,21 +3,11 @@
 #include <cstdint>
 
 #include "YAF32U.h"
-
-namespace {
-// Reports of corrupt archives are expected; keep them off stderr.
-class QuietSink : public IErrorHandler {
-public:
-    void ReportError(const Y_Error&) override {}
-    void ReportText(const Y_LStringW&) override {}
-};
-}  // namespace
+#include "FuzzQuiet.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static QuietSink sink;
-    static const bool installed = (YGetActiveErrorHandler()->SetSink(&sink), true);
-    (void)installed;
+    InstallQuietSink();
 
     Y_Archive archive(std::vector<std::uint8_t>(data, data + size));
     Y_TechnikInfos infos;

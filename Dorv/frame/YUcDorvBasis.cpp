@@ -113,6 +113,14 @@ bool Y_Uc_DorvBasis::ApplyLockList(Y_LockList& locks, const Y_LStringW& lockText
     int attempts = 0;
     for (;;) {
         if (YGetLockCtrl()->ApplyLockList(locks)) return true;
+        if (LockOwnerText(locks).IsEmpty()) {
+            // Nobody holds the lock: it could not be taken at all (the lock table cannot be
+            // written). Waiting does not help, and a question would name no holder.
+            Y_Error failure = YGetLockCtrl()->GetLastError();
+            failure.AddHeadErrKey(KeyLockFailed, {lockText});
+            YGetActiveErrorHandler()->ReportError(failure);
+            break;
+        }
         if (retry == RetryReport) {
             ReportLockingFailure(locks, lockText);
             break;
@@ -136,9 +144,9 @@ void Y_Uc_DorvBasis::PauseBeforeRetry(int milliseconds) const
 
 Y_LStringW Y_Uc_DorvBasis::LockOwnerText(const Y_LockList& locks) const
 {
-    // The holder of the first lock that somebody holds: in a refused list of several, the first
-    // lock may well be free.
-    Y_LStringW owner;
+    // The holder the refusal named; read again, the lock may be free by now. Without one, the holder
+    // of the first lock that somebody holds: in a refused list of several, the first may be free.
+    Y_LStringW owner = Y_LockCtrl::RefusalOwner(YGetLockCtrl()->GetLastError());
     for (int i = 0; i < locks.GetCount() && owner.IsEmpty(); ++i) owner = YGetLockCtrl()->GetLockOwner(*locks.GetAt(i));
     if (const Y_User* user = YGetSettings()->GetUserManager()->GetUserByOwnerText(owner)) {
         if (!user->GetName().IsEmpty()) owner = owner + "(" + user->GetName() + ")";
@@ -500,15 +508,15 @@ Y_LockList Y_Uc_DorvBasis::SaveLockList()
     return locks;
 }
 
-void Y_Uc_DorvBasis::ReportSaveLocked(const Y_LockList& locks, const Y_LStringW& detail) const
+void Y_Uc_DorvBasis::ReportSaveLocked(const Y_LockList& locks, const Y_Error& refusal) const
 {
-    Y_LStringW who;
-    if (const Y_Lock* first = locks.GetHead()) who = YGetLockCtrl()->GetLockOwner(*first);
+    Y_LStringW who = Y_LockCtrl::RefusalOwner(refusal);
+    if (const Y_Lock* first = locks.GetHead(); first && who.IsEmpty()) who = YGetLockCtrl()->GetLockOwner(*first);
     const Y_User* user = YGetSettings()->GetUserManager()->GetUserByOwnerText(who);
     if (user && !user->GetName().IsEmpty()) who = "(" + user->GetName() + ")";
     Y_Error error;
     error.AddTailErrKey("DORV_FAUFTRAG_SAVE_LOCKED", {who});
-    error.AddTailDetailError(detail);
+    error.AddTailDetailError(refusal.ToText());
     GetErrorHandler()->ReportError(error);
 }
 
@@ -517,7 +525,7 @@ bool Y_Uc_DorvBasis::SetSaveLock(bool& holds) const
     if (holds) return true;
     const Y_LockList locks = SaveLockList();
     if (!YGetLockCtrl()->ApplyLockList(locks)) {
-        ReportSaveLocked(locks, YGetLockCtrl()->GetLastError().ToText());
+        ReportSaveLocked(locks, YGetLockCtrl()->GetLastError());
         return false;
     }
     holds = true;

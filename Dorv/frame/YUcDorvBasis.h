@@ -33,6 +33,8 @@ public:
     static constexpr const char* KeyYpmServiceCall = "DORV_ERR_YPM_SERVICECALL";
     static constexpr const char* KeyPositionNotFound = "UXE_ERR_LOV_POSENTRY_NOT_FOUND_KEY";
     static constexpr const char* KeyObjectLocked = "YAF_ERR_OBJECTLOCKED";
+    // A lock nobody holds that could not be taken all the same.
+    static constexpr const char* KeyLockFailed = "DORV_ERR_LOCK_FAILED";
     static constexpr const char* KeyLockCaption = "CAPTION_QTEL_MSG";
     static constexpr const char* ServiceNeedsNotify = "$needs_fertigung_notify";
 
@@ -98,7 +100,7 @@ protected:
     bool SetSaveLock(bool& holds) const;
     bool ResetSaveLock(bool& holds) const;
     static Y_LockList SaveLockList();
-    void ReportSaveLocked(const Y_LockList& locks, const Y_LStringW& detail) const;
+    void ReportSaveLocked(const Y_LockList& locks, const Y_Error& refusal) const;
     // The pause before a silent retry; the base sleeps.
     virtual void PauseBeforeRetry(int milliseconds) const;
 

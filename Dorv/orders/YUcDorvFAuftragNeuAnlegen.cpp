@@ -367,15 +367,14 @@ bool Y_Uc_DorvFAuftragNeuAnlegen::InsertFertigungsAuftrag(Y_DorvFertigungsAuftra
     }
     if (!begun) {
         // Nothing may be written outside a transaction: the store stops here.
-        const Y_LStringW detail =
-            beginError.IsEmpty() ? YGetLockCtrl()->GetLastError().ToText() : beginError.ToText();
-        if (!YGetLockCtrl()->GetLockOwner(*locks.GetHead()).IsEmpty()) {
-            ReportSaveLocked(locks, detail);
+        const Y_Error refusal = beginError.IsEmpty() ? YGetLockCtrl()->GetLastError() : beginError;
+        if (!Y_LockCtrl::RefusalOwner(refusal).IsEmpty()) {
+            ReportSaveLocked(locks, refusal);
         } else {
             // Not a lock of somebody else: the database would not begin.
             Y_Error error;
             error.AddTailErrKey(KeySaveFailed, {nummer});
-            error.AddTailDetailError(detail);
+            error.AddTailDetailError(refusal.ToText());
             GetErrorHandler()->ReportError(error);
         }
         return false;

@@ -150,20 +150,26 @@ bool Y_UC_Nummernkreise::EnsureTable(Y_DataBase*& db)
     if (m_boundDb == db && m_boundPath == db->GetPath()) return true;
     m_current.clear();   // ranges of another database; the objects stay valid for their holders
     m_boundDb = nullptr;
-    // Registration and the standard ranges in one transaction: of two processes opening a new
-    // database together, only the first creates the standard ranges.
-    WriteScope tx(db);
-    if (!tx.IsOpen()) return false;
-    const bool existed = db->TableExists(TableName);
     auto def = CreateDataContainerDef();
-    if (!db->RegisterDataContainerDef(def.get())) return false;
-    if (!existed) {
-        for (Y_NummernkreisDaten d : Y_StdNummernkreis::GetStandardNummernkreise()) {
-            d.id = Y_YidFactory::GetNewYid();
-            if (!InsertRow(db, d)) return false;
+    if (db->TableExists(TableName)) {
+        // The table is there: registering writes only what is missing, so reading the ranges of a
+        // database in use waits for no writer.
+        if (!db->RegisterDataContainerDef(def.get())) return false;
+    } else {
+        // Registration and the standard ranges in one transaction: of two processes opening a new
+        // database together, only the first creates the standard ranges.
+        WriteScope tx(db);
+        if (!tx.IsOpen()) return false;
+        const bool existed = db->TableExists(TableName);
+        if (!db->RegisterDataContainerDef(def.get())) return false;
+        if (!existed) {
+            for (Y_NummernkreisDaten d : Y_StdNummernkreis::GetStandardNummernkreise()) {
+                d.id = Y_YidFactory::GetNewYid();
+                if (!InsertRow(db, d)) return false;
+            }
         }
+        if (!tx.Commit()) return false;
     }
-    if (!tx.Commit()) return false;
     m_boundDb = db;
     m_boundPath = db->GetPath();
     return true;
@@ -383,7 +389,13 @@ bool Y_UC_Nummernkreise::SearchFreeNumber(const Y_ID& id, const BelegtTest& test
     bool fest = false;
     // Bounded by the range's end; a form without counter has exactly one number to try.
     for (long long counter = d.zaehler;; ++counter) {
-        if (counts && (counter > d.maxZaehler || counter < d.minZaehler)) {
+        if (counts && counter < d.minZaehler) {
+            // Set below its range past the services (the search only climbs, so this is the start).
+            ReportKey("YCS_ERR_NKREIS_UNTER_MIN",
+                      {d.key, Y_LStringW::FromInt(counter), Y_LStringW::FromInt(d.minZaehler)});
+            return false;
+        }
+        if (counts && counter > d.maxZaehler) {
             ReportKey(counter == d.zaehler ? "YCS_ERR_NKREIS_ERSCHOEPFT" : "YCS_ERR_NKREIS_VOLL", {d.key});
             return false;
         }

@@ -66,8 +66,9 @@ public:
     // The first number from the counter upwards that the test finds free. With draw, the counter
     // moves past it in the same writing transaction; without, it stays. The search ends at the
     // range's end with "YCS_ERR_NKREIS_VOLL" (every number taken) or "YCS_ERR_NKREIS_ERSCHOEPFT"
-    // (nothing left), and with "YCS_ERR_NKREIS_PRUEFUNG" when the test fails: a number that could
-    // not be tested is never taken for free.
+    // (nothing left), with "YCS_ERR_NKREIS_UNTER_MIN" for a counter below the lowest number, and
+    // with "YCS_ERR_NKREIS_PRUEFUNG" when the test fails: a number that could not be tested is never
+    // taken for free.
     using BelegtTest = std::function<Y_NKreisBelegung(const Y_LStringW& number)>;
     bool SearchFreeNumber(const Y_ID& id, const BelegtTest& test, bool draw, Y_LStringW& number,
                           const Y_LStringW& vorgangNr = {}, const Y_LStringW& belegNr = {});

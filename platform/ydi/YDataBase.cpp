@@ -188,9 +188,31 @@ std::string Y_DbStatement::ColumnText(int i) const
 
 void Y_DbStatement::ReadValue(int i, Y_ColumnType type, X_DataType& target) const
 {
-    if (sqlite3_column_type(m_stmt, i) == SQLITE_NULL) {
+    const int storage = sqlite3_column_type(m_stmt, i);
+    if (storage == SQLITE_NULL) {
         target.SetNull();
         return;
+    }
+    switch (target.GetKind()) {
+    case X_TypeKind::Id:
+    case X_TypeKind::Int32:
+    case X_TypeKind::Int64:
+    case X_TypeKind::Bool:
+        // A text, a blob or a fraction where a whole number belongs (written past the library) would
+        // read as 0 or cut; it is reported and read as empty, as an unreadable blob is.
+        if (storage != SQLITE_INTEGER) {
+            const char* name = sqlite3_column_name(m_stmt, i);
+            const char* table = sqlite3_column_table_name(m_stmt, i);
+            Report("YDI_ERR_STORAGE_CLASS",
+                   {Y_LStringW(table ? table : ""), Y_LStringW(name ? name : ""),
+                    Y_LStringW(storage == SQLITE_TEXT ? "text" : storage == SQLITE_BLOB ? "blob" : "floating-point")},
+                   {});
+            target.SetNull();
+            return;
+        }
+        break;
+    default:
+        break;
     }
     switch (target.GetKind()) {
     case X_TypeKind::Id: static_cast<X_Id&>(target).Set(Y_ID(sqlite3_column_int64(m_stmt, i))); return;
@@ -276,9 +298,17 @@ bool Y_DataBase::Open(const Y_LStringW& path, const Y_DataBaseSettings& settings
     m_settings = settings;
     if (m_settings.idBlockSize < 1) m_settings.idBlockSize = 1;
     m_path = path;
+    // The name is a path as it stands: SQLite would take "file:..." for a URI (whose parameters can
+    // switch file locking off or keep the data in memory) and ":memory:" for no file at all.
+    std::string file = path.str();
+    if (file.empty()) {
+        Report("YDI_ERR_OPEN", {path}, "no file name");
+        return false;
+    }
+    if (file.rfind("file:", 0) == 0 || file == ":memory:") file = "./" + file;
+    const int mode = m_settings.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                             ydi::CountingVfsName());
+    int rc = sqlite3_open_v2(file.c_str(), &db, mode | SQLITE_OPEN_NOMUTEX, ydi::CountingVfsName());
     if (rc != SQLITE_OK) {
         Report("YDI_ERR_OPEN", {path}, db ? Y_LStringW(sqlite3_errmsg(db)) : Y_LStringW(sqlite3_errstr(rc)));
         if (db) sqlite3_close(db);
@@ -289,8 +319,10 @@ bool Y_DataBase::Open(const Y_LStringW& path, const Y_DataBaseSettings& settings
     sqlite3_extended_result_codes(m_db, 1);
     sqlite3_busy_timeout(m_db, m_settings.busyTimeoutMs);
     RegisterCollations(m_db);
-    bool ok = UseWal() && SetDurable(true) &&
-              Execute("PRAGMA foreign_keys=ON") && Execute("PRAGMA analysis_limit=400") && CreateOwnTables();
+    // SQLite opens a file the user may only read for reading: nothing is switched or created then.
+    m_readOnly = sqlite3_db_readonly(m_db, "main") == 1;
+    bool ok = (m_readOnly || UseWal()) && SetDurable(true) && Execute("PRAGMA foreign_keys=ON") &&
+              Execute("PRAGMA analysis_limit=400") && (m_readOnly || CreateOwnTables());
     if (!ok) {
         Close();
         return false;
@@ -312,6 +344,7 @@ void Y_DataBase::Close()
     m_cachedText.clear();
     sqlite3_close_v2(m_db);
     m_db = nullptr;
+    m_readOnly = false;
     m_synchronous = -1;
     m_idNext = m_idEnd = 0;
 }
@@ -459,6 +492,10 @@ bool Y_DataBase::BeginTransaction()
         Report("YDI_ERR_NO_DATABASE", {}, {});
         return false;
     }
+    if (m_readOnly) {
+        Report("YDI_ERR_READ_ONLY", {m_path}, {});
+        return false;
+    }
     if (m_depth == 0) {
         // The outer savepoint lets a roll-back undo the work and still keep the durable changes
         // (id counter, lock rows) under the same write lock.
@@ -491,6 +528,11 @@ bool Y_DataBase::CommitTransaction()
         Report("YDI_ERR_NO_TRANSACTION", {}, {});
         return false;
     }
+    if (sqlite3_get_autocommit(m_db)) {
+        if (m_depth == 1) Report("YDI_ERR_TRANSACTION_LOST", {m_path}, {});
+        EndLostLevel();
+        return false;
+    }
     if (m_depth > 1) {
         if (!Execute("RELEASE ydi_" + std::to_string(m_depth - 1))) return false;
         --m_depth;
@@ -506,18 +548,7 @@ bool Y_DataBase::CommitTransaction()
     if (!ok) {
         // Never leave the transaction open: undo it, then make the durable changes once more.
         if (!sqlite3_get_autocommit(m_db)) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-        std::vector<std::function<bool()>> replay;
-        replay.swap(m_durable);
-        std::vector<HeldLock> held;
-        held.swap(m_heldInTx);
-        EndOuterTransaction();
-        if (!replay.empty() || !held.empty())
-            RunInOwnTransaction(
-                [&] {
-                    for (auto& r : replay) r();
-                    return WriteHeldInTransaction(held);
-                },
-                false);
+        EndLostLevel();
         return false;
     }
     EndOuterTransaction();
@@ -547,10 +578,39 @@ void Y_DataBase::EndOuterTransaction()
     m_mutex.unlock();   // the hold taken by BeginTransaction
 }
 
+// Ends one level of a transaction that is undone already (SQLite's savepoints are gone); the
+// outermost makes the changes that outlive a roll-back again, in a transaction of their own.
+void Y_DataBase::EndLostLevel()
+{
+    if (m_depth > 1) {
+        --m_depth;
+        m_durableMarks.pop_back();
+        return;
+    }
+    std::vector<std::function<bool()>> replay;
+    replay.swap(m_durable);
+    std::vector<HeldLock> held;
+    held.swap(m_heldInTx);
+    EndOuterTransaction();
+    if (!replay.empty() || !held.empty())
+        RunInOwnTransaction(
+            [&] {
+                for (auto& r : replay) r();
+                return WriteHeldInTransaction(held);
+            },
+            false);
+}
+
 bool Y_DataBase::RollbackTransaction()
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     if (m_depth == 0) return false;
+    if (sqlite3_get_autocommit(m_db)) {
+        // SQLite undid the whole transaction by itself (a full disk, a read or write error).
+        if (m_depth == 1) Report("YDI_ERR_TRANSACTION_LOST", {m_path}, {});
+        EndLostLevel();
+        return true;   // undone, as asked
+    }
     const std::size_t mark = m_durableMarks.back();
     std::vector<std::function<bool()>> replay(m_durable.begin() + static_cast<std::ptrdiff_t>(mark), m_durable.end());
     bool ok;
@@ -579,6 +639,10 @@ bool Y_DataBase::RunInOwnTransaction(const std::function<bool()>& change, bool d
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     if (!m_db) return false;
+    if (m_readOnly) {
+        Report("YDI_ERR_READ_ONLY", {m_path}, {});
+        return false;
+    }
     if (!durable && !SetDurable(false)) return false;
     bool ok = Execute("BEGIN IMMEDIATE");
     if (ok && !change()) {

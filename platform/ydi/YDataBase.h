@@ -52,6 +52,9 @@ struct Y_DataBaseSettings {
     int busyTimeoutMs = 10000;
     // Size of the id blocks drawn from the counter row.
     int idBlockSize = 1000;
+    // Open for reading only: nothing is switched or created, every transaction is refused. A file
+    // the user may only read is opened so without being asked.
+    bool readOnly = false;
 };
 
 // A prepared statement, handed out by the database. A handle holds the database's mutex for its
@@ -125,6 +128,7 @@ public:
     const Y_DataBaseSettings& GetSettings() const { return m_settings; }
 
     bool IsOpen() const override { return m_db != nullptr; }
+    bool IsReadOnly() const { return m_readOnly; }
     Y_LStringW GetPath() const override { return m_path; }
     bool RegisterDataContainerDef(const Y_DataContainerDef* def) override;
     const Y_DataContainerDef* GetDataContDef(const Y_LStringW& tableName) const override;
@@ -196,6 +200,7 @@ private:
     // NORMAL) or without a flush of its own (NORMAL).
     bool SetDurable(bool durable);
     void EndOuterTransaction();
+    void EndLostLevel();
     void RefreshPlannerStatistics();
 
     // A lock taken inside the open transaction: held in memory, its row written when the transaction ends.
@@ -215,6 +220,7 @@ private:
     Y_DataBaseSettings m_settings;
     mutable std::recursive_mutex m_mutex;
     int m_depth = 0;
+    bool m_readOnly = false;
     int m_synchronous = -1;   // as set on the connection: 2 FULL, 1 NORMAL, -1 not known
     std::vector<std::function<bool()>> m_durable;   // changes to repeat after a roll-back
     std::vector<std::size_t> m_durableMarks;        // m_durable's size when each nesting level began

@@ -368,6 +368,16 @@ Y_Error Y_LockCtrl::GetLastError() const
     return m_lastError;
 }
 
+Y_LStringW Y_LockCtrl::RefusalOwner(const Y_Error& refusal)
+{
+    for (int i = 0; i < refusal.GetCount(); ++i) {
+        const Y_ErrorEntry* e = refusal.GetAt(i);
+        if (e && e->kind == Y_ErrorEntry::Kind::Key && e->text.EqualsNoCase("YDI_ERR_LOCKED") && e->params.size() >= 2)
+            return e->params[1];
+    }
+    return {};
+}
+
 bool Y_LockCtrl::ApplyLockList(const Y_LockList& list)
 {
     Y_Error e;

@@ -77,6 +77,9 @@ public:
     // The owner text of whoever holds the lock (another process first), empty when it is free.
     Y_LStringW GetLockOwner(const Y_Lock& lock);
     Y_Error GetLastError() const;
+    // The owner text a refusal names (the holder of its first refused lock); empty when it is no
+    // lock refusal. Read from the refusal itself: the holder may have let go since.
+    static Y_LStringW RefusalOwner(const Y_Error& refusal);
 
     bool LockTable(const Y_LStringW& tableName, const Y_LStringW& key);
     bool UnLockTable(const Y_LStringW& tableName, const Y_LStringW& key);

@@ -13,11 +13,13 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <string_view>
 #include <system_error>
 
+#include <libxml/SAX2.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <libxml/xmlerror.h>
@@ -217,6 +219,25 @@ void RefuseDoctype(void* ctx, const xmlChar* /*name*/, const xmlChar* /*external
 {
     t_sawDoctype = true;
     xmlStopParser(static_cast<xmlParserCtxtPtr>(ctx));
+}
+
+// Elements and attributes the parser of this thread has made so far, and whether it stopped at the
+// cap: each costs the parse tree and then the exchange tree far more than its bytes in the file.
+thread_local std::size_t t_nodes = 0;
+thread_local bool t_tooManyNodes = false;
+std::atomic<std::size_t> g_maxNodeCount{Y_ExchangeItemDOMLoader::DefaultMaxNodeCount};
+
+void CountingStartElement(void* ctx, const xmlChar* localname, const xmlChar* prefix, const xmlChar* uri,
+                          int nbNamespaces, const xmlChar** namespaces, int nbAttributes, int nbDefaulted,
+                          const xmlChar** attributes)
+{
+    t_nodes += 1 + static_cast<std::size_t>(nbAttributes > 0 ? nbAttributes : 0);
+    if (t_nodes > g_maxNodeCount) {
+        t_tooManyNodes = true;
+        xmlStopParser(static_cast<xmlParserCtxtPtr>(ctx));
+        return;
+    }
+    xmlSAX2StartElementNs(ctx, localname, prefix, uri, nbNamespaces, namespaces, nbAttributes, nbDefaulted, attributes);
 }
 
 class Reader {
@@ -436,16 +457,22 @@ void Refuse(Y_Error& error, const char* key, const Y_LStringW& source, const std
     if (!detail.empty()) error.AddTailDetailError(Y_LStringW(detail));
 }
 
-std::unique_ptr<Y_ExchangeItem> Parse(const std::string& bytes, const Y_LStringW& source, Y_Error& error)
+// Where the parser reads its input from, a piece at a time: it keeps only a window of the input
+// beside the parse tree, never a copy of all of it. read gives at most size bytes, 0 at the end,
+// -1 on failure.
+struct XmlSource {
+    std::function<int(char* buffer, int size)> read;
+};
+
+int ReadXmlSource(void* context, char* buffer, int size) { return static_cast<XmlSource*>(context)->read(buffer, size); }
+
+int CloseXmlSource(void*) { return 0; }
+
+// readFailed: what the source knows of a failed read (reported in place of the parser's complaint).
+std::unique_ptr<Y_ExchangeItem> Parse(XmlSource& input, const Y_LStringW& source, Y_Error& error,
+                                      const std::function<bool(Y_Error&)>& readFailed = {})
 {
     InitLibXml();
-    const std::size_t cap = Y_ExchangeItemDOMLoader::GetMaxInputSize();
-    if (bytes.size() > cap) {
-        Refuse(error, "YRL_ERR_XML_TOO_LARGE", source, {},
-               {Y_LStringW::FromInt(static_cast<long long>(bytes.size())), Y_LStringW::FromInt(static_cast<long long>(cap))});
-        return nullptr;
-    }
-
     xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
     if (!ctxt) {
         Refuse(error, "YRL_ERR_XML_MALFORMED", source, "the XML parser could not be created");
@@ -453,17 +480,27 @@ std::unique_ptr<Y_ExchangeItem> Parse(const std::string& bytes, const Y_LStringW
     }
     t_sawDoctype = false;
     t_firstError.clear();
+    t_nodes = 0;
+    t_tooManyNodes = false;
     ctxt->sax->internalSubset = RefuseDoctype;
+    ctxt->sax->startElementNs = CountingStartElement;
     ctxt->sax->serror = KeepFirstError;
     // No entity substitution, no DTD loading, no network, no size limits lifted; errors are
     // collected here rather than printed.
     const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_NOCDATA;
-    xmlDocPtr doc = xmlCtxtReadMemory(ctxt, bytes.data(), static_cast<int>(bytes.size()), nullptr, "UTF-8", options);
+    xmlDocPtr doc = xmlCtxtReadIO(ctxt, ReadXmlSource, CloseXmlSource, &input, nullptr, "UTF-8", options);
+    const bool wellFormed = ctxt->wellFormed;
+    xmlFreeParserCtxt(ctxt);
 
     std::unique_ptr<Y_ExchangeItem> result;
-    if (t_sawDoctype || (doc && (doc->intSubset || doc->extSubset))) {
+    if (readFailed && readFailed(error)) {
+        // The source has said why.
+    } else if (t_sawDoctype || (doc && (doc->intSubset || doc->extSubset))) {
         Refuse(error, "YRL_ERR_XML_DOCTYPE", source, "document type declarations are not accepted");
-    } else if (!doc || !ctxt->wellFormed) {
+    } else if (t_tooManyNodes) {
+        Refuse(error, "YRL_ERR_XML_TOO_MANY_NODES", source, {},
+               {Y_LStringW::FromInt(static_cast<long long>(g_maxNodeCount.load()))});
+    } else if (!doc || !wellFormed) {
         Refuse(error, "YRL_ERR_XML_MALFORMED", source, t_firstError.empty() ? "not well-formed XML" : TrimmedMessage(t_firstError.c_str()));
     } else {
         const xmlNode* root = xmlDocGetRootElement(doc);
@@ -472,8 +509,13 @@ std::unique_ptr<Y_ExchangeItem> Parse(const std::string& bytes, const Y_LStringW
         if (!result) Refuse(error, "YRL_ERR_XML_CONTENT", source, problem.empty() ? "no root element" : problem);
     }
     if (doc) xmlFreeDoc(doc);
-    xmlFreeParserCtxt(ctxt);
     return result;
+}
+
+void RefuseTooLarge(Y_Error& error, const Y_LStringW& source, std::uint64_t size, std::size_t cap)
+{
+    Refuse(error, "YRL_ERR_XML_TOO_LARGE", source, {},
+           {Y_LStringW::FromInt(static_cast<long long>(size)), Y_LStringW::FromInt(static_cast<long long>(cap))});
 }
 
 }   // namespace
@@ -486,10 +528,27 @@ void Y_ExchangeItemDOMLoader::SetMaxInputSize(std::size_t bytes)
 
 std::size_t Y_ExchangeItemDOMLoader::GetMaxInputSize() { return g_maxInputSize; }
 
+void Y_ExchangeItemDOMLoader::SetMaxNodeCount(std::size_t nodes) { g_maxNodeCount = nodes; }
+
+std::size_t Y_ExchangeItemDOMLoader::GetMaxNodeCount() { return g_maxNodeCount; }
+
 std::unique_ptr<Y_ExchangeItem> Y_ExchangeItemDOMLoader::CreateFromXMLString(const Y_LStringW& xml, Y_Error& error,
                                                                              const Y_LStringW& sourceName)
 {
-    return Parse(xml.str(), sourceName, error);
+    const std::string& bytes = xml.str();
+    const std::size_t cap = GetMaxInputSize();
+    if (bytes.size() > cap) {
+        RefuseTooLarge(error, sourceName, bytes.size(), cap);
+        return nullptr;
+    }
+    std::size_t at = 0;
+    XmlSource input{[&](char* buffer, int size) {
+        const std::size_t n = std::min(bytes.size() - at, static_cast<std::size_t>(size));
+        std::memcpy(buffer, bytes.data() + at, n);
+        at += n;
+        return static_cast<int>(n);
+    }};
+    return Parse(input, sourceName, error);
 }
 
 std::unique_ptr<Y_ExchangeItem> Y_ExchangeItemDOMLoader::CreateFromXMLFile(const Y_LStringW& fileName, Y_Error& error)
@@ -512,30 +571,34 @@ std::unique_ptr<Y_ExchangeItem> Y_ExchangeItemDOMLoader::CreateFromXMLFile(const
     }
     const std::size_t cap = GetMaxInputSize();
     if (static_cast<std::uint64_t>(st.st_size) > cap) {
-        Refuse(error, "YRL_ERR_XML_TOO_LARGE", fileName, {},
-               {Y_LStringW::FromInt(static_cast<long long>(st.st_size)), Y_LStringW::FromInt(static_cast<long long>(cap))});
+        RefuseTooLarge(error, fileName, static_cast<std::uint64_t>(st.st_size), cap);
         return nullptr;
     }
-    // Read at most one byte past the cap: a file that grows while it is read is still caught.
-    std::string bytes;
-    bytes.resize(static_cast<std::size_t>(st.st_size));
-    std::size_t got = 0;
-    for (;;) {
-        if (got == bytes.size()) {
-            if (bytes.size() > cap) break;
-            bytes.resize(std::min(cap + 1, bytes.size() + 65536));
+    // The parser reads the file as it goes. A file that grows past the cap while it is read is
+    // still caught: the reading stops one byte past the cap.
+    std::uint64_t got = 0;
+    int readErrno = 0;
+    XmlSource input{[&](char* buffer, int size) {
+        const std::uint64_t room = cap + 1 - std::min<std::uint64_t>(got, cap + 1);
+        const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(room, static_cast<std::uint64_t>(size)));
+        if (want == 0) return -1;
+        for (;;) {
+            const ssize_t n = ::read(fd, buffer, want);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                readErrno = errno;
+                return -1;
+            }
+            got += static_cast<std::uint64_t>(n);
+            return got > cap ? -1 : static_cast<int>(n);
         }
-        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            Refuse(error, "YRL_ERR_XML_OPEN", fileName, std::strerror(errno));
-            return nullptr;
-        }
-        if (n == 0) break;
-        got += static_cast<std::size_t>(n);
-    }
-    bytes.resize(got);
-    return Parse(bytes, fileName, error);
+    }};
+    return Parse(input, fileName, error, [&](Y_Error& e) {
+        if (got > cap) RefuseTooLarge(e, fileName, got, cap);
+        else if (readErrno != 0) Refuse(e, "YRL_ERR_XML_OPEN", fileName, std::strerror(readErrno));
+        else return false;
+        return true;
+    });
 }
 
 bool Y_ExchangeItemXMLWriter::WriteToXMLString(const Y_ExchangeItem& item, Y_LStringW& xml, Y_Error& error)

@@ -36,6 +36,12 @@ public:
     // Largest input accepted, in bytes (the framework sets it from the system settings).
     static void SetMaxInputSize(std::size_t bytes);
     static std::size_t GetMaxInputSize();
+    // Most elements and attributes one input may hold; beyond, it is refused while it is parsed
+    // ("YRL_ERR_XML_TOO_MANY_NODES"). Each costs far more memory than its bytes in the file: the
+    // default keeps the reading of an input at the size cap well below 200 MB.
+    static constexpr std::size_t DefaultMaxNodeCount = 300000;
+    static void SetMaxNodeCount(std::size_t nodes);
+    static std::size_t GetMaxNodeCount();
 };
 
 // Writes a tree as XML (UTF-8, indented). A name that XML cannot carry fails the write with

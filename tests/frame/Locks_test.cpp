@@ -120,6 +120,23 @@ TEST_F(LockRetry, ReportModeShowsTheOwnerOnceAndFails)
     }
 }
 
+// The holder named in a message is the one the refusal met: read again afterwards, the lock may
+// have been let go meanwhile and the message would name nobody.
+TEST_F(LockRetry, TheRefusalKeepsItsHolderAfterTheHolderLetGo)
+{
+    Y_LockList locks;
+    locks.AddTail(YGetLockFactory()->CreateLock(Y_ID(kId), kKind, true));
+    ASSERT_FALSE(YGetLockCtrl()->ApplyLockList(locks));
+    m_holder->Kill();
+    EXPECT_TRUE(YGetLockCtrl()->GetLockOwner(*locks.GetHead()).IsEmpty());
+    EXPECT_TRUE(Y_LockCtrl::RefusalOwner(YGetLockCtrl()->GetLastError()).StartsWith("helper@"))
+        << YGetLockCtrl()->GetLastError().ToText().str();
+    // Another failure than a refusal names nobody.
+    Y_Error other;
+    other.AddTailErrKey("YDI_ERR_LOCK_TABLE");
+    EXPECT_TRUE(Y_LockCtrl::RefusalOwner(other).IsEmpty());
+}
+
 TEST_F(LockRetry, AskModeRetriesAsLongAsTheUserWants)
 {
     // 2 is what callers pass; any value but 0 and 1 asks as well.

@@ -3,8 +3,10 @@
 //                              positions into the sales-document stand-in when it has none, takes
 //                              the named lock "aSaveFAuftrag", then takes the documents over again
 //                              and again, printing "TOOK n" after each, until it is killed.
+//   takeover_helper DB COUNT once   the same, each document once, and ends.
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "Dorv/orders/YUcDorvBelegBearbeiten.h"
@@ -14,6 +16,7 @@ int main(int argc, char** argv)
 {
     if (argc < 3) return 2;
     const int count = std::atoi(argv[2]);
+    const bool once = argc > 3 && std::string(argv[3]) == "once";
     HelperComponent component;
     auto* edit = component.Open(argv[1], "helper") ? component.UseCase<Y_Uc_DorvBelegBearbeiten>() : nullptr;
     if (!edit) return 1;
@@ -47,5 +50,7 @@ int main(int argc, char** argv)
         if (!edit->UebernehmeBelegFromYPM(item.get(), b.belegArt, b.belegNr)) return 1;
         std::printf("TOOK %d\n", n);
         std::fflush(stdout);
+        // Every take-over is committed: the process ends without taking the component down.
+        if (once && n == count) std::_Exit(0);
     }
 }

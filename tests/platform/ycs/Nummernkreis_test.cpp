@@ -186,6 +186,15 @@ TEST_F(NummernkreisTest, UsedUpRangeFailsAndKeepsItsCounter)
     EXPECT_TRUE(errors.sink.HasKey("YCS_ERR_NKREIS_ERSCHOEPFT"));
     EXPECT_EQ(Counter(id), 10);
 
+    // A counter set below the lowest number past the services is told as such, not as used up.
+    ASSERT_TRUE(db.Execute("UPDATE " + std::string(Y_UC_Nummernkreise::TableName) +
+                           " SET NK_ZAEHLER = 3 WHERE NK_ID = " + id.ToString().str()));
+    errors.sink.Clear();
+    EXPECT_FALSE(server->DrawNextNumber(id, n));
+    EXPECT_TRUE(errors.sink.HasKey("YCS_ERR_NKREIS_UNTER_MIN"));
+    EXPECT_FALSE(errors.sink.HasKey("YCS_ERR_NKREIS_ERSCHOEPFT"));
+    EXPECT_EQ(Counter(id), 3);
+
     // The generator gives nothing beyond the end either, so a search by offsets stops there.
     auto object = server->GetNummernkreis(id)->CreateNKObject();
     Y_NKreisGenerator generator;

@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <filesystem>
 #include <thread>
 
 #include "YDI32U.h"
@@ -484,6 +485,112 @@ TEST_F(WorkSpaceTest, IdsNeverRepeatAtTheEndOfTheRangeOrAfterTheCounterRowIsLost
 
 // Opening a database in use, and registering its tables again, only reads: a writer holding a long
 // transaction keeps nobody from opening it.
+// Written past the library, an INTEGER column may hold another storage class; reading it as a
+// number would make one up (0, or a cut fraction).
+TEST_F(WorkSpaceTest, AWholeNumberColumnOfAnotherStorageClassIsReportedAndReadAsEmpty)
+{
+    Y_TestRecord* r = NewRecord("n");
+    r->count = 5;
+    r->ref = Y_ID(9);
+    ASSERT_TRUE(m_ws.InsertObject(r));
+    const std::string id = r->GetYid().Get().ToString().str();
+    struct Case {
+        const char* value;
+        const char* storage;
+    };
+    for (const Case& c : {Case{"'abc'", "text"}, Case{"x'0102'", "blob"}, Case{"2.5", "floating-point"}}) {
+        SCOPED_TRACE(c.value);
+        ASSERT_TRUE(m_db.Execute(std::string("UPDATE YDITEST SET T_COUNT = ") + c.value + ", T_REF = 9 WHERE T_ID = " + id));
+        m_errors.Clear();
+        auto fresh = FreshWorkSpace();
+        Y_TestRecord proto(r->GetYid().Get(), fresh.get());
+        auto* back = dynamic_cast<Y_TestRecord*>(fresh->Find(&proto));
+        ASSERT_NE(back, nullptr);
+        EXPECT_TRUE(back->count.IsNull());
+        EXPECT_EQ(back->ref.Get(), Y_ID(9));   // the other columns read as stored
+        const auto errors = m_errors.Errors();
+        ASSERT_EQ(errors.size(), 1u);
+        ASSERT_TRUE(errors[0].ContainsKey("YDI_ERR_STORAGE_CLASS"));
+        EXPECT_EQ(errors[0].GetAt(0)->params.at(1), Y_LStringW("T_COUNT"));
+        EXPECT_EQ(errors[0].GetAt(0)->params.at(2), Y_LStringW(c.storage));
+    }
+}
+
+// Opened for reading (a file the user may only read), the database reads and registers what is
+// there, and refuses to begin a transaction instead of failing somewhere inside one. The name is a
+// path as it stands, never a URI or SQLite's name of a database in memory.
+TEST_F(WorkSpaceTest, AReadOnlyDatabaseReadsAndRefusesWritesAndNamesArePlainPaths)
+{
+    ASSERT_TRUE(m_ws.InsertObject(NewRecord("kept")));
+    Y_DataBaseSettings readOnly;
+    readOnly.readOnly = true;
+    Y_DataBase reader;
+    ASSERT_TRUE(reader.Open(m_dir.File("test.db"), readOnly));
+    EXPECT_TRUE(reader.IsReadOnly());
+    EXPECT_TRUE(reader.RegisterDataContainerDef(Y_TestRecord::CreateDef().get()));
+    Y_WorkSpace ws(&reader);
+    auto rows = ws.DynamicSQLFind("SELECT COUNT(*) AS N FROM YDITEST", 1);
+    X_Int64 n;
+    ASSERT_TRUE(rows && rows->GetElement(0) && rows->GetElement(0)->GetInt64("N", n));
+    EXPECT_EQ(n.Get(), 1);
+    m_errors.Clear();
+    EXPECT_FALSE(reader.BeginTransaction());
+    EXPECT_FALSE(reader.IsInTransaction());
+    EXPECT_TRUE(m_errors.HasKey("YDI_ERR_READ_ONLY"));
+    reader.Close();
+    Y_DataBase missing;
+    EXPECT_FALSE(missing.Open(m_dir.File("absent.db"), readOnly));   // reading creates nothing
+    EXPECT_FALSE(std::filesystem::exists(m_dir.File("absent.db")));
+
+    // "file:" names and ":memory:" are files in the working folder like any other name.
+    const auto here = std::filesystem::current_path();
+    std::filesystem::current_path(m_dir.Path());
+    for (const char* name : {"file:uri.db?mode=memory", ":memory:"}) {
+        SCOPED_TRACE(name);
+        {
+            Y_DataBase db;
+            ASSERT_TRUE(db.Open(name));
+            ASSERT_TRUE(db.RegisterDataContainerDef(Y_TestRecord::CreateDef().get()));
+        }
+        EXPECT_TRUE(std::filesystem::is_regular_file(m_dir.Path() / name));
+    }
+    std::filesystem::current_path(here);
+    EXPECT_FALSE(Y_DataBase().Open(""));
+    ASSERT_TRUE(m_db.Open(m_dir.File("test.db")));   // the test's own is the default again
+}
+
+// After a full disk SQLite undoes the whole transaction by itself, savepoints and all: the
+// roll-back and the commit that follow say so (not that a savepoint is missing) and leave no
+// transaction open; the ids drawn in it stay drawn.
+TEST_F(WorkSpaceTest, ATransactionTheDatabaseUndidByItselfIsToldAsSuchAndEndsCleanly)
+{
+    std::int64_t pages = 0;
+    {
+        Y_DbStatement st = m_db.Prepare("PRAGMA page_count", false);
+        ASSERT_TRUE(st.IsValid() && st.Step() == Y_DbStatement::Row);
+        pages = st.ColumnInt64(0);
+    }
+    ASSERT_TRUE(m_db.BeginTransaction());
+    ASSERT_TRUE(m_db.BeginTransaction());
+    const Y_ID drawn = Y_YidFactory::GetNewYid();
+    ASSERT_TRUE(m_db.Execute("PRAGMA max_page_count = " + std::to_string(pages + 2)));
+    Y_TestRecord* big = NewRecord("big");
+    big->note = Y_LStringW(std::string(200000, 'x'));
+    EXPECT_FALSE(m_ws.InsertObject(big));
+    delete big;
+    m_errors.Clear();
+    EXPECT_TRUE(m_db.RollbackTransaction());
+    EXPECT_FALSE(m_db.CommitTransaction());
+    EXPECT_FALSE(m_db.IsInTransaction());
+    const auto errors = m_errors.Errors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(errors[0].ContainsKey("YDI_ERR_TRANSACTION_LOST")) << errors[0].ToText().str();
+    ASSERT_TRUE(m_db.Execute("PRAGMA max_page_count = 1073741823"));
+    EXPECT_GT(Y_YidFactory::GetNewYid().GetValue(), drawn.GetValue());
+    ASSERT_TRUE(m_ws.InsertObject(NewRecord("after")));
+    EXPECT_EQ(Count(), 1);
+}
+
 TEST_F(WorkSpaceTest, OpeningADatabaseInUseWaitsForNoWriter)
 {
     Y_DataBase writer;

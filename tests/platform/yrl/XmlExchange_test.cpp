@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <random>
@@ -195,6 +199,91 @@ TEST(XmlExchange, InputOverTheCapIsRefusedBeforeParsing)
     EXPECT_EQ(overFile.GetAt(0)->params.at(1), Y_LStringW::FromInt(static_cast<long long>(xml.ByteLength())));
     ExpectRefused(Y_ExchangeItemDOMLoader::CreateFromXMLString(xml, overString, "log"), overString, "YRL_ERR_XML_TOO_LARGE", "log");
     Y_ExchangeItemDOMLoader::SetMaxInputSize(old);
+}
+
+// Elements and attributes cost far more memory than their bytes: beyond the node cap an input is
+// refused while it is parsed, from a file and from memory alike.
+TEST(XmlExchange, InputWithMoreNodesThanTheCapIsRefused)
+{
+    TempDir dir;
+    // A sequence of three values of two attributes each: 1 + 1 + 3 * 3 elements and attributes.
+    const std::string xml = "<sequence name=\"s\">" + std::string(3, ' ') +
+                            "<value name=\"a\" type=\"int32\">1</value><value name=\"b\" type=\"int32\">2</value>"
+                            "<value name=\"c\" type=\"int32\">3</value></sequence>";
+    const std::string path = dir.File("nodes.xml");
+    WriteFile(path, xml);
+    const std::size_t old = Y_ExchangeItemDOMLoader::GetMaxNodeCount();
+    EXPECT_EQ(old, Y_ExchangeItemDOMLoader::DefaultMaxNodeCount);
+    Y_ExchangeItemDOMLoader::SetMaxNodeCount(11);
+    Y_Error atCap;
+    EXPECT_NE(Y_ExchangeItemDOMLoader::CreateFromXMLFile(path, atCap), nullptr) << atCap.ToText().str();
+    Y_ExchangeItemDOMLoader::SetMaxNodeCount(10);
+    Y_Error overFile, overString;
+    ExpectRefused(Y_ExchangeItemDOMLoader::CreateFromXMLFile(path, overFile), overFile, "YRL_ERR_XML_TOO_MANY_NODES", path);
+    EXPECT_EQ(overFile.GetAt(0)->params.at(1), Y_LStringW("10"));
+    ExpectRefused(Y_ExchangeItemDOMLoader::CreateFromXMLString(xml, overString, "log"), overString,
+                  "YRL_ERR_XML_TOO_MANY_NODES", "log");
+    Y_ExchangeItemDOMLoader::SetMaxNodeCount(old);
+}
+
+#if !defined(__SANITIZE_ADDRESS__)
+// A file just under the size cap made of nearly two million empty elements is refused at the node
+// cap, and reading it stays far from the gigabyte its whole tree would take (measured in a process
+// of its own; the sanitizers' bookkeeping would hide the figure).
+TEST(XmlExchange, AFileAtTheSizeCapOfEmptyElementsStaysSmall)
+{
+    TempDir dir;
+    const std::string path = dir.File("many.xml");
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "<sequence name=\"s\">";
+        const std::string element = "<value name=\"v\"/>";
+        for (std::size_t n = 0; n < 1900000; ++n) out << element;
+        out << "</sequence>";
+    }
+    ASSERT_LT(std::filesystem::file_size(path), Y_ExchangeItemDOMLoader::DefaultMaxInputSize);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        Y_Error err;
+        const bool refused = !Y_ExchangeItemDOMLoader::CreateFromXMLFile(path, err) &&
+                             err.ContainsKey("YRL_ERR_XML_TOO_MANY_NODES");
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        _exit(!refused ? 2 : usage.ru_maxrss >= 200 * 1024 ? 3 : 0);   // ru_maxrss counts KiB
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "2: not refused at the node cap, 3: 200 MB or more";
+}
+#endif
+
+// The seeds and findings of the exchange-XML fuzzer: each gives a tree and no report, which writes
+// and reads back to the same text, or a report of the XML errors and no tree.
+TEST(XmlExchange, FuzzCorpusLoadsWhollyOrIsRefused)
+{
+    const auto files = FixtureFiles("fuzz/exchangexml");
+    ASSERT_FALSE(files.empty());
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.filename().string());
+        const std::vector<std::uint8_t> bytes = ReadFileBytes(file);
+        const Y_LStringW xml(std::string(bytes.begin(), bytes.end()));
+        Y_Error err;
+        const std::unique_ptr<Y_ExchangeItem> tree = Y_ExchangeItemDOMLoader::CreateFromXMLString(xml, err);
+        if (!tree) {
+            ASSERT_GT(err.GetCount(), 0);
+            EXPECT_TRUE(err.GetAt(0)->text.StartsWith("YRL_ERR_XML_")) << err.ToText().str();
+            continue;
+        }
+        EXPECT_TRUE(err.IsEmpty()) << err.ToText().str();
+        Y_LStringW once, twice;
+        ASSERT_TRUE(Y_ExchangeItemXMLWriter::WriteToXMLString(*tree, once, err));
+        const std::unique_ptr<Y_ExchangeItem> back = Y_ExchangeItemDOMLoader::CreateFromXMLString(once, err);
+        ASSERT_NE(back, nullptr) << err.ToText().str();
+        ASSERT_TRUE(Y_ExchangeItemXMLWriter::WriteToXMLString(*back, twice, err));
+        EXPECT_EQ(once, twice);
+    }
 }
 
 TEST(XmlExchange, ContentOutsideTheVocabularyIsRefused)
