@@ -8,34 +8,10 @@
 #include <sstream>
 
 #include "YAF32U.h"
+#include "support/HostRun.h"
 #include "support/TestSupport.h"
 
 namespace {
-
-struct DorvRun {
-    int exitCode = -1;
-    std::string out, err;
-};
-
-std::string ReadText(const std::string& path)
-{
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// The first column of every line after the heading.
-std::vector<std::string> FirstColumn(const std::string& table)
-{
-    std::vector<std::string> values;
-    std::istringstream in(table);
-    std::string line;
-    std::getline(in, line);
-    while (std::getline(in, line))
-        if (!line.empty()) values.push_back(line.substr(0, line.find(' ')));
-    return values;
-}
 
 class HostOrderSelection : public ::testing::Test {
 protected:
@@ -51,14 +27,7 @@ protected:
         }
     }
 
-    DorvRun Dorv(const std::string& args) const
-    {
-        const std::string out = m_dir.File("out.txt"), err = m_dir.File("err.txt");
-        const std::string command = BuiltProgram("dorv") + " --db '" + m_dir.File("demo.db") + "' " + args + " >'" +
-                                    out + "' 2>'" + err + "' </dev/null";
-        const int status = std::system(command.c_str());
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadText(out), ReadText(err)};
-    }
+    DorvRun Dorv(const std::string& args) const { return RunDorv(m_dir, m_dir.File("demo.db"), args); }
 
     TempDir m_dir;
 };

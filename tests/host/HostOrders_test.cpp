@@ -11,22 +11,10 @@
 #include "Dorv/model/YDorvFertigungsBeleg.h"
 #include "Dorv/model/YDorvFertigungsPosition.h"
 #include "YAF32U.h"
+#include "support/HostRun.h"
 #include "support/TestSupport.h"
 
 namespace {
-
-struct DorvRun {
-    int exitCode = -1;
-    std::string out, err;
-};
-
-std::string ReadText(const std::string& path)
-{
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // The lines of the demo's output under the step's heading, up to the next blank line; the
 // table's head line first.
@@ -45,14 +33,7 @@ protected:
     static void SetUpTestSuite() { YGetResource(); }
 
     // Runs dorv on the folder's database, its output and its messages apart.
-    DorvRun Dorv(const std::string& args) const
-    {
-        const std::string out = m_dir.File("out.txt"), err = m_dir.File("err.txt");
-        const std::string command = BuiltProgram("dorv") + " --db '" + Db() + "' " + args + " >'" + out + "' 2>'" +
-                                    err + "' </dev/null";
-        const int status = std::system(command.c_str());
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadText(out), ReadText(err)};
-    }
+    DorvRun Dorv(const std::string& args) const { return RunDorv(m_dir, Db(), args); }
 
     // The same with the output and the messages in one file, as a log would have them.
     DorvRun DorvBoth(const std::string& args) const

@@ -9,22 +9,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/HostRun.h"
 #include "support/TestSupport.h"
 
 namespace {
-
-struct DorvRun {
-    int exitCode = -1;
-    std::string out, err;
-};
-
-std::string ReadText(const std::string& path)
-{
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 class HostPrint : public ::testing::Test {
 protected:
@@ -36,10 +24,7 @@ protected:
 
     DorvRun Shell(const std::string& command) const
     {
-        const std::string out = m_dir.File("out.txt"), err = m_dir.File("err.txt");
-        const int status = std::system(("cd '" + m_dir.Path().string() + "' && " + command + " >'" + out + "' 2>'" + err +
-                                        "' </dev/null").c_str());
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadText(out), ReadText(err)};
+        return RunInShell(m_dir, "cd '" + m_dir.Path().string() + "' && " + command);
     }
     DorvRun Dorv(const std::string& args) const { return Shell("'" + BuiltProgram("dorv") + "' --db demo.db " + args); }
 

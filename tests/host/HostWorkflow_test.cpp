@@ -6,32 +6,14 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/HostRun.h"
 #include "support/TestSupport.h"
 
 namespace {
 
-struct DorvRun {
-    int exitCode = -1;
-    std::string out, err;
-};
-
 class HostWorkflow : public ::testing::Test {
 protected:
-    DorvRun Dorv(const std::string& args) const
-    {
-        const std::string out = m_dir.File("out.txt"), err = m_dir.File("err.txt");
-        const std::string command = BuiltProgram("dorv") + " --db '" + m_dir.File("demo.db") + "' " + args + " >'" +
-                                    out + "' 2>'" + err + "' </dev/null";
-        const int status = std::system(command.c_str());
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Read(out), Read(err)};
-    }
-    static std::string Read(const std::string& path)
-    {
-        std::ifstream in(path);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    DorvRun Dorv(const std::string& args) const { return RunDorv(m_dir, m_dir.File("demo.db"), args); }
     static bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
     TempDir m_dir;
