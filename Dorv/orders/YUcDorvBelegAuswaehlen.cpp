@@ -387,7 +387,7 @@ bool Y_Uc_DorvBelegAuswaehlen::SetBelegFertig(Y_DorvFertigungsBeleg* beleg, bool
 
 // ---- dates and tour ----
 
-bool Y_Uc_DorvBelegAuswaehlen::PlanungsTerminUpdate(const Y_LStringW& terminArt, Y_Termin& termin, Y_Pac_Basis*)
+bool Y_Uc_DorvBelegAuswaehlen::UpdateSelectedBelege(const char* keyRefused, const BelegUpdate& update)
 {
     const Y_Yid_Array ids = m_selected;
     if (ids.IsEmpty()) return false;
@@ -401,9 +401,9 @@ bool Y_Uc_DorvBelegAuswaehlen::PlanungsTerminUpdate(const Y_LStringW& terminArt,
         for (int i = 0; i < ids.GetSize(); ++i) {
             Y_ErrorLog log;
             Y_LStringW text;
-            if (bearbeiten->UpdateFBelegTermin(ids.GetAt(i), terminArt, termin, text, log)) continue;
+            if (update(*bearbeiten, ids.GetAt(i), text, log)) continue;
             Y_Error error;
-            error.AddTailErrKey(KeyTerminNicht, {text});
+            error.AddTailErrKey(keyRefused, {text});
             Y_Error detail;
             log.ToError(detail);
             error.AddTailError(detail);
@@ -415,32 +415,18 @@ bool Y_Uc_DorvBelegAuswaehlen::PlanungsTerminUpdate(const Y_LStringW& terminArt,
     return true;
 }
 
+bool Y_Uc_DorvBelegAuswaehlen::PlanungsTerminUpdate(const Y_LStringW& terminArt, Y_Termin& termin, Y_Pac_Basis*)
+{
+    return UpdateSelectedBelege(KeyTerminNicht, [&](Y_Uc_DorvBelegBearbeiten& bearbeiten, const Y_ID& id, Y_LStringW& text,
+                                                    Y_ErrorLog& log) {
+        return bearbeiten.UpdateFBelegTermin(id, terminArt, termin, text, log);
+    });
+}
+
 bool Y_Uc_DorvBelegAuswaehlen::BelegTourUpdate(const Y_LStringW& tour, Y_Pac_Basis*)
 {
-    const Y_Yid_Array ids = m_selected;
-    if (ids.IsEmpty()) return false;
-    Y_WaitIndicator wait(0);
-    Y_Error collected;
-    collected.MitSammelModus();
-    Y_Uc_DorvBelegBearbeiten* bearbeiten = BelegBearbeiten();
-    if (!bearbeiten) return false;
-    {
-        Y_ErrorHandlerCookie cookie(collected);
-        for (int i = 0; i < ids.GetSize(); ++i) {
-            Y_ErrorLog log;
-            Y_LStringW text;
-            if (bearbeiten->UpdateFBelegTour(ids.GetAt(i), tour, text, log)) continue;
-            Y_Error error;
-            error.AddTailErrKey(KeyTourNicht, {text});
-            Y_Error detail;
-            log.ToError(detail);
-            error.AddTailError(detail);
-            YGetActiveErrorHandler()->ReportError(error);
-        }
-    }
-    if (!collected.IsEmpty()) YGetActiveErrorHandler()->ReportError(collected);
-    RefreshData();
-    return true;
+    return UpdateSelectedBelege(KeyTourNicht, [&](Y_Uc_DorvBelegBearbeiten& bearbeiten, const Y_ID& id, Y_LStringW& text,
+                                                  Y_ErrorLog& log) { return bearbeiten.UpdateFBelegTour(id, tour, text, log); });
 }
 
 // ---- hand-over to order creation ----

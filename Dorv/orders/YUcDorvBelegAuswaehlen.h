@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -130,6 +131,10 @@ private:
     bool SetBelegFertig(Y_DorvFertigungsBeleg* beleg, bool fertig);
     bool CloseOrReactivate(bool fertig);
     Y_Uc_DorvBelegBearbeiten* BelegBearbeiten() const;
+    // Changes each selected document through the document edit use case; a refused one is reported
+    // under the key with its text and log, the others go on. False without selection or use case.
+    using BelegUpdate = std::function<bool(Y_Uc_DorvBelegBearbeiten&, const Y_ID&, Y_LStringW& text, Y_ErrorLog& log)>;
+    bool UpdateSelectedBelege(const char* keyRefused, const BelegUpdate& update);
     std::unique_ptr<Y_DorvFertigungsBelegListe> Search(const Y_LStringW& sql);
     std::unique_ptr<Y_DorvFertigungsPositionListe> LoadPositionen(const Y_DorvFertigungsBeleg& beleg);
 

@@ -1,5 +1,7 @@
 // Order creation from the data the capacity-planning module sends: a wished production start and
 // the sales documents whose free positions the order takes.
+#include <functional>
+
 #include "Dorv/model/YDorvFertigungsBeleg.h"
 #include "Dorv/orders/YUcDorvFAuftragNeuAnlegen.h"
 #include "Dorv/orders/YUcDorvNummernkreis.h"
@@ -14,6 +16,29 @@ void ReportMissing(const char* key)
     Y_Error error;
     error.AddTailErrKey(Y_Uc_DorvFAuftragNeuAnlegen::KeyMissingValue, {key});
     YGetActiveErrorHandler()->ReportError(error);
+}
+
+// Hands each document entry of the request's list to take, in order; stops at the first it refuses
+// (false) or at an entry that is no class. Without request false, reported; without list true.
+bool ForEachNupaBeleg(const Y_ExchangeItemClass* request, const std::function<bool(int, const Y_ExchangeItemClass*)>& take)
+{
+    if (!request) {
+        Y_Error error;
+        error.AddTailErrKey(Y_Uc_DorvFAuftragNeuAnlegen::KeyNupaRequestMissing);
+        YGetActiveErrorHandler()->ReportError(error);
+        return false;
+    }
+    const Y_ExchangeItemSequence* liste = request->GetItemSequence(kBelegListe);
+    if (!liste) return true;
+    for (int i = 0; i < liste->GetCount(); ++i) {
+        const Y_ExchangeItemClass* element = liste->GetItemClassByIdx(i);
+        if (!element) {
+            YGetActiveErrorHandler()->ReportText(kInvalidElement);
+            return false;
+        }
+        if (!take(i, element)) return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -53,20 +78,7 @@ bool Y_Uc_DorvFAuftragNeuAnlegen::SetSelectedBelegListeAusNupa()
     m_belegIds.RemoveAll();
     m_isBelegSelectionSet = false;
     m_posSelection.RemoveAll();
-    if (!m_nupaRequest) {
-        Y_Error error;
-        error.AddTailErrKey(KeyNupaRequestMissing);
-        YGetActiveErrorHandler()->ReportError(error);
-        return false;
-    }
-    const Y_ExchangeItemSequence* liste = m_nupaRequest->GetItemSequence(kBelegListe);
-    if (!liste) return true;
-    for (int i = 0; i < liste->GetCount(); ++i) {
-        const Y_ExchangeItemClass* element = liste->GetItemClassByIdx(i);
-        if (!element) {
-            YGetActiveErrorHandler()->ReportText(kInvalidElement);
-            return false;
-        }
+    const bool taken = ForEachNupaBeleg(m_nupaRequest, [&](int i, const Y_ExchangeItemClass* element) {
         const Y_ExchangeValue* art = element->GetItemValueNotNull("belegart");
         if (!art) {
             ReportMissing("belegart");
@@ -80,8 +92,9 @@ bool Y_Uc_DorvFAuftragNeuAnlegen::SetSelectedBelegListeAusNupa()
         }
         m_belegNr = nr->GetStringValue();
         Y_ID belegId;
-        if (!GetFertigungsBelegID(belegId) || !TakeNupaBeleg(i, belegId)) return false;
-    }
+        return GetFertigungsBelegID(belegId) && TakeNupaBeleg(i, belegId);
+    });
+    if (!taken) return false;
     m_isBelegSelectionSet = !m_belegIds.IsEmpty();
     return true;
 }
@@ -91,20 +104,7 @@ bool Y_Uc_DorvFAuftragNeuAnlegen::GetInitialFertigungsAuftragsDataAusNupa()
     m_initialData.reset();
     m_posSelection.RemoveAll();
     m_belegIds.RemoveAll();
-    if (!m_nupaRequest) {
-        Y_Error error;
-        error.AddTailErrKey(KeyNupaRequestMissing);
-        YGetActiveErrorHandler()->ReportError(error);
-        return false;
-    }
-    const Y_ExchangeItemSequence* liste = m_nupaRequest->GetItemSequence(kBelegListe);
-    if (!liste) return true;
-    for (int i = 0; i < liste->GetCount(); ++i) {
-        const Y_ExchangeItemClass* element = liste->GetItemClassByIdx(i);
-        if (!element) {
-            YGetActiveErrorHandler()->ReportText(kInvalidElement);
-            return false;
-        }
+    return ForEachNupaBeleg(m_nupaRequest, [&](int i, const Y_ExchangeItemClass* element) {
         Y_Error missing;
         if (!Y_YAFModulHelper::CheckXKeyPresence(element, Y_String_Array{"belegart", "belegnr"}, &missing)) {
             missing.HandleErrors();
@@ -119,9 +119,8 @@ bool Y_Uc_DorvFAuftragNeuAnlegen::GetInitialFertigungsAuftragsDataAusNupa()
             YGetActiveErrorHandler()->ReportError(error);
             return false;
         }
-        if (!TakeNupaBeleg(i, beleg->GetBelegId().Get())) return false;
-    }
-    return true;
+        return TakeNupaBeleg(i, beleg->GetBelegId().Get());
+    });
 }
 
 std::unique_ptr<Y_ExchangeItemClass> Y_Uc_DorvFAuftragNeuAnlegen::ErzeugeFertigungsAuftragByNupa(
