@@ -233,6 +233,9 @@ protected:
     Y_DorvFertigungsBeleg* GetFertigungsBelegByBelegID(const Y_ID& belegId) const;
     // One document of a batch: number, check, order; false when it was skipped.
     bool StapelBelegAnlegen(const Y_ID& belegId);
+    // Runs a batch or split worker under the progress bar, its reports gathered and shown after the
+    // run; true when the worker succeeded.
+    static bool RunWithProgress(const char* captionKey, Y_WorkerThread& thread);
     bool FertigungsAufteilung_Filtern(std::vector<Y_DorvFertigungsPosition*>& pool, Y_ErrorLogList* logs,
                                       IWorkerThread* thread);
     bool FertigungsAufteilung_Anlegen(const Y_DorvFAufteilEinstellungen* settings, bool& firstOfRun);

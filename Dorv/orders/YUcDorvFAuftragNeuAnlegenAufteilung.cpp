@@ -47,16 +47,8 @@ bool Y_Uc_DorvFAuftragNeuAnlegen::StartFertigungsAufteilung(Y_Yid_Array position
     Y_ErrorLogList logs;
     const Y_Yid_Array ids = positionIds.IsEmpty() && !m_posSelection.IsEmpty() ? m_posSelection : positionIds;
     Y_DorvFAufteilungWorkerThread thread(ids, &logs, this);
-    Y_ThreadProgressDlgSettings settings;
-    settings.SetFlag(Y_ThreadProgressDlgSettings::FlagIndeterminate, false);
-    settings.SetFlag(Y_ThreadProgressDlgSettings::FlagShowDetailLines, false);
-    Y_ActiveErrorHandler* handler = YGetActiveErrorHandler();
-    const Y_ErrorHandlerState state = handler->SaveStateAndGather();
-    const int exitCode =
-        Y_ThreadProgressDlg::RunThread(nullptr, "PROCESS_FERTIGUNGSAUFTEILUNG", Y_StringParam_List(), thread, settings);
-    handler->RestoreStateAndFlush(state);
     // The caller learns whether the run succeeded, not only that it was started.
-    return exitCode == 0;
+    return RunWithProgress("PROCESS_FERTIGUNGSAUFTEILUNG", thread);
 }
 
 bool Y_Uc_DorvFAuftragNeuAnlegen::BelegeAufFertigungenAufteilen(const Y_Yid_Array& positionIds, Y_ErrorLogList* logs,

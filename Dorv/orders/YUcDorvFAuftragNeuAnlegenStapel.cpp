@@ -84,15 +84,7 @@ bool Y_Uc_DorvFAuftragNeuAnlegen::FAuftraegeStapelAnlegen(const Y_ExchangeItemCl
     if (belegIds.GetSize() >= 2) {
         Y_ErrorLogList logs;
         Y_DorvStapelFAuftragWorkerThread thread(belegIds, &logs, this);
-        Y_ThreadProgressDlgSettings settings;
-        settings.SetFlag(Y_ThreadProgressDlgSettings::FlagIndeterminate, false);
-        settings.SetFlag(Y_ThreadProgressDlgSettings::FlagShowDetailLines, false);
-        Y_ActiveErrorHandler* handler = YGetActiveErrorHandler();
-        const Y_ErrorHandlerState state = handler->SaveStateAndGather();
-        const int exitCode =
-            Y_ThreadProgressDlg::RunThread(nullptr, "PROCESS_FAUFTRAEGE_ANLEGEN", Y_StringParam_List(), thread, settings);
-        handler->RestoreStateAndFlush(state);
-        result = exitCode == 0;
+        result = RunWithProgress("PROCESS_FAUFTRAEGE_ANLEGEN", thread);
     } else {
         result = StapelBelegAnlegen(belegIds.GetAt(0));
     }
@@ -151,4 +143,16 @@ bool Y_Uc_DorvFAuftragNeuAnlegen::ErzeugeFertigungsAuftragStapel()
         if (const IStorable* order = ws->Find(&prototype)) ws->DiscardLoadedObject(order);
     }
     return true;
+}
+
+bool Y_Uc_DorvFAuftragNeuAnlegen::RunWithProgress(const char* captionKey, Y_WorkerThread& thread)
+{
+    Y_ThreadProgressDlgSettings settings;
+    settings.SetFlag(Y_ThreadProgressDlgSettings::FlagIndeterminate, false);
+    settings.SetFlag(Y_ThreadProgressDlgSettings::FlagShowDetailLines, false);
+    Y_ActiveErrorHandler* handler = YGetActiveErrorHandler();
+    const Y_ErrorHandlerState state = handler->SaveStateAndGather();
+    const int exitCode = Y_ThreadProgressDlg::RunThread(nullptr, captionKey, Y_StringParam_List(), thread, settings);
+    handler->RestoreStateAndFlush(state);
+    return exitCode == 0;
 }
