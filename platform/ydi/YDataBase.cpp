@@ -280,6 +280,8 @@ Y_DataBase* Y_DataBase::GetDefault() { return g_default.load(); }
 
 std::uint64_t Y_DataBase::GetDiskFlushCount() { return ydi::DiskFlushCount(); }
 
+std::uint64_t Y_DataBase::GetTempFileCount() { return ydi::TempFileCount(); }
+
 int Y_DataBase::CompareTextNoCase(void*, int na, const void* a, int nb, const void* b)
 {
     return Y_LStringW::CompareNoCase(std::string_view(static_cast<const char*>(a), static_cast<std::size_t>(na)),
@@ -321,8 +323,12 @@ bool Y_DataBase::Open(const Y_LStringW& path, const Y_DataBaseSettings& settings
     RegisterCollations(m_db);
     // SQLite opens a file the user may only read for reading: nothing is switched or created then.
     m_readOnly = sqlite3_db_readonly(m_db, "main") == 1;
+    // Temporary storage stays in memory: a store inside a savepoint keeps a copy of every page it
+    // changes until the savepoint ends, and on disk that copy went to a temporary file (created,
+    // written and deleted again for every order, each of them some hundred kilobytes).
     bool ok = (m_readOnly || UseWal()) && SetDurable(true) && Execute("PRAGMA foreign_keys=ON") &&
-              Execute("PRAGMA analysis_limit=400") && (m_readOnly || CreateOwnTables());
+              Execute("PRAGMA analysis_limit=400") && Execute("PRAGMA temp_store=MEMORY") &&
+              (m_readOnly || CreateOwnTables());
     if (!ok) {
         Close();
         return false;

@@ -174,6 +174,7 @@ public:
 
     // The disk flushes (fsync) done so far by every database of this process.
     static std::uint64_t GetDiskFlushCount();
+    static std::uint64_t GetTempFileCount();
 
     // The database opened last in this process (ids, locks), or null.
     static Y_DataBase* GetDefault();

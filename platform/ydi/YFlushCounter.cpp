@@ -8,6 +8,7 @@
 namespace {
 
 std::atomic<std::uint64_t> g_flushes{0};
+std::atomic<std::uint64_t> g_tempFiles{0};
 
 // A file of the counting layer: its own header, then the file of the layer below.
 struct CountingFile {
@@ -51,6 +52,8 @@ sqlite3_vfs* g_below = nullptr;
 
 int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags)
 {
+    constexpr int temporary = SQLITE_OPEN_SUBJOURNAL | SQLITE_OPEN_TEMP_JOURNAL | SQLITE_OPEN_TEMP_DB | SQLITE_OPEN_TRANSIENT_DB;
+    if (flags & temporary) g_tempFiles.fetch_add(1, std::memory_order_relaxed);
     auto* file = reinterpret_cast<CountingFile*>(f);
     file->real = reinterpret_cast<sqlite3_file*>(file + 1);
     file->real->pMethods = nullptr;
@@ -137,5 +140,7 @@ const char* CountingVfsName()
 }
 
 std::uint64_t DiskFlushCount() { return g_flushes.load(std::memory_order_relaxed); }
+
+std::uint64_t TempFileCount() { return g_tempFiles.load(std::memory_order_relaxed); }
 
 }  // namespace ydi

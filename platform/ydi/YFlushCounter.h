@@ -11,5 +11,8 @@ namespace ydi {
 const char* CountingVfsName();
 // The flushes done so far by every database of this process.
 std::uint64_t DiskFlushCount();
+// The temporary files (statement journals, sort spills, transient tables) opened so far on disk by
+// every database of this process.
+std::uint64_t TempFileCount();
 
 }  // namespace ydi

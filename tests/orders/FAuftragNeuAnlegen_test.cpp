@@ -437,7 +437,8 @@ TEST_F(FAuftragNeuAnlegen, TheNumberOfABatchOrderComesFromTheRangeOrIsTheProposa
 }  // namespace
 
 // Lock rows need no flush of their own: taking a document over with its positions, and storing an
-// order with its positions, document and counter, each cost the disk exactly one durable commit.
+// order with its positions, document and counter, each cost the disk exactly one durable commit and
+// no temporary file.
 TEST_F(FAuftragNeuAnlegen, TakingOverAndStoringAnOrderFlushTheDiskOnce)
 {
     Y_Error error;
@@ -445,8 +446,10 @@ TEST_F(FAuftragNeuAnlegen, TakingOverAndStoringAnOrderFlushTheDiskOnce)
     const char* belege[] = {"A-2024-1001", "A-2024-1002"};
     for (const char* nr : belege) {
         const std::uint64_t before = Y_DataBase::GetDiskFlushCount();
+        const std::uint64_t tempBefore = Y_DataBase::GetTempFileCount();
         ASSERT_FALSE(TakeOver(Y_AtVKBelegArt::KeyAuftrag, nr).empty());
         EXPECT_EQ(Y_DataBase::GetDiskFlushCount() - before, 1u) << nr;
+        EXPECT_EQ(Y_DataBase::GetTempFileCount(), tempBefore) << nr;
     }
     for (const char* nr : belege) {
         SCOPED_TRACE(nr);
@@ -455,7 +458,9 @@ TEST_F(FAuftragNeuAnlegen, TakingOverAndStoringAnOrderFlushTheDiskOnce)
         ASSERT_TRUE(m_uc->GetInitialFertigungsAuftragsData());
         m_uc->SetFAuftragNr(NextNumber());
         const std::uint64_t before = Y_DataBase::GetDiskFlushCount();
+        const std::uint64_t tempBefore = Y_DataBase::GetTempFileCount();
         ASSERT_TRUE(m_uc->ErzeugeFertigungsAuftragAusBeleg());
         EXPECT_EQ(Y_DataBase::GetDiskFlushCount() - before, 1u);
+        EXPECT_EQ(Y_DataBase::GetTempFileCount(), tempBefore);
     }
 }
