@@ -439,6 +439,22 @@ void Y_DataBase::GiveBack(sqlite3_stmt* stmt)
     m_cache[t->second].inUse = false;
 }
 
+// The transaction statements run several times for every stored record list: prepared once, each
+// is only stepped. errorKey: the key a failure is reported under (null: not reported; "YDI_ERR_SQL"
+// names the statement, as Execute does).
+bool Y_DataBase::Control(const std::string& sql, const char* errorKey)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    Y_DbStatement st = Prepare(sql);
+    if (!st.IsValid()) return false;
+    if (st.Step() != Y_DbStatement::Error) return true;
+    if (errorKey && std::string_view(errorKey) == "YDI_ERR_SQL")
+        Report("YDI_ERR_SQL", {Y_LStringW(sql)}, GetLastSqlMessage());
+    else if (errorKey)
+        ReportSqlError(errorKey);
+    return false;
+}
+
 bool Y_DataBase::Execute(const std::string& sql)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
@@ -505,9 +521,9 @@ bool Y_DataBase::BeginTransaction()
     if (m_depth == 0) {
         // The outer savepoint lets a roll-back undo the work and still keep the durable changes
         // (id counter, lock rows) under the same write lock.
-        if (!Execute("BEGIN IMMEDIATE")) return false;
-        if (!Execute("SAVEPOINT ydi_work")) {
-            Execute("ROLLBACK");
+        if (!Control("BEGIN IMMEDIATE")) return false;
+        if (!Control("SAVEPOINT ydi_work")) {
+            Control("ROLLBACK");
             return false;
         }
         m_durable.clear();
@@ -515,7 +531,7 @@ bool Y_DataBase::BeginTransaction()
         // The thread that began holds the connection until the transaction ends: another thread's
         // writes must not slip into it (they wait, as a second connection would wait for the write lock).
         m_mutex.lock();
-    } else if (!Execute("SAVEPOINT ydi_" + std::to_string(m_depth))) {
+    } else if (!Control("SAVEPOINT ydi_" + std::to_string(m_depth))) {
         return false;
     }
     m_durableMarks.push_back(m_durable.size());
@@ -540,20 +556,16 @@ bool Y_DataBase::CommitTransaction()
         return false;
     }
     if (m_depth > 1) {
-        if (!Execute("RELEASE ydi_" + std::to_string(m_depth - 1))) return false;
+        if (!Control("RELEASE ydi_" + std::to_string(m_depth - 1))) return false;
         --m_depth;
         m_durableMarks.pop_back();
         return true;
     }
     // The locks taken in the transaction and still held get their rows with it.
-    bool ok = WriteHeldInTransaction(m_heldInTx) && Execute("RELEASE ydi_work");
-    if (ok && sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        ReportSqlError("YDI_ERR_COMMIT");
-        ok = false;
-    }
+    bool ok = WriteHeldInTransaction(m_heldInTx) && Control("RELEASE ydi_work") && Control("COMMIT", "YDI_ERR_COMMIT");
     if (!ok) {
         // Never leave the transaction open: undo it, then make the durable changes once more.
-        if (!sqlite3_get_autocommit(m_db)) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (!sqlite3_get_autocommit(m_db)) Control("ROLLBACK", nullptr);
         EndLostLevel();
         return false;
     }
@@ -622,21 +634,21 @@ bool Y_DataBase::RollbackTransaction()
     bool ok;
     if (m_depth > 1) {
         const std::string sp = "ydi_" + std::to_string(m_depth - 1);
-        ok = Execute("ROLLBACK TO " + sp) && Execute("RELEASE " + sp);
+        ok = Control("ROLLBACK TO " + sp) && Control("RELEASE " + sp);
         --m_depth;
         m_durableMarks.pop_back();
         for (auto& r : replay) r();   // stays recorded for an outer roll-back
         return ok;
     }
-    ok = Execute("ROLLBACK TO ydi_work");
+    ok = Control("ROLLBACK TO ydi_work");
     if (ok) {
         for (auto& r : replay) r();
         WriteHeldInTransaction(m_heldInTx);
         // SQLite keeps the synchronous setting for the whole transaction: what is left (lock rows, the
         // id counter) goes with the durable commit; a roll-back without them writes nothing.
-        ok = Execute("RELEASE ydi_work") && sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+        ok = Control("RELEASE ydi_work") && Control("COMMIT", nullptr);
     }
-    if (!sqlite3_get_autocommit(m_db)) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (!sqlite3_get_autocommit(m_db)) Control("ROLLBACK", nullptr);
     EndOuterTransaction();
     return ok;
 }
@@ -650,13 +662,12 @@ bool Y_DataBase::RunInOwnTransaction(const std::function<bool()>& change, bool d
         return false;
     }
     if (!durable && !SetDurable(false)) return false;
-    bool ok = Execute("BEGIN IMMEDIATE");
+    bool ok = Control("BEGIN IMMEDIATE");
     if (ok && !change()) {
-        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        Control("ROLLBACK", nullptr);
         ok = false;
-    } else if (ok && sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        ReportSqlError("YDI_ERR_COMMIT");
-        if (!sqlite3_get_autocommit(m_db)) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    } else if (ok && !Control("COMMIT", "YDI_ERR_COMMIT")) {
+        if (!sqlite3_get_autocommit(m_db)) Control("ROLLBACK", nullptr);
         ok = false;
     }
     if (!durable) SetDurable(true);
@@ -671,7 +682,7 @@ bool Y_DataBase::SetDurable(bool durable)
     const bool full = durable && m_settings.synchronousFull;
     if (m_synchronous == (full ? 2 : 1)) return true;
     const char* sql = full ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL";
-    if (sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
+    if (!Control(sql, nullptr)) {
         m_synchronous = -1;
         ReportSqlError("YDI_ERR_SQL", {Y_LStringW(sql)});
         return false;

@@ -189,6 +189,7 @@ private:
     friend class Y_DbStatement;
     void GiveBack(sqlite3_stmt* stmt);
     bool UseWal();
+    bool Control(const std::string& sql, const char* errorKey = "YDI_ERR_SQL");
     bool CreateOwnTables();
     bool IsCreated(const Y_DataContainerDef& def);
     bool CreateTable(const Y_DataContainerDef& def);

@@ -170,6 +170,7 @@ public:
     int GetLoadedCount() const;
 
 private:
+    struct UpdateSql;
     struct TableMap;
     Y_DataBase* Db() const;
     const Y_DataContainerDef* DefOf(const Y_LStringW& table) const;
@@ -178,6 +179,8 @@ private:
     const std::string& SelectOf(const Y_DataContainerDef& def);
     bool Write(Y_DataStore::Op op, IStorable* object, const Y_DateTime& now);
     bool WriteAll(const std::vector<Y_DataStore::Entry>& entries);
+    bool PrepareChangedUpdate(Y_DataBase& db, const Y_DataContainerDef& def, const Y_DataContainer& row, bool optimistic,
+                              int tsIndex, Y_DbStatement& update, std::vector<int>& set, bool& ok);
     bool CheckValues(const Y_DataContainerDef& def, const Y_DataContainer& row) const;
     IStorable* Adopt(const Y_DataContainerDef& def, IStorable* object);
     // Runs a SELECT of the table and turns each row into the loaded record (new ones from the prototype).
