@@ -62,30 +62,31 @@ void Put(char* at, int v, int width)
     for (int i = width - 1; i >= 0; --i, v /= 10) at[i] = static_cast<char>('0' + v % 10);
 }
 
-// Writes YYYY-MM-DD (10 characters) for a valid date of the years 0..9999, else falls back.
-std::string IsoDate(const Y_Date& d)
+// Writes YYYY-MM-DD (10 characters) for a valid date of the years 0..9999, else falls back; with
+// the time: YYYY-MM-DDTHH:MM:SS.
+void IsoInto(const Y_Date& d, const Y_DateTime* t, std::string& out)
 {
-    if (d.GetYear() < 0 || d.GetYear() > 9999) return d.ToISO().str();
-    char buf[10];
+    if (d.GetYear() < 0 || d.GetYear() > 9999) {
+        out = t ? t->ToISO().str() : d.ToISO().str();
+        return;
+    }
+    char buf[19];
     Put(buf, d.GetYear(), 4);
     buf[4] = '-';
     Put(buf + 5, d.GetMonth(), 2);
     buf[7] = '-';
     Put(buf + 8, d.GetDay(), 2);
-    return std::string(buf, 10);
-}
-
-std::string IsoDateTime(const Y_DateTime& t)
-{
-    std::string s = IsoDate(t.GetDate());
-    char buf[9];
-    buf[0] = 'T';
-    Put(buf + 1, t.GetHour(), 2);
-    buf[3] = ':';
-    Put(buf + 4, t.GetMinute(), 2);
-    buf[6] = ':';
-    Put(buf + 7, t.GetSecond(), 2);
-    return s.append(buf, 9);
+    if (!t) {
+        out.assign(buf, 10);
+        return;
+    }
+    buf[10] = 'T';
+    Put(buf + 11, t->GetHour(), 2);
+    buf[13] = ':';
+    Put(buf + 14, t->GetMinute(), 2);
+    buf[16] = ':';
+    Put(buf + 17, t->GetSecond(), 2);
+    out.assign(buf, 19);
 }
 
 }  // namespace
@@ -105,6 +106,7 @@ Y_DbStatement& Y_DbStatement::operator=(Y_DbStatement&& o) noexcept
         m_stmt = o.m_stmt;
         m_cached = o.m_cached;
         m_lock = std::move(o.m_lock);
+        m_scratch = std::move(o.m_scratch);
         o.m_stmt = nullptr;
         o.m_db = nullptr;
     }
@@ -118,7 +120,28 @@ void Y_DbStatement::Release()
         else sqlite3_finalize(m_stmt);
         m_stmt = nullptr;
     }
+    m_scratch.clear();
     if (m_lock.owns_lock()) m_lock.unlock();
+}
+
+void Y_DbStatement::BindStored(int p, const std::string& s)
+{
+    // A text that SQLite knows to end in a NUL is not copied once more when a check or a function
+    // reads it (a length check of every text column of a row would copy each).
+    if (s.size() < 0x7fffffffu && s.find('\0') == std::string::npos)
+        sqlite3_bind_text(m_stmt, p, s.c_str(), -1, SQLITE_STATIC);
+    else
+        sqlite3_bind_text64(m_stmt, p, s.data(), s.size(), SQLITE_STATIC, SQLITE_UTF8);
+}
+
+void Y_DbStatement::BindIso(int i, const Y_Date& d, const Y_DateTime* t)
+{
+    // Formatted into the statement's own text of the parameter, which lives until the next binding.
+    if (m_scratch.empty()) m_scratch.resize(static_cast<std::size_t>(std::max(0, sqlite3_bind_parameter_count(m_stmt))));
+    if (i < 0 || static_cast<std::size_t>(i) >= m_scratch.size()) return;
+    std::string& text = m_scratch[static_cast<std::size_t>(i)];
+    IsoInto(d, t, text);
+    BindStored(i + 1, text);
 }
 
 void Y_DbStatement::BindNull(int i) { sqlite3_bind_null(m_stmt, i + 1); }
@@ -145,21 +168,24 @@ void Y_DbStatement::BindValue(int i, const X_DataType& v, Y_ColumnType type)
     case X_TypeKind::Id: sqlite3_bind_int64(m_stmt, p, static_cast<const X_Id&>(v).Get().GetValue()); return;
     case X_TypeKind::Bool: sqlite3_bind_int64(m_stmt, p, static_cast<const X_Bool&>(v).Get() ? 1 : 0); return;
     case X_TypeKind::Double: sqlite3_bind_double(m_stmt, p, static_cast<const X_Double&>(v).Get()); return;
-    case X_TypeKind::String: {
-        // The value outlives the step: the caller keeps its row until the statement is done.
-        const std::string& s = static_cast<const X_String&>(v).Get().str();
-        sqlite3_bind_text64(m_stmt, p, s.data(), s.size(), SQLITE_STATIC, SQLITE_UTF8);
+    // A text outlives the step: the caller keeps its row until the statement is done.
+    case X_TypeKind::String: BindStored(p, static_cast<const X_String&>(v).Get().str()); return;
+    case X_TypeKind::Blob: BindBlob(i, static_cast<const X_Blob&>(v).GetBytes()); return;
+    case X_TypeKind::Date: {
+        const Y_Date& d = static_cast<const X_Date&>(v).Get();
+        if (type == Y_ColumnType::Timestamp) {
+            const Y_DateTime t(d);
+            BindIso(i, d, &t);
+        } else {
+            BindIso(i, d, nullptr);
+        }
         return;
     }
-    case X_TypeKind::Blob: BindBlob(i, static_cast<const X_Blob&>(v).GetBytes()); return;
-    case X_TypeKind::Date:
-        if (type == Y_ColumnType::Timestamp) BindText(i, IsoDateTime(Y_DateTime(static_cast<const X_Date&>(v).Get())));
-        else BindText(i, IsoDate(static_cast<const X_Date&>(v).Get()));
+    case X_TypeKind::DateTime: {
+        const Y_DateTime& t = static_cast<const X_DateTime&>(v).Get();
+        BindIso(i, t.GetDate(), type == Y_ColumnType::Date ? nullptr : &t);
         return;
-    case X_TypeKind::DateTime:
-        if (type == Y_ColumnType::Date) BindText(i, IsoDate(static_cast<const X_DateTime&>(v).Get().GetDate()));
-        else BindText(i, IsoDateTime(static_cast<const X_DateTime&>(v).Get()));
-        return;
+    }
     }
 }
 
