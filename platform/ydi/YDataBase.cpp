@@ -136,12 +136,23 @@ void Y_DbStatement::BindStored(int p, const std::string& s)
 
 void Y_DbStatement::BindIso(int i, const Y_Date& d, const Y_DateTime* t)
 {
-    // Formatted into the statement's own text of the parameter, which lives until the next binding.
+    // Formatted into the statement's own text of the parameter, which lives until the next binding;
+    // a store binds the same modification time to every row, formatted once.
     if (m_scratch.empty()) m_scratch.resize(static_cast<std::size_t>(std::max(0, sqlite3_bind_parameter_count(m_stmt))));
     if (i < 0 || static_cast<std::size_t>(i) >= m_scratch.size()) return;
-    std::string& text = m_scratch[static_cast<std::size_t>(i)];
-    IsoInto(d, t, text);
-    BindStored(i + 1, text);
+    Scratch& slot = m_scratch[static_cast<std::size_t>(i)];
+    const bool plain = d.GetYear() >= 0 && d.GetYear() <= 9999;
+    const std::int64_t key =
+        !plain ? -1
+               : ((d.GetYear() * 100LL + d.GetMonth()) * 100 + d.GetDay()) * 1000000 +
+                     (t ? (t->GetHour() * 10000LL + t->GetMinute() * 100 + t->GetSecond()) + (1LL << 61) : 0);
+    if (key < 0 || key != slot.key) {
+        IsoInto(d, t, slot.text);
+        slot.key = key;
+    }
+    // The text holds no NUL: SQLite is told where it ends, so it never copies it.
+    if (plain) sqlite3_bind_text(m_stmt, i + 1, slot.text.c_str(), -1, SQLITE_STATIC);
+    else BindStored(i + 1, slot.text);
 }
 
 void Y_DbStatement::BindNull(int i) { sqlite3_bind_null(m_stmt, i + 1); }
