@@ -538,6 +538,27 @@ bool Y_WorkSpace::Load(const Y_DataContainerDef& def, const IStorable& prototype
             if (map.madeFor == def.GetSerial()) map.spareRow = std::move(row);
         }
     } giveBack{map, def, spare};
+    // The records new to the workspace join its identity map together when the load ends (however it
+    // ends): the map grows once instead of rehashing again and again while a large result comes in.
+    // A record that a result holds twice is the first one built.
+    struct Adoption {
+        TableMap& map;
+        std::vector<IStorable*>& out;
+        struct Entry {
+            std::int64_t id;
+            std::size_t at;   // in out
+            std::unique_ptr<IStorable> record;
+        };
+        std::vector<Entry> records;
+        ~Adoption()
+        {
+            map.objects.reserve(map.objects.size() + records.size());
+            for (Entry& e : records) {
+                auto [it, added] = map.objects.try_emplace(e.id, std::move(e.record));
+                if (!added) out[e.at] = it->second.get();
+            }
+        }
+    } adoption{map, out, {}};
 
     for (;;) {
         Y_DbStatement::StepResult r = stmt.Step();
@@ -568,7 +589,7 @@ bool Y_WorkSpace::Load(const Y_DataContainerDef& def, const IStorable& prototype
         IStorable* p = o.get();
         if (pk >= 0 && id != 0) {
             o->SetYid(Y_ID(id));
-            map.objects.emplace(id, std::move(o));
+            adoption.records.push_back({id, out.size(), std::move(o)});
         } else {
             map.unkeyed.push_back(std::move(o));
         }
