@@ -51,6 +51,46 @@ bool StartsWithWord(const std::string& s, const char* word)
     return s.size() == i + n || !std::isalnum(static_cast<unsigned char>(s[i + n]));
 }
 
+bool IsWholeNumber(X_TypeKind k)
+{
+    return k == X_TypeKind::Int32 || k == X_TypeKind::Int64 || k == X_TypeKind::Id || k == X_TypeKind::Bool;
+}
+
+// The statement's current row as the columns of a definition: which result column holds each one
+// (-1: none, the value is null), and what it is stored as.
+class StatementRow : public Y_RowSource {
+public:
+    StatementRow(const Y_DbStatement& stmt, const Y_DataContainerDef& def, std::vector<int> source)
+        : m_stmt(stmt), m_source(std::move(source))
+    {
+        m_columns.reserve(static_cast<std::size_t>(def.GetColumnCount()));
+        for (int i = 0; i < def.GetColumnCount(); ++i)
+            m_columns.push_back({def.GetColumn(i)->GetType(), def.GetColumn(i)->GetValueKind()});
+    }
+    bool ReadInto(int index, X_DataType& target) override
+    {
+        if (index < 0 || index >= static_cast<int>(m_columns.size())) return false;
+        const Column& c = m_columns[static_cast<std::size_t>(index)];
+        // A field takes what the column's own value would give it: the same kind, or a whole number
+        // of another width.
+        const X_TypeKind k = target.GetKind();
+        if (k != c.kind && !(IsWholeNumber(k) && IsWholeNumber(c.kind))) return false;
+        const int at = m_source[static_cast<std::size_t>(index)];
+        if (at < 0) target.SetNull();
+        else m_stmt.ReadValue(at, c.type, target);
+        return true;
+    }
+
+private:
+    struct Column {
+        Y_ColumnType type;
+        X_TypeKind kind;
+    };
+    const Y_DbStatement& m_stmt;
+    std::vector<int> m_source;
+    std::vector<Column> m_columns;
+};
+
 }  // namespace
 
 // ---- rows of free queries
@@ -569,15 +609,39 @@ bool Y_WorkSpace::Load(const Y_DataContainerDef& def, const IStorable& prototype
         for (int i = 0; i < def.GetColumnCount(); ++i) spare->AddOwned(X_CreateValue(def.GetColumn(i)->GetValueKind()));
     }
     Y_DataContainer& row = *spare;
+    // The row stands on the statement: a record reads its fields straight from the result.
+    StatementRow current(stmt, def, std::move(source));
     struct GiveBack {
         TableMap& map;
         const Y_DataContainerDef& def;
         std::unique_ptr<Y_DataContainer>& row;
         ~GiveBack()
         {
+            row->SetSource(nullptr);
             if (map.madeFor == def.GetSerial()) map.spareRow = std::move(row);
         }
     } giveBack{map, def, spare};
+    // The records new to the workspace join its identity map together when the load ends (however it
+    // ends): the map grows once instead of rehashing again and again while a large result comes in.
+    // A record that a result holds twice is the first one built.
+    struct Adoption {
+        TableMap& map;
+        std::vector<IStorable*>& out;
+        struct Entry {
+            std::int64_t id;
+            std::size_t at;   // in out
+            std::unique_ptr<IStorable> record;
+        };
+        std::vector<Entry> records;
+        ~Adoption()
+        {
+            map.objects.reserve(map.objects.size() + records.size());
+            for (Entry& e : records) {
+                auto [it, added] = map.objects.try_emplace(e.id, std::move(e.record));
+                if (!added) out[e.at] = it->second.get();
+            }
+        }
+    } adoption{map, out, {}};
 
     for (;;) {
         Y_DbStatement::StepResult r = stmt.Step();
@@ -586,13 +650,7 @@ bool Y_WorkSpace::Load(const Y_DataContainerDef& def, const IStorable& prototype
             Db()->ReportSqlError("YDI_ERR_QUERY", {def.GetTableName()});
             return false;
         }
-        for (int i = 0; i < def.GetColumnCount(); ++i) {
-            X_DataType* v = row.GetAt(i);
-            const int c = source[static_cast<std::size_t>(i)];
-            if (c < 0) v->SetNull();
-            else stmt.ReadValue(c, def.GetColumn(i)->GetType(), *v);
-        }
-        row.ResetReadPosition();
+        row.SetSource(&current);
         const std::int64_t id = pk >= 0 ? IdValue(row.GetAt(pk)) : 0;
         if (pk >= 0 && id != 0) {
             auto it = map.objects.find(id);
@@ -614,7 +672,7 @@ bool Y_WorkSpace::Load(const Y_DataContainerDef& def, const IStorable& prototype
         IStorable* p = o.get();
         if (pk >= 0 && id != 0) {
             o->SetYid(Y_ID(id));
-            map.objects.emplace(id, std::move(o));
+            adoption.records.push_back({id, out.size(), std::move(o)});
         } else {
             map.unkeyed.push_back(std::move(o));
         }
