@@ -13,6 +13,7 @@
 namespace {
 
 std::atomic<Y_DataBase*> g_default{nullptr};
+std::atomic<std::int64_t> g_openings{0};
 
 void Report(const Y_LStringW& key, std::vector<Y_LStringW> params, const Y_LStringW& detail)
 {
@@ -333,6 +334,7 @@ bool Y_DataBase::Open(const Y_LStringW& path, const Y_DataBaseSettings& settings
         Close();
         return false;
     }
+    m_openSerial = ++g_openings;
     g_default.store(this);
     Y_YidFactory::SetSource([this]() { return GetNewId(); });
     return true;
@@ -424,6 +426,17 @@ int Y_DataBase::GetChanges() const
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     return m_db ? sqlite3_changes(m_db) : 0;
+}
+
+// SQLite's data version counts the commits of other connections; the opening tells two connections
+// (whose counts start alike) apart.
+std::int64_t Y_DataBase::GetForeignChangeMark()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    if (!m_db) return -1;
+    Y_DbStatement st = Prepare("PRAGMA data_version");
+    if (!st.IsValid() || st.Step() != Y_DbStatement::Row) return -1;
+    return (m_openSerial << 32) + (st.ColumnInt64(0) & 0xffffffff);
 }
 
 void Y_DataBase::GiveBack(sqlite3_stmt* stmt)

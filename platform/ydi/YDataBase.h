@@ -154,6 +154,9 @@ public:
     Y_DbStatement PrepareQuery(const std::string& sql);
     // Rows changed by the last insert, update or delete.
     int GetChanges() const;
+    // A mark that moves whenever another connection committed to the file since the last call, or
+    // the database was opened again; this connection's own commits leave it. -1 when not open.
+    std::int64_t GetForeignChangeMark();
     // Runs statements without result rows; reports and returns false on failure.
     bool Execute(const std::string& sql);
     std::recursive_mutex& GetMutex() const { return m_mutex; }
@@ -235,4 +238,5 @@ private:
     std::map<Y_LStringW, std::unique_ptr<Y_DataContainerDef>, Y_LessNoCase> m_defs;
     std::int64_t m_idNext = 0, m_idEnd = 0;   // the block in hand: [next, end)
     int m_commitsSinceStatistics = 0;
+    std::int64_t m_openSerial = 0;   // which opening of the process this connection is
 };

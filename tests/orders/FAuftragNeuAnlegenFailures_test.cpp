@@ -87,8 +87,9 @@ TEST_F(FAuftragNeuAnlegenFailures, AFailureAtAnyStepOfTheInsertLeavesNothingHalf
          Y_Uc_DorvFPositionBearbeiten::KeyNotAvailable},
         {"typed number stored by another workstation after the check", false,
          [](const Setup& s) {
-             // Between the planner's check and the transaction: when the positions are locked.
-             return "CREATE TRIGGER inject AFTER INSERT ON YDI_LOCKS WHEN NEW.RESOURCE = 'FERTIGUNGSPOSITION' BEGIN "
+             // After the planner's position check, which takes a gone process's lock over.
+             return StaleLockRow(Y_Uc_DorvFPositionBearbeiten::LockKey, s.positionen[0]) +
+                    "; CREATE TRIGGER inject AFTER DELETE ON YDI_LOCKS WHEN OLD.RESOURCE = 'FERTIGUNGSPOSITION' BEGIN "
                     "UPDATE FERTIGUNGSAUFTRAG SET FAX_AUFTRAGNR = '" + s.nummer.str() + "' WHERE FAX_ID = " +
                     s.otherOrder.ToString().str() + "; END";
          },
@@ -276,8 +277,10 @@ TEST_F(FAuftragNeuAnlegenFailures, ARangeProposalTakenMeanwhileIsReplacedByTheNe
     const Y_LStringW proposal = NextNumber();
     const Y_ID other = StoreOtherOrder("FA-OTHER");
     const long long counter = Counter();
-    // The other workstation stores the proposal when this one locks the positions.
-    ASSERT_TRUE(m_db.Execute("CREATE TRIGGER inject AFTER INSERT ON YDI_LOCKS WHEN NEW.RESOURCE = 'FERTIGUNGSPOSITION' "
+    // The other workstation stores the proposal after the planner's position check (which takes a
+    // gone process's lock over), before this one stores the order.
+    ASSERT_TRUE(m_db.Execute(StaleLockRow(Y_Uc_DorvFPositionBearbeiten::LockKey, positionen[0]) +
+                             "; CREATE TRIGGER inject AFTER DELETE ON YDI_LOCKS WHEN OLD.RESOURCE = 'FERTIGUNGSPOSITION' "
                              "BEGIN UPDATE FERTIGUNGSAUFTRAG SET FAX_AUFTRAGNR = '" + proposal.str() +
                              "' WHERE FAX_ID = " + other.ToString().str() + "; END"));
     m_uc->Init();
