@@ -350,6 +350,7 @@ void Y_DataBase::Close()
     for (auto& [text, c] : m_cache) sqlite3_finalize(c.stmt);
     m_cache.clear();
     m_cachedText.clear();
+    m_keptQueries = 0;
     sqlite3_close_v2(m_db);
     m_db = nullptr;
     m_readOnly = false;
@@ -402,6 +403,11 @@ Y_DbStatement Y_DataBase::PrepareQuery(const std::string& sql)
         Report("YDI_ERR_NO_DATABASE", {}, {});
         return {};
     }
+    // A text found to be one reading statement stays one: it is checked once and kept prepared.
+    if (auto it = m_cache.find(sql); it != m_cache.end() && it->second.checkedQuery && !it->second.inUse) {
+        it->second.inUse = true;
+        return Y_DbStatement(this, it->second.stmt, true);
+    }
     sqlite3_stmt* stmt = nullptr;
     const char* tail = nullptr;
     int rc = sqlite3_prepare_v3(m_db, sql.c_str(), static_cast<int>(sql.size()), 0, &stmt, &tail);
@@ -418,6 +424,17 @@ Y_DbStatement Y_DataBase::PrepareQuery(const std::string& sql)
         Report("YDI_ERR_NOT_A_QUERY", {Y_LStringW(sql)}, onlyBlanks ? "the statement would change the database" : "more than one statement");
         sqlite3_finalize(stmt);
         return {};
+    }
+    // Texts with literals in them are many: only so many are kept.
+    constexpr int MaxKeptQueries = 256;
+    auto it = m_cache.find(sql);
+    if (it != m_cache.end()) {
+        it->second.checkedQuery = true;   // the same text as a statement of its own: as readable
+    } else if (m_keptQueries < MaxKeptQueries) {
+        ++m_keptQueries;
+        m_cache[sql] = CachedStmt{stmt, true, true};
+        m_cachedText[stmt] = sql;
+        return Y_DbStatement(this, stmt, true);
     }
     return Y_DbStatement(this, stmt, false);
 }

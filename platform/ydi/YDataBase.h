@@ -232,7 +232,9 @@ private:
     struct CachedStmt {
         sqlite3_stmt* stmt = nullptr;
         bool inUse = false;
+        bool checkedQuery = false;   // PrepareQuery found the text one reading statement
     };
+    int m_keptQueries = 0;   // texts of PrepareQuery kept prepared
     std::unordered_map<std::string, CachedStmt> m_cache;
     std::unordered_map<sqlite3_stmt*, std::string> m_cachedText;
     std::map<Y_LStringW, std::unique_ptr<Y_DataContainerDef>, Y_LessNoCase> m_defs;

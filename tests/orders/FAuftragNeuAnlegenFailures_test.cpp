@@ -68,13 +68,15 @@ TEST_F(FAuftragNeuAnlegenFailures, AFailureAtAnyStepOfTheInsertLeavesNothingHalf
          Y_Uc_DorvBelegBearbeiten::KeyStoringStatus, true},
         {"sales-document module refuses the notice", true, [](const Setup&) { return std::string(); },
          Y_Uc_DorvBelegBearbeiten::KeyYpmStatus},
-        {"position locked by another workstation meanwhile", false,
+        {"position locked by another workstation after the check", false,
          [](const Setup& s) {
-             // Inside the transaction nobody is asked: the refusal ends the store.
-             return "CREATE TRIGGER inject AFTER INSERT ON FERTIGUNGSAUFTRAG BEGIN " +
+             // When the planner's check takes a gone process's lock over. The store finds it locked
+             // and asks the planner before its transaction begins again.
+             return StaleLockRow(Y_Uc_DorvFPositionBearbeiten::LockKey, s.positionen[1]) +
+                    "; CREATE TRIGGER inject AFTER DELETE ON YDI_LOCKS WHEN OLD.OWNER = 'gone' BEGIN " +
                     ForeignLockRow(Y_Uc_DorvFPositionBearbeiten::LockKey, s.positionen[1]) + "; END";
          },
-         Y_Uc_DorvBasis::KeyObjectLocked},
+         nullptr, false, false, true},
         {"position locked by another workstation before the check", false,
          [](const Setup& s) { return ForeignLockRow(Y_Uc_DorvFPositionBearbeiten::LockKey, s.positionen[0]); },
          nullptr, false, false, true},
