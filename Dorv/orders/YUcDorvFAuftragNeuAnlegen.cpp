@@ -489,6 +489,7 @@ bool Y_Uc_DorvFAuftragNeuAnlegen::InsertFertigungsAuftrag(Y_DorvFertigungsAuftra
             log.AddError(error);
         }
     } else {
+        EndDataAccess();   // the positions' locks taken in the transaction are given up with it
         ws->RollbackTransaction();
     }
 
