@@ -32,6 +32,24 @@ bool Y_Uc_DorvBelegBearbeiten::Init()
     return true;
 }
 
+namespace {
+
+// Whether the record holds the values of the row.
+bool SameRow(const IStorable& object, const Y_DataContainer& row)
+{
+    Y_DataContainer now;
+    object.ToDataContainer(&now);
+    if (now.GetCount() != row.GetCount()) return false;
+    for (int i = 0; i < now.GetCount(); ++i) {
+        const X_DataType* a = now.GetAt(i);
+        const X_DataType* b = row.GetAt(i);
+        if (!a || !b || !a->Equals(*b)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 // ---- helpers ----
 
 Y_DorvFertigungsBeleg* Y_Uc_DorvBelegBearbeiten::LoadByBelegId(const Y_ID& belegId) const
@@ -51,13 +69,14 @@ bool Y_Uc_DorvBelegBearbeiten::SendToYpm(const Y_LStringW& service, const Y_LStr
 // ---- status ----
 
 bool Y_Uc_DorvBelegBearbeiten::RateInto(const Y_ID& belegId, Y_DataStore& store, Y_ErrorLog& log, bool notify,
-                                        std::vector<Notice>& sent)
+                                        std::vector<Notice>& sent, bool storeUnchanged)
 {
     Y_DorvFertigungsBeleg* beleg = LoadByBelegId(belegId);
     if (!beleg) {
         log.AddError(KeyBelegIsNull);
         return false;
     }
+    const X_String statusBefore = beleg->GetFBelegStatusKey();
     bool counted = false;
     const bool changed = Y_FBelegStatusControler::CheckFBelegStatusChange(beleg, GetWorkSpace(), counted);
     if (!counted) {
@@ -65,7 +84,7 @@ bool Y_Uc_DorvBelegBearbeiten::RateInto(const Y_ID& belegId, Y_DataStore& store,
         log.AddError(KeyStoringStatus);
         return false;
     }
-    store.Update(beleg);
+    if (storeUnchanged || !(beleg->GetFBelegStatusKey() == statusBefore)) store.Update(beleg);
     if (!notify || !changed) return true;
     const Y_AtDorvBelegStatus status = beleg->GetFBelegStatus();
     Y_LStringW service;
@@ -105,18 +124,18 @@ void Y_Uc_DorvBelegBearbeiten::TakeBackNotices(const std::vector<Notice>& sent, 
 }
 
 bool Y_Uc_DorvBelegBearbeiten::UpdateFBelegStatusListe(const Y_Yid_Set& belegIds, Y_ErrorLog& log, bool notify,
-                                                       std::vector<Notice>& sent)
+                                                       std::vector<Notice>& sent, bool storeUnchanged)
 {
     Y_DataStore store;
     sent.clear();
     bool ok = true;
     for (const Y_ID& id : belegIds) {
-        if (!RateInto(id, store, log, notify, sent)) {
+        if (!RateInto(id, store, log, notify, sent, storeUnchanged)) {
             ok = false;
             break;
         }
     }
-    if (ok) {
+    if (ok && store.GetCount() > 0) {
         Y_Error collected;
         collected.MitSammelModus();
         if (!SaveDataObjects(store, collected)) {
@@ -195,6 +214,8 @@ bool Y_Uc_DorvBelegBearbeiten::UpdateFertigungsBeleg(const Y_LStringW& belegArt,
         }
         store.Insert(created.get());
     } else {
+        Y_DataContainer stored;
+        beleg->ToDataContainer(&stored);
         if (!beleg->UpdateFromExchangeData(item, collected)) {
             bool changed = false;
             GetWorkSpace()->ReloadObject(beleg, changed);   // stays as it is stored
@@ -202,6 +223,8 @@ bool Y_Uc_DorvBelegBearbeiten::UpdateFertigungsBeleg(const Y_LStringW& belegArt,
             return false;
         }
         Y_FBelegStatusControler::CheckFBelegStatusChange(beleg, GetWorkSpace());
+        // Sales data that bring nothing new leave the stored document as it is: no write.
+        if (SameRow(*beleg, stored)) return true;
         store.Update(beleg);
     }
     Y_Error saveErrors;
@@ -213,6 +236,28 @@ bool Y_Uc_DorvBelegBearbeiten::UpdateFertigungsBeleg(const Y_LStringW& belegArt,
     }
     created.release();   // the workspace owns what it stored
     return true;
+}
+
+bool Y_Uc_DorvBelegBearbeiten::IsFertigungsBelegCurrent(const Y_LStringW& belegArt, const Y_LStringW& belegNr,
+                                                        const Y_ExchangeItemClass* item) const
+{
+    if (!GetWorkSpace() || !item) return false;
+    const Y_DorvFertigungsBeleg prototype(belegNr, belegArt);
+    auto* beleg = dynamic_cast<Y_DorvFertigungsBeleg*>(GetWorkSpace()->FindAndReload(&prototype));
+    if (!beleg) return false;
+    Y_DataContainer stored;
+    beleg->ToDataContainer(&stored);
+    // Data the refresh would refuse count as new: the refresh reports them.
+    Y_Error quiet;
+    quiet.MitSammelModus();
+    const bool current = beleg->UpdateFromExchangeData(item, quiet) && SameRow(*beleg, stored);
+    if (!current) {
+        // The loaded document goes back to what is stored; the refresh applies the data itself.
+        stored.ResetReadPosition();
+        Y_ErrorHandlerCookie cookie(quiet);
+        beleg->FromDataContainer(&stored);
+    }
+    return current;
 }
 
 bool Y_Uc_DorvBelegBearbeiten::UebernehmeBelegFromYPM(const Y_ExchangeItemClass* item, const Y_LStringW& belegArt,
@@ -798,17 +843,22 @@ bool Y_Uc_DorvBelegBearbeiten::AuftragListeSynchronisieren(IStorableSequenz* bel
         bool refreshed = false;
         {
             Y_ErrorHandlerCookie cookie(problems);
-            // A document somebody is changing is left for the next run, not overwritten.
-            if (StartDataAccess(ownId, LockKey, true, RetrySilent)) {
-                Y_DorvServiceCallProcessor processor(GetWorkSpace());
-                if (GetServiceDataFromYPM(processor, ServiceGetBelegInfo, belegNr, belegArt)) {
+            Y_DorvServiceCallProcessor processor(GetWorkSpace());
+            if (GetServiceDataFromYPM(processor, ServiceGetBelegInfo, belegNr, belegArt)) {
+                const std::unique_ptr<Y_ExchangeItemClass> data = processor.TakeReply();
+                if (data && IsFertigungsBelegCurrent(belegArt, belegNr, data.get())) {
+                    // Nothing to refresh: no lock, no write; the status is rated with the others.
                     belegIds.Add(belegId);
-                    const std::unique_ptr<Y_ExchangeItemClass> data = processor.TakeReply();
+                    refreshed = true;
+                } else if (StartDataAccess(ownId, LockKey, true, RetrySilent)) {
+                    // The refresh reads the document again under the lock.
+                    belegIds.Add(belegId);
                     refreshed = data && UpdateFertigungsBeleg(belegArt, belegNr, data.get());
+                    EndDataAccess();
+                } else {
+                    // A document somebody is changing is left for the next run, not overwritten.
+                    problems.AddTailErrKey(KeySyncLocked, {belegNr});
                 }
-                EndDataAccess();
-            } else {
-                problems.AddTailErrKey(KeySyncLocked, {belegNr});
             }
         }
         if (refreshed) YGetActiveErrorHandler()->StepMessage(belegNr);
@@ -819,8 +869,10 @@ bool Y_Uc_DorvBelegBearbeiten::AuftragListeSynchronisieren(IStorableSequenz* bel
         }
     }
     if (thread) thread->SetProgress(100);
+    // Only the documents whose status moves are written.
     Y_ErrorLog log;
-    UpdateFBelegStatusListe(belegIds, log, true);
+    std::vector<Notice> sent;
+    UpdateFBelegStatusListe(belegIds, log, true, sent, false);
     if (!log.IsEmpty()) {
         Y_Error error;
         log.ToError(error);

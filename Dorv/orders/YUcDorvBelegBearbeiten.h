@@ -59,7 +59,9 @@ public:
     bool UpdateFBelegStatusListe(const Y_Yid_Set& belegIds, Y_ErrorLog& log, bool notify);
     // The same; sent receives the notices of a successful run, so that a caller whose surrounding
     // transaction then fails can take them back (empty after a failure: those are taken back).
-    bool UpdateFBelegStatusListe(const Y_Yid_Set& belegIds, Y_ErrorLog& log, bool notify, std::vector<Notice>& sent);
+    // Without storeUnchanged a document that keeps its status is not written again.
+    bool UpdateFBelegStatusListe(const Y_Yid_Set& belegIds, Y_ErrorLog& log, bool notify, std::vector<Notice>& sent,
+                                 bool storeUnchanged = true);
     // Tells the module the old state of every document of the notices, newest first; a failed
     // notice is logged.
     void TakeBackNotices(const std::vector<Notice>& sent, Y_ErrorLog& log);
@@ -161,7 +163,11 @@ private:
     // Stores the one document in a transaction of the use case's workspace; the OK or fail reply.
     std::unique_ptr<Y_ExchangeItemClass> StoreNupaChange(Y_DorvFertigungsBeleg& beleg);
     Y_DorvFertigungsBeleg* LoadByBelegId(const Y_ID& belegId) const;
-    bool RateInto(const Y_ID& belegId, Y_DataStore& store, Y_ErrorLog& log, bool notify, std::vector<Notice>& sent);
+    // Whether the stored document already holds what the sales data say (its status aside); reads only.
+    bool IsFertigungsBelegCurrent(const Y_LStringW& belegArt, const Y_LStringW& belegNr,
+                                  const Y_ExchangeItemClass* item) const;
+    bool RateInto(const Y_ID& belegId, Y_DataStore& store, Y_ErrorLog& log, bool notify, std::vector<Notice>& sent,
+                  bool storeUnchanged = true);
     bool SendToYpm(const Y_LStringW& service, const Y_LStringW& belegNr, const Y_LStringW& belegArt);
     // The document of an own id read anew; null (reported to the handler) when it is gone.
     Y_DorvFertigungsBeleg* LoadByOwnId(const Y_ID& ownId) const;

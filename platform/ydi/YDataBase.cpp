@@ -348,6 +348,7 @@ void Y_DataBase::Close()
     for (auto& [text, c] : m_cache) sqlite3_finalize(c.stmt);
     m_cache.clear();
     m_cachedText.clear();
+    m_checkedQueries.clear();
     sqlite3_close_v2(m_db);
     m_db = nullptr;
     m_readOnly = false;
@@ -400,6 +401,13 @@ Y_DbStatement Y_DataBase::PrepareQuery(const std::string& sql)
         Report("YDI_ERR_NO_DATABASE", {}, {});
         return {};
     }
+    if (m_checkedQueries.count(sql) != 0) {
+        auto it = m_cache.find(sql);
+        if (it != m_cache.end() && !it->second.inUse) {
+            it->second.inUse = true;
+            return Y_DbStatement(this, it->second.stmt, true);
+        }
+    }
     sqlite3_stmt* stmt = nullptr;
     const char* tail = nullptr;
     int rc = sqlite3_prepare_v3(m_db, sql.c_str(), static_cast<int>(sql.size()), 0, &stmt, &tail);
@@ -417,7 +425,18 @@ Y_DbStatement Y_DataBase::PrepareQuery(const std::string& sql)
         sqlite3_finalize(stmt);
         return {};
     }
-    return Y_DbStatement(this, stmt, false);
+    return KeepQuery(sql, stmt);
+}
+
+Y_DbStatement Y_DataBase::KeepQuery(const std::string& sql, sqlite3_stmt* stmt)
+{
+    // A query that takes its values as parameters comes again with the same text: it is kept
+    // prepared, already checked. One with its values written into the text is not kept.
+    if (sqlite3_bind_parameter_count(stmt) == 0 || m_cache.count(sql) != 0) return Y_DbStatement(this, stmt, false);
+    m_cache[sql] = CachedStmt{stmt, true};
+    m_cachedText[stmt] = sql;
+    m_checkedQueries.insert(sql);
+    return Y_DbStatement(this, stmt, true);
 }
 
 int Y_DataBase::GetChanges() const

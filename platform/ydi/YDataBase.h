@@ -6,6 +6,7 @@
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "ydi/YDataContainer.h"
@@ -188,6 +189,7 @@ private:
     static int CompareTextNoCase(void*, int na, const void* a, int nb, const void* b);
     friend class Y_DbStatement;
     void GiveBack(sqlite3_stmt* stmt);
+    Y_DbStatement KeepQuery(const std::string& sql, sqlite3_stmt* stmt);
     bool UseWal();
     bool CreateOwnTables();
     bool IsCreated(const Y_DataContainerDef& def);
@@ -232,6 +234,7 @@ private:
     };
     std::unordered_map<std::string, CachedStmt> m_cache;
     std::unordered_map<sqlite3_stmt*, std::string> m_cachedText;
+    std::unordered_set<std::string> m_checkedQueries;   // cached texts that PrepareQuery let through
     std::map<Y_LStringW, std::unique_ptr<Y_DataContainerDef>, Y_LessNoCase> m_defs;
     std::int64_t m_idNext = 0, m_idEnd = 0;   // the block in hand: [next, end)
     int m_commitsSinceStatistics = 0;
