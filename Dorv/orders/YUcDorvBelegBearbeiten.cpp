@@ -48,6 +48,24 @@ bool SameRow(const IStorable& object, const Y_DataContainer& row)
     return true;
 }
 
+// Whether the document already holds what the sales data say (its status aside); compares with the
+// document as it is loaded and reads nothing. Data the refresh would refuse count as new: the
+// refresh reports them.
+bool HoldsSalesData(Y_DorvFertigungsBeleg& beleg, const Y_ExchangeItemClass* item)
+{
+    if (!item) return false;
+    Y_DataContainer loaded;
+    beleg.ToDataContainer(&loaded);
+    Y_Error quiet;
+    quiet.MitSammelModus();
+    Y_ErrorHandlerCookie cookie(quiet);
+    if (beleg.UpdateFromExchangeData(item, quiet) && SameRow(beleg, loaded)) return true;
+    // The refresh applies the data itself, to the document read again under its lock.
+    loaded.ResetReadPosition();
+    beleg.FromDataContainer(&loaded);
+    return false;
+}
+
 }  // namespace
 
 // ---- helpers ----
@@ -236,28 +254,6 @@ bool Y_Uc_DorvBelegBearbeiten::UpdateFertigungsBeleg(const Y_LStringW& belegArt,
     }
     created.release();   // the workspace owns what it stored
     return true;
-}
-
-bool Y_Uc_DorvBelegBearbeiten::IsFertigungsBelegCurrent(const Y_LStringW& belegArt, const Y_LStringW& belegNr,
-                                                        const Y_ExchangeItemClass* item) const
-{
-    if (!GetWorkSpace() || !item) return false;
-    const Y_DorvFertigungsBeleg prototype(belegNr, belegArt);
-    auto* beleg = dynamic_cast<Y_DorvFertigungsBeleg*>(GetWorkSpace()->FindAndReload(&prototype));
-    if (!beleg) return false;
-    Y_DataContainer stored;
-    beleg->ToDataContainer(&stored);
-    // Data the refresh would refuse count as new: the refresh reports them.
-    Y_Error quiet;
-    quiet.MitSammelModus();
-    const bool current = beleg->UpdateFromExchangeData(item, quiet) && SameRow(*beleg, stored);
-    if (!current) {
-        // The loaded document goes back to what is stored; the refresh applies the data itself.
-        stored.ResetReadPosition();
-        Y_ErrorHandlerCookie cookie(quiet);
-        beleg->FromDataContainer(&stored);
-    }
-    return current;
 }
 
 bool Y_Uc_DorvBelegBearbeiten::UebernehmeBelegFromYPM(const Y_ExchangeItemClass* item, const Y_LStringW& belegArt,
@@ -823,6 +819,30 @@ bool Y_Uc_DorvBelegBearbeiten::AuftraegeSynchronisieren(IStorableSequenz* belege
     return exitCode == 0;
 }
 
+bool Y_Uc_DorvBelegBearbeiten::RefreshIfFree(const Y_ID& ownId, const Y_LStringW& belegArt, const Y_LStringW& belegNr,
+                                             const Y_ExchangeItemClass& data, bool& free)
+{
+    free = false;
+    IWorkSpace* workSpace = GetWorkSpace();
+    if (!workSpace || workSpace->IsInTransaction() || !workSpace->BeginTransaction(Y_LockList())) return false;
+    // While the transaction is open no other workstation can take the document's lock: one that is
+    // free now stays free until the refresh is stored, as if it were held.
+    const std::unique_ptr<Y_Lock> lock = YGetLockFactory()->CreateLock(ownId, LockKey, true);
+    free = lock && YGetLockCtrl()->GetLockOwner(*lock).IsEmpty();
+    if (!free || !UpdateFertigungsBeleg(belegArt, belegNr, &data)) {
+        workSpace->RollbackTransaction();
+        return false;
+    }
+    if (workSpace->CommitTransaction()) return true;
+    // Rolled back: the document is read again as it is stored.
+    const Y_DorvFertigungsBeleg prototype(belegNr, belegArt);
+    workSpace->FindAndReload(&prototype);
+    Y_Error error;
+    error.AddTailErrKey(KeyStoringBeleg, {belegNr});
+    YGetActiveErrorHandler()->ReportError(error);
+    return false;
+}
+
 bool Y_Uc_DorvBelegBearbeiten::AuftragListeSynchronisieren(IStorableSequenz* belege, Y_ErrorLogList* logs,
                                                            IWorkerThread* thread)
 {
@@ -832,7 +852,7 @@ bool Y_Uc_DorvBelegBearbeiten::AuftragListeSynchronisieren(IStorableSequenz* bel
     for (int i = 0; i < anzahl; ++i) {
         if (thread && thread->HasToAbort()) return false;
         if (thread) thread->SetProgress(anzahl ? i * 100 / anzahl : 100);
-        const auto* beleg = dynamic_cast<const Y_DorvFertigungsBeleg*>(belege->GetElement(i));
+        auto* beleg = dynamic_cast<Y_DorvFertigungsBeleg*>(belege->GetElement(i));
         if (!beleg) continue;
         const Y_LStringW belegNr = beleg->GetBelegNr().Get();
         const Y_LStringW belegArt = beleg->GetBelegArt().Get();
@@ -846,18 +866,25 @@ bool Y_Uc_DorvBelegBearbeiten::AuftragListeSynchronisieren(IStorableSequenz* bel
             Y_DorvServiceCallProcessor processor(GetWorkSpace());
             if (GetServiceDataFromYPM(processor, ServiceGetBelegInfo, belegNr, belegArt)) {
                 const std::unique_ptr<Y_ExchangeItemClass> data = processor.TakeReply();
-                if (data && IsFertigungsBelegCurrent(belegArt, belegNr, data.get())) {
+                // Compared with the document as the run read it at its start; the refresh reads it again.
+                if (!data || HoldsSalesData(*beleg, data.get())) {
                     // Nothing to refresh: no lock, no write; the status is rated with the others.
                     belegIds.Add(belegId);
-                    refreshed = true;
-                } else if (StartDataAccess(ownId, LockKey, true, RetrySilent)) {
-                    // The refresh reads the document again under the lock.
-                    belegIds.Add(belegId);
-                    refreshed = data && UpdateFertigungsBeleg(belegArt, belegNr, data.get());
-                    EndDataAccess();
+                    refreshed = data != nullptr;
                 } else {
-                    // A document somebody is changing is left for the next run, not overwritten.
-                    problems.AddTailErrKey(KeySyncLocked, {belegNr});
+                    bool free = false;
+                    refreshed = RefreshIfFree(ownId, belegArt, belegNr, *data, free);
+                    if (free) {
+                        belegIds.Add(belegId);
+                    } else if (StartDataAccess(ownId, LockKey, true, RetrySilent)) {
+                        // Held by someone: waited for as by any other change.
+                        belegIds.Add(belegId);
+                        refreshed = UpdateFertigungsBeleg(belegArt, belegNr, data.get());
+                        EndDataAccess();
+                    } else {
+                        // A document somebody is changing is left for the next run, not overwritten.
+                        problems.AddTailErrKey(KeySyncLocked, {belegNr});
+                    }
                 }
             }
         }

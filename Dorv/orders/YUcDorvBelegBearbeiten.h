@@ -163,9 +163,10 @@ private:
     // Stores the one document in a transaction of the use case's workspace; the OK or fail reply.
     std::unique_ptr<Y_ExchangeItemClass> StoreNupaChange(Y_DorvFertigungsBeleg& beleg);
     Y_DorvFertigungsBeleg* LoadByBelegId(const Y_ID& belegId) const;
-    // Whether the stored document already holds what the sales data say (its status aside); reads only.
-    bool IsFertigungsBelegCurrent(const Y_LStringW& belegArt, const Y_LStringW& belegNr,
-                                  const Y_ExchangeItemClass* item) const;
+    // Refreshes the document in a transaction of its own when nobody holds its lock (free); a held
+    // one is left as it is.
+    bool RefreshIfFree(const Y_ID& ownId, const Y_LStringW& belegArt, const Y_LStringW& belegNr,
+                       const Y_ExchangeItemClass& data, bool& free);
     bool RateInto(const Y_ID& belegId, Y_DataStore& store, Y_ErrorLog& log, bool notify, std::vector<Notice>& sent,
                   bool storeUnchanged = true);
     bool SendToYpm(const Y_LStringW& service, const Y_LStringW& belegNr, const Y_LStringW& belegArt);
