@@ -48,12 +48,13 @@ bool SameRow(const IStorable& object, const Y_DataContainer& row)
     return true;
 }
 
-// Whether the document already holds what the sales data say (its status aside); compares with the
-// document as it is loaded and reads nothing. Data the refresh would refuse count as new: the
-// refresh reports them.
-bool HoldsSalesData(Y_DorvFertigungsBeleg& beleg, const Y_ExchangeItemClass* item)
+// Whether the stored document already holds what the sales data say (its status aside); the
+// document is read again first (a list keeps what it loaded once). Data the refresh would refuse
+// count as new: the refresh reports them.
+bool HoldsSalesData(IWorkSpace& workSpace, Y_DorvFertigungsBeleg& beleg, const Y_ExchangeItemClass* item)
 {
-    if (!item) return false;
+    bool changed = false;
+    if (!item || !workSpace.ReloadObject(&beleg, changed)) return false;
     Y_DataContainer loaded;
     beleg.ToDataContainer(&loaded);
     Y_Error quiet;
@@ -87,8 +88,15 @@ bool Y_Uc_DorvBelegBearbeiten::SendToYpm(const Y_LStringW& service, const Y_LStr
 // ---- status ----
 
 bool Y_Uc_DorvBelegBearbeiten::RateInto(const Y_ID& belegId, Y_DataStore& store, Y_ErrorLog& log, bool notify,
-                                        std::vector<Notice>& sent, bool storeUnchanged)
+                                        std::vector<Notice>& sent, bool onlyMoved, Y_DorvFertigungsBeleg* asRead)
 {
+    if (asRead) {
+        const X_String status = asRead->GetFBelegStatusKey();
+        bool counted = false;
+        Y_FBelegStatusControler::CheckFBelegStatusChange(asRead, GetWorkSpace(), counted);
+        if (counted && asRead->GetFBelegStatusKey() == status) return true;
+        // Moved (or not counted): rated again below on the document as it is stored now.
+    }
     Y_DorvFertigungsBeleg* beleg = LoadByBelegId(belegId);
     if (!beleg) {
         log.AddError(KeyBelegIsNull);
@@ -102,7 +110,7 @@ bool Y_Uc_DorvBelegBearbeiten::RateInto(const Y_ID& belegId, Y_DataStore& store,
         log.AddError(KeyStoringStatus);
         return false;
     }
-    if (storeUnchanged || !(beleg->GetFBelegStatusKey() == statusBefore)) store.Update(beleg);
+    if (!onlyMoved || !(beleg->GetFBelegStatusKey() == statusBefore)) store.Update(beleg);
     if (!notify || !changed) return true;
     const Y_AtDorvBelegStatus status = beleg->GetFBelegStatus();
     Y_LStringW service;
@@ -142,13 +150,16 @@ void Y_Uc_DorvBelegBearbeiten::TakeBackNotices(const std::vector<Notice>& sent, 
 }
 
 bool Y_Uc_DorvBelegBearbeiten::UpdateFBelegStatusListe(const Y_Yid_Set& belegIds, Y_ErrorLog& log, bool notify,
-                                                       std::vector<Notice>& sent, bool storeUnchanged)
+                                                       std::vector<Notice>& sent, const BelegeAsRead* asRead)
 {
     Y_DataStore store;
     sent.clear();
     bool ok = true;
     for (const Y_ID& id : belegIds) {
-        if (!RateInto(id, store, log, notify, sent, storeUnchanged)) {
+        Y_DorvFertigungsBeleg* read = nullptr;
+        if (asRead)
+            if (const auto it = asRead->find(id); it != asRead->end()) read = it->second;
+        if (!RateInto(id, store, log, notify, sent, asRead != nullptr, read)) {
             ok = false;
             break;
         }
@@ -848,6 +859,7 @@ bool Y_Uc_DorvBelegBearbeiten::AuftragListeSynchronisieren(IStorableSequenz* bel
 {
     if (!belege) return false;
     Y_Yid_Set belegIds;
+    BelegeAsRead asRead;   // rated on these first: one whose status stays is not read again
     const int anzahl = belege->GetAnzahl();
     for (int i = 0; i < anzahl; ++i) {
         if (thread && thread->HasToAbort()) return false;
@@ -858,6 +870,11 @@ bool Y_Uc_DorvBelegBearbeiten::AuftragListeSynchronisieren(IStorableSequenz* bel
         const Y_LStringW belegArt = beleg->GetBelegArt().Get();
         const Y_ID ownId = beleg->GetYid().Get();
         const Y_ID belegId = beleg->GetBelegId().Get();
+        // Every fetched document is rated at the end, also when its refresh failed.
+        const auto rateLater = [&] {
+            belegIds.Add(belegId);
+            asRead[belegId] = beleg;
+        };
         Y_Error problems;
         problems.MitSammelModus();
         bool refreshed = false;
@@ -866,19 +883,18 @@ bool Y_Uc_DorvBelegBearbeiten::AuftragListeSynchronisieren(IStorableSequenz* bel
             Y_DorvServiceCallProcessor processor(GetWorkSpace());
             if (GetServiceDataFromYPM(processor, ServiceGetBelegInfo, belegNr, belegArt)) {
                 const std::unique_ptr<Y_ExchangeItemClass> data = processor.TakeReply();
-                // Compared with the document as the run read it at its start; the refresh reads it again.
-                if (!data || HoldsSalesData(*beleg, data.get())) {
+                if (!data || HoldsSalesData(*GetWorkSpace(), *beleg, data.get())) {
                     // Nothing to refresh: no lock, no write; the status is rated with the others.
-                    belegIds.Add(belegId);
+                    rateLater();
                     refreshed = data != nullptr;
                 } else {
                     bool free = false;
                     refreshed = RefreshIfFree(ownId, belegArt, belegNr, *data, free);
                     if (free) {
-                        belegIds.Add(belegId);
+                        rateLater();
                     } else if (StartDataAccess(ownId, LockKey, true, RetrySilent)) {
                         // Held by someone: waited for as by any other change.
-                        belegIds.Add(belegId);
+                        rateLater();
                         refreshed = UpdateFertigungsBeleg(belegArt, belegNr, data.get());
                         EndDataAccess();
                     } else {
@@ -899,7 +915,7 @@ bool Y_Uc_DorvBelegBearbeiten::AuftragListeSynchronisieren(IStorableSequenz* bel
     // Only the documents whose status moves are written.
     Y_ErrorLog log;
     std::vector<Notice> sent;
-    UpdateFBelegStatusListe(belegIds, log, true, sent, false);
+    UpdateFBelegStatusListe(belegIds, log, true, sent, &asRead);
     if (!log.IsEmpty()) {
         Y_Error error;
         log.ToError(error);

@@ -54,8 +54,8 @@ TEST_F(YpmSync, ChangedDocumentsAreRefreshedDeletedAndLockedOnesAreReportedACanc
     EXPECT_EQ(Scalar("SELECT COUNT(*) AS N FROM FERTIGUNGSBELEG WHERE FAB_BELEGNR = 'AU-9002'"), 1);
 }
 
-// Documents the sales-document module left as they were cost reads only; a status that went
-// stale is still rated and written, and nothing else.
+// Documents the sales-document module left as they were cost reads only; what went stale is still
+// rated or refreshed and written, and nothing else.
 TEST_F(YpmSync, UnchangedDocumentsAreOnlyReadAStaleStatusIsStillWritten)
 {
     for (const char* nr : {"AU-9101", "AU-9102"}) AddAndTakeOver(nr, {1, 2});
@@ -72,9 +72,14 @@ TEST_F(YpmSync, UnchangedDocumentsAreOnlyReadAStaleStatusIsStillWritten)
     EXPECT_EQ(Scalar("SELECT COUNT(*) AS N FROM YDI_LOCKS"), 0);
     EXPECT_EQ(Scalar("SELECT COUNT(DISTINCT FAB_MODDATE) AS N FROM FERTIGUNGSBELEG"), modDates);
 
+    // Changed behind the loaded copies' back (another workstation): a status gone stale is rated
+    // and written, a name the sales module does not know is refreshed.
     ASSERT_TRUE(m_db.Execute("UPDATE FERTIGUNGSBELEG SET FAB_IFBELEGSTATUS = 5 WHERE FAB_BELEGNR = 'AU-9102'"));
     EXPECT_EQ(sync(), 1u);
     EXPECT_EQ(Scalar("SELECT COUNT(*) AS N FROM FERTIGUNGSBELEG WHERE FAB_IFBELEGSTATUS = 0"), 2);
+    ASSERT_TRUE(m_db.Execute("UPDATE FERTIGUNGSBELEG SET FAB_BEZEICHNUNG = 'Fremd' WHERE FAB_BELEGNR = 'AU-9101'"));
+    EXPECT_EQ(sync(), 1u);
+    EXPECT_EQ(Scalar("SELECT COUNT(*) AS N FROM FERTIGUNGSBELEG WHERE FAB_BEZEICHNUNG = 'Test'"), 2);
 }
 
 }  // namespace
