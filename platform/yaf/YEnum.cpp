@@ -49,6 +49,9 @@ const Y_EnumValue* Y_EnumData::GetAt(int index) const
 
 const Y_EnumValue* Y_EnumData::FindKey(const Y_LStringW& key) const
 {
+    // Keys mostly come spelt as defined: those are found without folding case.
+    for (const Y_EnumValue& v : m_values)
+        if (v.key.str() == key.str()) return &v;
     for (const Y_EnumValue& v : m_values)
         if (v.key.EqualsNoCase(key)) return &v;
     return nullptr;
