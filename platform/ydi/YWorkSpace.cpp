@@ -230,6 +230,17 @@ void Y_WorkSpace::DiscardLoadedObjects()
     m_deleted.clear();
 }
 
+bool Y_WorkSpace::DiscardLoadedObjectsKeepingTables()
+{
+    if (m_inTransaction) return false;
+    for (auto& [key, map] : m_maps) {
+        map->objects.clear();
+        map->unkeyed.clear();
+    }
+    m_deleted.clear();
+    return true;
+}
+
 bool Y_WorkSpace::DiscardLoadedObject(const IStorable* object)
 {
     if (!object || m_inTransaction || object->GetYid().IsNull()) return false;
