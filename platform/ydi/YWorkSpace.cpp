@@ -16,7 +16,16 @@ void Report(const Y_LStringW& key, std::vector<Y_LStringW> params = {}, const Y_
     YGetActiveErrorHandler()->ReportError(e);
 }
 
-std::string MapKey(const Y_LStringW& table) { return table.ToUpper().str(); }
+std::string MapKey(const Y_LStringW& table)
+{
+    // Table names are plain ASCII as a rule; those are upper-cased here without the Unicode tables.
+    std::string key = table.str();
+    for (char& ch : key) {
+        if (static_cast<unsigned char>(ch) >= 0x80) return table.ToUpper().str();
+        if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+    }
+    return key;
+}
 
 std::string ColumnList(const Y_DataContainerDef& def)
 {
@@ -198,6 +207,8 @@ struct Y_WorkSpace::TableMap {
     std::string select;
     std::unique_ptr<Y_DataContainer> spareRow;
     UpdateSql update;
+    // The row a search's prototype was turned into, refilled in place by the next search.
+    std::unique_ptr<Y_DataContainer> prototypeRow;
     void MakeFor(const Y_DataContainerDef& def)
     {
         if (madeFor == def.GetSerial()) return;
@@ -277,6 +288,17 @@ void Y_WorkSpace::DiscardLoadedObjects()
     m_adoptedInTx.clear();
     m_maps.clear();
     m_deleted.clear();
+}
+
+bool Y_WorkSpace::DiscardLoadedObjectsKeepingTables()
+{
+    if (m_inTransaction) return false;
+    for (auto& [key, map] : m_maps) {
+        map->objects.clear();
+        map->unkeyed.clear();
+    }
+    m_deleted.clear();
+    return true;
 }
 
 bool Y_WorkSpace::DiscardLoadedObject(const IStorable* object)
@@ -684,13 +706,23 @@ bool Y_WorkSpace::Load(const Y_DataContainerDef& def, const IStorable& prototype
 bool Y_WorkSpace::BuildPrototypeQuery(const Y_DataContainerDef& def, const IStorable& prototype, std::string& sql,
                                       std::vector<std::pair<int, std::unique_ptr<X_DataType>>>& params)
 {
-    Y_DataContainer row;
+    // The prototype's row is taken while in use, so a search made meanwhile makes its own.
+    TableMap& map = MapOf(def.GetTableName());
+    std::unique_ptr<Y_DataContainer> kept = std::move(map.prototypeRow);
+    if (kept) kept->RemoveAll();
+    else kept = std::make_unique<Y_DataContainer>();
+    struct GiveBack {
+        std::unique_ptr<Y_DataContainer>& slot;
+        std::unique_ptr<Y_DataContainer>& row;
+        ~GiveBack() { slot = std::move(row); }
+    } giveBack{map.prototypeRow, kept};
+    Y_DataContainer& row = *kept;
     prototype.ToDataContainer(&row);
     if (row.GetCount() != def.GetColumnCount()) {
         Report("YDI_ERR_ROW_SHAPE", {def.GetTableName(), Y_LStringW::FromInt(row.GetCount()), Y_LStringW::FromInt(def.GetColumnCount())});
         return false;
     }
-    sql = SelectOf(def);
+    map.MakeFor(def);
     std::string where, order;
     for (int i = 0; i < def.GetColumnCount(); ++i) {
         const X_DataType* v = row.GetAt(i);
@@ -711,6 +743,10 @@ bool Y_WorkSpace::BuildPrototypeQuery(const Y_DataContainerDef& def, const IStor
     }
     if (def.GetPrimaryKeyIndex() >= 0)
         order += (order.empty() ? " ORDER BY " : ", ") + def.GetColumn(def.GetPrimaryKeyIndex())->GetName().str();
+    // The SELECT of every column is long: the text is put together in one piece of storage, with room
+    // for a limit.
+    sql.reserve(map.select.size() + where.size() + order.size() + 16);
+    sql = map.select;
     sql += where;
     sql += order;
     return true;
