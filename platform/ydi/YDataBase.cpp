@@ -13,6 +13,7 @@
 namespace {
 
 std::atomic<Y_DataBase*> g_default{nullptr};
+std::atomic<std::int64_t> g_openings{0};
 
 void Report(const Y_LStringW& key, std::vector<Y_LStringW> params, const Y_LStringW& detail)
 {
@@ -370,6 +371,7 @@ bool Y_DataBase::Open(const Y_LStringW& path, const Y_DataBaseSettings& settings
         Close();
         return false;
     }
+    m_openSerial = ++g_openings;
     g_default.store(this);
     Y_YidFactory::SetSource([this]() { return GetNewId(); });
     return true;
@@ -385,6 +387,7 @@ void Y_DataBase::Close()
     for (auto& [text, c] : m_cache) sqlite3_finalize(c.stmt);
     m_cache.clear();
     m_cachedText.clear();
+    m_keptQueries = 0;
     sqlite3_close_v2(m_db);
     m_db = nullptr;
     m_readOnly = false;
@@ -437,6 +440,11 @@ Y_DbStatement Y_DataBase::PrepareQuery(const std::string& sql)
         Report("YDI_ERR_NO_DATABASE", {}, {});
         return {};
     }
+    // A text found to be one reading statement stays one: it is checked once and kept prepared.
+    if (auto it = m_cache.find(sql); it != m_cache.end() && it->second.checkedQuery && !it->second.inUse) {
+        it->second.inUse = true;
+        return Y_DbStatement(this, it->second.stmt, true);
+    }
     sqlite3_stmt* stmt = nullptr;
     const char* tail = nullptr;
     int rc = sqlite3_prepare_v3(m_db, sql.c_str(), static_cast<int>(sql.size()), 0, &stmt, &tail);
@@ -454,6 +462,17 @@ Y_DbStatement Y_DataBase::PrepareQuery(const std::string& sql)
         sqlite3_finalize(stmt);
         return {};
     }
+    // Texts with literals in them are many: only so many are kept.
+    constexpr int MaxKeptQueries = 256;
+    auto it = m_cache.find(sql);
+    if (it != m_cache.end()) {
+        it->second.checkedQuery = true;   // the same text as a statement of its own: as readable
+    } else if (m_keptQueries < MaxKeptQueries) {
+        ++m_keptQueries;
+        m_cache[sql] = CachedStmt{stmt, true, true};
+        m_cachedText[stmt] = sql;
+        return Y_DbStatement(this, stmt, true);
+    }
     return Y_DbStatement(this, stmt, false);
 }
 
@@ -461,6 +480,17 @@ int Y_DataBase::GetChanges() const
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     return m_db ? sqlite3_changes(m_db) : 0;
+}
+
+// SQLite's data version counts the commits of other connections; the opening tells two connections
+// (whose counts start alike) apart.
+std::int64_t Y_DataBase::GetForeignChangeMark()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    if (!m_db) return -1;
+    Y_DbStatement st = Prepare("PRAGMA data_version");
+    if (!st.IsValid() || st.Step() != Y_DbStatement::Row) return -1;
+    return (m_openSerial << 32) + (st.ColumnInt64(0) & 0xffffffff);
 }
 
 void Y_DataBase::GiveBack(sqlite3_stmt* stmt)

@@ -16,7 +16,16 @@ void Report(const Y_LStringW& key, std::vector<Y_LStringW> params = {}, const Y_
     YGetActiveErrorHandler()->ReportError(e);
 }
 
-std::string MapKey(const Y_LStringW& table) { return table.ToUpper().str(); }
+std::string MapKey(const Y_LStringW& table)
+{
+    // Table names are plain ASCII as a rule; those are upper-cased here without the Unicode tables.
+    std::string key = table.str();
+    for (char& ch : key) {
+        if (static_cast<unsigned char>(ch) >= 0x80) return table.ToUpper().str();
+        if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+    }
+    return key;
+}
 
 std::string ColumnList(const Y_DataContainerDef& def)
 {
@@ -50,6 +59,46 @@ bool StartsWithWord(const std::string& s, const char* word)
         if (std::toupper(static_cast<unsigned char>(s[i + k])) != word[k]) return false;
     return s.size() == i + n || !std::isalnum(static_cast<unsigned char>(s[i + n]));
 }
+
+bool IsWholeNumber(X_TypeKind k)
+{
+    return k == X_TypeKind::Int32 || k == X_TypeKind::Int64 || k == X_TypeKind::Id || k == X_TypeKind::Bool;
+}
+
+// The statement's current row as the columns of a definition: which result column holds each one
+// (-1: none, the value is null), and what it is stored as.
+class StatementRow : public Y_RowSource {
+public:
+    StatementRow(const Y_DbStatement& stmt, const Y_DataContainerDef& def, std::vector<int> source)
+        : m_stmt(stmt), m_source(std::move(source))
+    {
+        m_columns.reserve(static_cast<std::size_t>(def.GetColumnCount()));
+        for (int i = 0; i < def.GetColumnCount(); ++i)
+            m_columns.push_back({def.GetColumn(i)->GetType(), def.GetColumn(i)->GetValueKind()});
+    }
+    bool ReadInto(int index, X_DataType& target) override
+    {
+        if (index < 0 || index >= static_cast<int>(m_columns.size())) return false;
+        const Column& c = m_columns[static_cast<std::size_t>(index)];
+        // A field takes what the column's own value would give it: the same kind, or a whole number
+        // of another width.
+        const X_TypeKind k = target.GetKind();
+        if (k != c.kind && !(IsWholeNumber(k) && IsWholeNumber(c.kind))) return false;
+        const int at = m_source[static_cast<std::size_t>(index)];
+        if (at < 0) target.SetNull();
+        else m_stmt.ReadValue(at, c.type, target);
+        return true;
+    }
+
+private:
+    struct Column {
+        Y_ColumnType type;
+        X_TypeKind kind;
+    };
+    const Y_DbStatement& m_stmt;
+    std::vector<int> m_source;
+    std::vector<Column> m_columns;
+};
 
 }  // namespace
 
@@ -158,6 +207,8 @@ struct Y_WorkSpace::TableMap {
     std::string select;
     std::unique_ptr<Y_DataContainer> spareRow;
     UpdateSql update;
+    // The row a search's prototype was turned into, refilled in place by the next search.
+    std::unique_ptr<Y_DataContainer> prototypeRow;
     void MakeFor(const Y_DataContainerDef& def)
     {
         if (madeFor == def.GetSerial()) return;
@@ -237,6 +288,17 @@ void Y_WorkSpace::DiscardLoadedObjects()
     m_adoptedInTx.clear();
     m_maps.clear();
     m_deleted.clear();
+}
+
+bool Y_WorkSpace::DiscardLoadedObjectsKeepingTables()
+{
+    if (m_inTransaction) return false;
+    for (auto& [key, map] : m_maps) {
+        map->objects.clear();
+        map->unkeyed.clear();
+    }
+    m_deleted.clear();
+    return true;
 }
 
 bool Y_WorkSpace::DiscardLoadedObject(const IStorable* object)
@@ -573,15 +635,39 @@ bool Y_WorkSpace::Load(const Y_DataContainerDef& def, const IStorable& prototype
         for (int i = 0; i < def.GetColumnCount(); ++i) spare->AddOwned(X_CreateValue(def.GetColumn(i)->GetValueKind()));
     }
     Y_DataContainer& row = *spare;
+    // The row stands on the statement: a record reads its fields straight from the result.
+    StatementRow current(stmt, def, std::move(source));
     struct GiveBack {
         TableMap& map;
         const Y_DataContainerDef& def;
         std::unique_ptr<Y_DataContainer>& row;
         ~GiveBack()
         {
+            row->SetSource(nullptr);
             if (map.madeFor == def.GetSerial()) map.spareRow = std::move(row);
         }
     } giveBack{map, def, spare};
+    // The records new to the workspace join its identity map together when the load ends (however it
+    // ends): the map grows once instead of rehashing again and again while a large result comes in.
+    // A record that a result holds twice is the first one built.
+    struct Adoption {
+        TableMap& map;
+        std::vector<IStorable*>& out;
+        struct Entry {
+            std::int64_t id;
+            std::size_t at;   // in out
+            std::unique_ptr<IStorable> record;
+        };
+        std::vector<Entry> records;
+        ~Adoption()
+        {
+            map.objects.reserve(map.objects.size() + records.size());
+            for (Entry& e : records) {
+                auto [it, added] = map.objects.try_emplace(e.id, std::move(e.record));
+                if (!added) out[e.at] = it->second.get();
+            }
+        }
+    } adoption{map, out, {}};
 
     for (;;) {
         Y_DbStatement::StepResult r = stmt.Step();
@@ -590,13 +676,7 @@ bool Y_WorkSpace::Load(const Y_DataContainerDef& def, const IStorable& prototype
             Db()->ReportSqlError("YDI_ERR_QUERY", {def.GetTableName()});
             return false;
         }
-        for (int i = 0; i < def.GetColumnCount(); ++i) {
-            X_DataType* v = row.GetAt(i);
-            const int c = source[static_cast<std::size_t>(i)];
-            if (c < 0) v->SetNull();
-            else stmt.ReadValue(c, def.GetColumn(i)->GetType(), *v);
-        }
-        row.ResetReadPosition();
+        row.SetSource(&current);
         const std::int64_t id = pk >= 0 ? IdValue(row.GetAt(pk)) : 0;
         if (pk >= 0 && id != 0) {
             auto it = map.objects.find(id);
@@ -618,7 +698,7 @@ bool Y_WorkSpace::Load(const Y_DataContainerDef& def, const IStorable& prototype
         IStorable* p = o.get();
         if (pk >= 0 && id != 0) {
             o->SetYid(Y_ID(id));
-            map.objects.emplace(id, std::move(o));
+            adoption.records.push_back({id, out.size(), std::move(o)});
         } else {
             map.unkeyed.push_back(std::move(o));
         }
@@ -630,13 +710,23 @@ bool Y_WorkSpace::Load(const Y_DataContainerDef& def, const IStorable& prototype
 bool Y_WorkSpace::BuildPrototypeQuery(const Y_DataContainerDef& def, const IStorable& prototype, std::string& sql,
                                       std::vector<std::pair<int, std::unique_ptr<X_DataType>>>& params)
 {
-    Y_DataContainer row;
+    // The prototype's row is taken while in use, so a search made meanwhile makes its own.
+    TableMap& map = MapOf(def.GetTableName());
+    std::unique_ptr<Y_DataContainer> kept = std::move(map.prototypeRow);
+    if (kept) kept->RemoveAll();
+    else kept = std::make_unique<Y_DataContainer>();
+    struct GiveBack {
+        std::unique_ptr<Y_DataContainer>& slot;
+        std::unique_ptr<Y_DataContainer>& row;
+        ~GiveBack() { slot = std::move(row); }
+    } giveBack{map.prototypeRow, kept};
+    Y_DataContainer& row = *kept;
     prototype.ToDataContainer(&row);
     if (row.GetCount() != def.GetColumnCount()) {
         Report("YDI_ERR_ROW_SHAPE", {def.GetTableName(), Y_LStringW::FromInt(row.GetCount()), Y_LStringW::FromInt(def.GetColumnCount())});
         return false;
     }
-    sql = SelectOf(def);
+    map.MakeFor(def);
     std::string where, order;
     for (int i = 0; i < def.GetColumnCount(); ++i) {
         const X_DataType* v = row.GetAt(i);
@@ -657,6 +747,10 @@ bool Y_WorkSpace::BuildPrototypeQuery(const Y_DataContainerDef& def, const IStor
     }
     if (def.GetPrimaryKeyIndex() >= 0)
         order += (order.empty() ? " ORDER BY " : ", ") + def.GetColumn(def.GetPrimaryKeyIndex())->GetName().str();
+    // The SELECT of every column is long: the text is put together in one piece of storage, with room
+    // for a limit.
+    sql.reserve(map.select.size() + where.size() + order.size() + 16);
+    sql = map.select;
     sql += where;
     sql += order;
     return true;

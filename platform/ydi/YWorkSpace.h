@@ -157,6 +157,10 @@ public:
     bool ReloadObject(IStorable* object, bool& changed) override;
     void DiscardLoadedObjects() override;
     bool DiscardLoadedObject(const IStorable* object) override;
+    // Forgets and deletes every loaded record, as DiscardLoadedObjects does, but keeps what each
+    // table's reads set up (the SELECT text, the row buffer): for a workspace that answers one
+    // request after another and must read each one afresh. Refused (false) inside a transaction.
+    bool DiscardLoadedObjectsKeepingTables();
     bool BeginTransaction(const Y_LockList& locks) override;
     bool RollbackTransaction() override;
     bool RollbackTransaction(std::vector<std::unique_ptr<IStorable>>& givenBack) override;

@@ -357,6 +357,18 @@ TEST_F(WorkSpaceTest, LookupsKeepOneObjectPerIdAndOnlyTheSecondReadsAgain)
 
     Y_TestRecord nothing(&m_ws);   // a prototype without keys names no record
     EXPECT_EQ(m_ws.Find(&nothing), nullptr);
+
+    // A result that holds a record twice gives one object, in a workspace that had none loaded too.
+    Y_TestRecord* two = NewRecord("two");
+    ASSERT_TRUE(m_ws.InsertObject(two));
+    auto reader = FreshWorkSpace();
+    Y_TestRecord any(reader.get());
+    auto twice = reader->MultiFindWhere(&any, "SELECT * FROM YDITEST UNION ALL SELECT * FROM YDITEST", 0, false);
+    ASSERT_NE(twice, nullptr);
+    ASSERT_EQ(twice->GetAnzahl(), 2);
+    EXPECT_EQ(twice->GetElement(0), twice->GetElement(1));
+    EXPECT_EQ(reader->GetLoadedObject(Y_TestRecord::Table, two->GetYid().Get()), twice->GetElement(0));
+    EXPECT_EQ(reader->GetLoadedCount(), 1);
 }
 
 TEST_F(WorkSpaceTest, QueryByPrototypeMatchesItsValuesAndSortsByTheMarkedColumn)
