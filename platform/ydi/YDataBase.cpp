@@ -186,6 +186,20 @@ std::string Y_DbStatement::ColumnText(int i) const
     return t ? std::string(reinterpret_cast<const char*>(t), static_cast<std::size_t>(sqlite3_column_bytes(m_stmt, i))) : std::string();
 }
 
+namespace {
+
+// A date or timestamp from its text; null when there is none or it does not parse.
+template <class X, class T>
+void ReadParsed(sqlite3_stmt* st, int i, X_DataType& target, bool (*parse)(const char*, int, T&))
+{
+    const char* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+    T v;
+    if (p && parse(p, sqlite3_column_bytes(st, i), v)) static_cast<X&>(target).Set(v);
+    else target.SetNull();
+}
+
+}  // namespace
+
 void Y_DbStatement::ReadValue(int i, Y_ColumnType type, X_DataType& target) const
 {
     // Texts, dates and timestamps (most columns of every row read): SQLite gives no text exactly for
@@ -198,20 +212,8 @@ void Y_DbStatement::ReadValue(int i, Y_ColumnType type, X_DataType& target) cons
         else static_cast<X_String&>(target).Assign(t, static_cast<std::size_t>(sqlite3_column_bytes(m_stmt, i)));
         return;
     }
-    case X_TypeKind::Date: {
-        const char* p = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, i));
-        Y_Date d;
-        if (p && ParseIsoDate(p, sqlite3_column_bytes(m_stmt, i), d)) static_cast<X_Date&>(target).Set(d);
-        else target.SetNull();
-        return;
-    }
-    case X_TypeKind::DateTime: {
-        const char* p = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, i));
-        Y_DateTime dt;
-        if (p && ParseIsoDateTime(p, sqlite3_column_bytes(m_stmt, i), dt)) static_cast<X_DateTime&>(target).Set(dt);
-        else target.SetNull();
-        return;
-    }
+    case X_TypeKind::Date: ReadParsed<X_Date>(m_stmt, i, target, ParseIsoDate); return;
+    case X_TypeKind::DateTime: ReadParsed<X_DateTime>(m_stmt, i, target, ParseIsoDateTime); return;
     default:
         break;
     }
