@@ -97,9 +97,12 @@ public:
 
 private:
     void Release();
+    void BindStored(int p, const std::string& s);
+    void BindIso(int i, const Y_Date& d, const Y_DateTime* t);
     Y_DataBase* m_db = nullptr;
     sqlite3_stmt* m_stmt = nullptr;
     bool m_cached = false;
+    std::vector<std::string> m_scratch;   // dates and times as bound, by parameter
     std::unique_lock<std::recursive_mutex> m_lock;
 };
 
@@ -154,6 +157,9 @@ public:
     Y_DbStatement PrepareQuery(const std::string& sql);
     // Rows changed by the last insert, update or delete.
     int GetChanges() const;
+    // A mark that moves whenever another connection committed to the file since the last call, or
+    // the database was opened again; this connection's own commits leave it. -1 when not open.
+    std::int64_t GetForeignChangeMark();
     // Runs statements without result rows; reports and returns false on failure.
     bool Execute(const std::string& sql);
     std::recursive_mutex& GetMutex() const { return m_mutex; }
@@ -189,6 +195,7 @@ private:
     friend class Y_DbStatement;
     void GiveBack(sqlite3_stmt* stmt);
     bool UseWal();
+    bool Control(const std::string& sql, const char* errorKey = "YDI_ERR_SQL");
     bool CreateOwnTables();
     bool IsCreated(const Y_DataContainerDef& def);
     bool CreateTable(const Y_DataContainerDef& def);
@@ -229,10 +236,13 @@ private:
     struct CachedStmt {
         sqlite3_stmt* stmt = nullptr;
         bool inUse = false;
+        bool checkedQuery = false;   // PrepareQuery found the text one reading statement
     };
+    int m_keptQueries = 0;   // texts of PrepareQuery kept prepared
     std::unordered_map<std::string, CachedStmt> m_cache;
     std::unordered_map<sqlite3_stmt*, std::string> m_cachedText;
     std::map<Y_LStringW, std::unique_ptr<Y_DataContainerDef>, Y_LessNoCase> m_defs;
     std::int64_t m_idNext = 0, m_idEnd = 0;   // the block in hand: [next, end)
     int m_commitsSinceStatistics = 0;
+    std::int64_t m_openSerial = 0;   // which opening of the process this connection is
 };

@@ -297,6 +297,9 @@ const Y_ColumnDef* Y_DataContainerDef::GetColumn(int index) const
 
 int Y_DataContainerDef::FindColumn(const Y_LStringW& name) const
 {
+    // Names mostly come spelt as defined: those are found without folding case.
+    for (int i = 0; i < GetColumnCount(); ++i)
+        if (m_columns[static_cast<std::size_t>(i)]->GetName().str() == name.str()) return i;
     for (int i = 0; i < GetColumnCount(); ++i)
         if (m_columns[static_cast<std::size_t>(i)]->GetName().EqualsNoCase(name)) return i;
     return -1;
