@@ -179,15 +179,16 @@ constexpr int Kills = 50;
 TEST_F(Reliability, CreationsKilledAtRandomMomentsLeaveAConsistentDatabase)
 {
     // Each kill may leave its document free (killed before the commit) or used: two documents for
-    // each kill and some for the runs the kill came too late for.
-    ASSERT_NO_FATAL_FAILURE(Prepare(3 * Kills));
+    // each kill and as many again for the runs the kill came too late for (a loaded machine makes
+    // them many).
+    ASSERT_NO_FATAL_FAILURE(Prepare(4 * Kills));
     int document = 0;
     const auto begin = Clock::now();
     Program first(Create(document++), Out());
     ASSERT_EQ(first.Wait(), 0) << ReadText(Out());
     const int typical = std::max(Millis(begin), 5);
     int kills = 0;
-    for (int attempt = 0; kills < Kills && attempt < 4 * Kills && document < 3 * Kills - 1; ++attempt) {
+    for (int attempt = 0; kills < Kills && attempt < 4 * Kills && document < 4 * Kills - 1; ++attempt) {
         const long long before = Orders();
         const int killed = document++;
         if (!KillAtRandom(Create(killed), typical)) continue;
