@@ -106,6 +106,17 @@ struct Row {
     std::vector<Value> values;
 };
 
+// The value of a column of the statement's current row.
+inline Value ColumnValue(sqlite3_stmt* st, int c)
+{
+    Value v;
+    v.type = sqlite3_column_type(st, c);
+    if (v.type == SQLITE_INTEGER) v.integer = sqlite3_column_int64(st, c);
+    else if (v.type != SQLITE_NULL)
+        v.bytes.assign(static_cast<const char*>(sqlite3_column_blob(st, c)), static_cast<std::size_t>(sqlite3_column_bytes(st, c)));
+    return v;
+}
+
 // The rows of a table that the condition names, read by the raw side before its clock runs.
 inline std::vector<Row> ReadRows(sqlite3* db, const std::string& table, const std::string& where, std::int64_t key)
 {
@@ -117,14 +128,8 @@ inline std::vector<Row> ReadRows(sqlite3* db, const std::string& table, const st
     while (sqlite3_step(st) == SQLITE_ROW) {
         Row row{table, {}, {}};
         for (int c = 0; c < sqlite3_column_count(st); ++c) {
-            Value v;
-            v.type = sqlite3_column_type(st, c);
-            if (v.type == SQLITE_INTEGER) v.integer = sqlite3_column_int64(st, c);
-            else if (v.type != SQLITE_NULL)
-                v.bytes.assign(static_cast<const char*>(sqlite3_column_blob(st, c)),
-                               static_cast<std::size_t>(sqlite3_column_bytes(st, c)));
             row.columns.emplace_back(sqlite3_column_name(st, c));
-            row.values.push_back(std::move(v));
+            row.values.push_back(ColumnValue(st, c));
         }
         rows.push_back(std::move(row));
     }

@@ -1,9 +1,10 @@
 // Synchronising 1,000 production documents with the sales-document module, of which every tenth
 // was changed there and every hundredth deleted, as the synchronisation runs it (on its worker
-// thread: each document locked, its sales data fetched and taken over, all of them rated again at
-// the end), beside raw SQLite doing the same: for each document, in one transaction, reading its
-// sales data and writing the production row where it changed, then one transaction reading each
-// document's positions for the rating. Ends with "RATIO sync <ours/raw>".
+// thread: each document's sales data fetched and compared with it, a changed one refreshed in a
+// transaction of its own once its lock is found free, all of them rated again at the end), beside
+// raw SQLite doing the same: for each document, in one transaction, reading its sales data and its
+// stored row and writing the production row where it changed, then one transaction summing each
+// document's pieces by status for the rating. Ends with "RATIO sync <ours/raw>".
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -25,6 +26,20 @@ bool Same(const Row& a, const Row& b)
             a.values[c].bytes != b.values[c].bytes)
             return false;
     return true;
+}
+
+// Reads every column of every row the statement gives, as a program that compares them would; the
+// values of the last row.
+std::vector<Value> ReadAll(sqlite3_stmt* st)
+{
+    std::vector<Value> values;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        values.clear();
+        for (int c = 0; c < sqlite3_column_count(st); ++c) values.push_back(ColumnValue(st, c));
+    }
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+    return values;
 }
 
 // Every production document, by id (the whole table: the condition always holds).
@@ -88,33 +103,43 @@ int main(int argc, char** argv)
     {
         Statements statements(db);
         rawSeconds = Seconds([&] {
+            // Whether a document changed is known from the values read (which rows differ is taken
+            // from our side: the same rows are written).
             for (std::size_t i = 0; i < after.size(); ++i) {
                 RawExec(db, "BEGIN IMMEDIATE");
                 sqlite3_stmt* st = statements.Get("SELECT * FROM YPM_BELEG WHERE YPB_BELEGNR = ? AND YPB_BELEGART = ?");
                 Bind(st, 1, Field(after[i], "FAB_BELEGNR"));
                 sqlite3_bind_text(st, 2, Y_AtVKBelegArt::KeyAuftrag, -1, SQLITE_STATIC);   // the bench's documents are orders
-                std::int64_t salesId = 0;
-                while (sqlite3_step(st) == SQLITE_ROW) salesId = sqlite3_column_int64(st, 0);
-                sqlite3_reset(st);
-                sqlite3_clear_bindings(st);
+                const std::vector<Value> sales = ReadAll(st);
+                const std::int64_t salesId = sales.empty() ? 0 : sales.front().integer;
                 sqlite3_stmt* dates = statements.Get("SELECT * FROM YPM_TERMIN WHERE YPT_BELEG_ID = ?");
                 sqlite3_bind_int64(dates, 1, salesId);
-                while (sqlite3_step(dates) == SQLITE_ROW) {
+                ReadAll(dates);
+                if (salesId != 0) {
+                    sqlite3_stmt* stored = statements.Get("SELECT * FROM FERTIGUNGSBELEG WHERE FAB_ID = ?");
+                    Bind(stored, 1, Field(after[i], "FAB_ID"));
+                    ReadAll(stored);
+                    if (written[i]) Update(statements, *written[i]);
                 }
-                sqlite3_reset(dates);
-                if (salesId != 0 && written[i]) Update(statements, *written[i]);
                 RawExec(db, "COMMIT");
             }
-            // The rating reads every document's positions once more.
+            // The rating sums every document's pieces by status once more.
             RawExec(db, "BEGIN IMMEDIATE");
-            sqlite3_stmt* st = statements.Get("SELECT FAP_IFPOSSTATUS FROM FERTIGUNGSPOSITION WHERE FAP_ID_BELEG = ?");
+            sqlite3_stmt* st = statements.Get(
+                "SELECT FAP_IFPOSSTATUS, FAP_FAUFTRAG_ID, FAP_POS_STK FROM FERTIGUNGSPOSITION WHERE FAP_ID_BELEG = ?");
+            std::int64_t total = 0;
             for (const Row& b : after) {
+                // Pieces by position status, apart for those in an order.
+                std::int64_t sums[16][2] = {};
                 Bind(st, 1, Field(b, "FAB_ID_BELEG"));
-                while (sqlite3_step(st) == SQLITE_ROW) {
-                }
+                while (sqlite3_step(st) == SQLITE_ROW)
+                    sums[sqlite3_column_int64(st, 0) & 15][sqlite3_column_type(st, 1) != SQLITE_NULL ? 1 : 0] +=
+                        sqlite3_column_int64(st, 2);
                 sqlite3_reset(st);
+                for (const auto& byStatus : sums) total += byStatus[0] + byStatus[1];
             }
             RawExec(db, "COMMIT");
+            Check(total > 0, "the rating's sums");
         });
     }
     sqlite3_close(db);

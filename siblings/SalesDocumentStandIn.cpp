@@ -424,8 +424,10 @@ std::vector<Ypm_Beleg> Y_SalesDocumentStandIn::ReadBelege(const char* where, con
     std::vector<Ypm_Beleg> belege;
     if (!Readable()) return belege;
     std::lock_guard lock(m_db->GetMutex());
+    // The list of all comes sorted; a lookup by number or id gives one document, or one of each kind.
+    const bool all = *where == '\0';
     Y_DbStatement st = m_db->Prepare(std::string("SELECT ") + BelegColumns + " FROM YPM_BELEG" + where +
-                                     " ORDER BY YPB_BELEGART, YPB_BELEGNR");
+                                     (all ? " ORDER BY YPB_BELEGART, YPB_BELEGNR" : ""));
     if (!st.IsValid()) return belege;
     bind(st);
     while (st.Step() == Y_DbStatement::Row) belege.push_back(ReadBeleg(st));

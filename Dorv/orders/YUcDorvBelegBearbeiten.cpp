@@ -32,6 +32,43 @@ bool Y_Uc_DorvBelegBearbeiten::Init()
     return true;
 }
 
+namespace {
+
+// Whether the record holds the values of the row.
+bool SameRow(const IStorable& object, const Y_DataContainer& row)
+{
+    Y_DataContainer now;
+    object.ToDataContainer(&now);
+    if (now.GetCount() != row.GetCount()) return false;
+    for (int i = 0; i < now.GetCount(); ++i) {
+        const X_DataType* a = now.GetAt(i);
+        const X_DataType* b = row.GetAt(i);
+        if (!a || !b || !a->Equals(*b)) return false;
+    }
+    return true;
+}
+
+// Whether the stored document already holds what the sales data say (its status aside); the
+// document is read again first (a list keeps what it loaded once). Data the refresh would refuse
+// count as new: the refresh reports them.
+bool HoldsSalesData(IWorkSpace& workSpace, Y_DorvFertigungsBeleg& beleg, const Y_ExchangeItemClass* item)
+{
+    bool changed = false;
+    if (!item || !workSpace.ReloadObject(&beleg, changed)) return false;
+    Y_DataContainer loaded;
+    beleg.ToDataContainer(&loaded);
+    Y_Error quiet;
+    quiet.MitSammelModus();
+    Y_ErrorHandlerCookie cookie(quiet);
+    if (beleg.UpdateFromExchangeData(item, quiet) && SameRow(beleg, loaded)) return true;
+    // The refresh applies the data itself, to the document read again under its lock.
+    loaded.ResetReadPosition();
+    beleg.FromDataContainer(&loaded);
+    return false;
+}
+
+}  // namespace
+
 // ---- helpers ----
 
 Y_DorvFertigungsBeleg* Y_Uc_DorvBelegBearbeiten::LoadByBelegId(const Y_ID& belegId) const
@@ -51,13 +88,21 @@ bool Y_Uc_DorvBelegBearbeiten::SendToYpm(const Y_LStringW& service, const Y_LStr
 // ---- status ----
 
 bool Y_Uc_DorvBelegBearbeiten::RateInto(const Y_ID& belegId, Y_DataStore& store, Y_ErrorLog& log, bool notify,
-                                        std::vector<Notice>& sent)
+                                        std::vector<Notice>& sent, bool onlyMoved, Y_DorvFertigungsBeleg* asRead)
 {
+    if (asRead) {
+        const X_String status = asRead->GetFBelegStatusKey();
+        bool counted = false;
+        Y_FBelegStatusControler::CheckFBelegStatusChange(asRead, GetWorkSpace(), counted);
+        if (counted && asRead->GetFBelegStatusKey() == status) return true;
+        // Moved (or not counted): rated again below on the document as it is stored now.
+    }
     Y_DorvFertigungsBeleg* beleg = LoadByBelegId(belegId);
     if (!beleg) {
         log.AddError(KeyBelegIsNull);
         return false;
     }
+    const X_String statusBefore = beleg->GetFBelegStatusKey();
     bool counted = false;
     const bool changed = Y_FBelegStatusControler::CheckFBelegStatusChange(beleg, GetWorkSpace(), counted);
     if (!counted) {
@@ -65,7 +110,7 @@ bool Y_Uc_DorvBelegBearbeiten::RateInto(const Y_ID& belegId, Y_DataStore& store,
         log.AddError(KeyStoringStatus);
         return false;
     }
-    store.Update(beleg);
+    if (!onlyMoved || !(beleg->GetFBelegStatusKey() == statusBefore)) store.Update(beleg);
     if (!notify || !changed) return true;
     const Y_AtDorvBelegStatus status = beleg->GetFBelegStatus();
     Y_LStringW service;
@@ -105,18 +150,21 @@ void Y_Uc_DorvBelegBearbeiten::TakeBackNotices(const std::vector<Notice>& sent, 
 }
 
 bool Y_Uc_DorvBelegBearbeiten::UpdateFBelegStatusListe(const Y_Yid_Set& belegIds, Y_ErrorLog& log, bool notify,
-                                                       std::vector<Notice>& sent)
+                                                       std::vector<Notice>& sent, const BelegeAsRead* asRead)
 {
     Y_DataStore store;
     sent.clear();
     bool ok = true;
     for (const Y_ID& id : belegIds) {
-        if (!RateInto(id, store, log, notify, sent)) {
+        Y_DorvFertigungsBeleg* read = nullptr;
+        if (asRead)
+            if (const auto it = asRead->find(id); it != asRead->end()) read = it->second;
+        if (!RateInto(id, store, log, notify, sent, asRead != nullptr, read)) {
             ok = false;
             break;
         }
     }
-    if (ok) {
+    if (ok && store.GetCount() > 0) {
         Y_Error collected;
         collected.MitSammelModus();
         if (!SaveDataObjects(store, collected)) {
@@ -195,6 +243,8 @@ bool Y_Uc_DorvBelegBearbeiten::UpdateFertigungsBeleg(const Y_LStringW& belegArt,
         }
         store.Insert(created.get());
     } else {
+        Y_DataContainer stored;
+        beleg->ToDataContainer(&stored);
         if (!beleg->UpdateFromExchangeData(item, collected)) {
             bool changed = false;
             GetWorkSpace()->ReloadObject(beleg, changed);   // stays as it is stored
@@ -202,6 +252,8 @@ bool Y_Uc_DorvBelegBearbeiten::UpdateFertigungsBeleg(const Y_LStringW& belegArt,
             return false;
         }
         Y_FBelegStatusControler::CheckFBelegStatusChange(beleg, GetWorkSpace());
+        // Sales data that bring nothing new leave the stored document as it is: no write.
+        if (SameRow(*beleg, stored)) return true;
         store.Update(beleg);
     }
     Y_Error saveErrors;
@@ -778,37 +830,78 @@ bool Y_Uc_DorvBelegBearbeiten::AuftraegeSynchronisieren(IStorableSequenz* belege
     return exitCode == 0;
 }
 
+bool Y_Uc_DorvBelegBearbeiten::RefreshIfFree(const Y_ID& ownId, const Y_LStringW& belegArt, const Y_LStringW& belegNr,
+                                             const Y_ExchangeItemClass& data, bool& free)
+{
+    free = false;
+    IWorkSpace* workSpace = GetWorkSpace();
+    if (!workSpace || workSpace->IsInTransaction() || !workSpace->BeginTransaction(Y_LockList())) return false;
+    // While the transaction is open no other workstation can take the document's lock: one that is
+    // free now stays free until the refresh is stored, as if it were held.
+    const std::unique_ptr<Y_Lock> lock = YGetLockFactory()->CreateLock(ownId, LockKey, true);
+    free = lock && YGetLockCtrl()->GetLockOwner(*lock).IsEmpty();
+    if (!free || !UpdateFertigungsBeleg(belegArt, belegNr, &data)) {
+        workSpace->RollbackTransaction();
+        return false;
+    }
+    if (workSpace->CommitTransaction()) return true;
+    // Rolled back: the document is read again as it is stored.
+    const Y_DorvFertigungsBeleg prototype(belegNr, belegArt);
+    workSpace->FindAndReload(&prototype);
+    Y_Error error;
+    error.AddTailErrKey(KeyStoringBeleg, {belegNr});
+    YGetActiveErrorHandler()->ReportError(error);
+    return false;
+}
+
 bool Y_Uc_DorvBelegBearbeiten::AuftragListeSynchronisieren(IStorableSequenz* belege, Y_ErrorLogList* logs,
                                                            IWorkerThread* thread)
 {
     if (!belege) return false;
     Y_Yid_Set belegIds;
+    BelegeAsRead asRead;   // rated on these first: one whose status stays is not read again
     const int anzahl = belege->GetAnzahl();
     for (int i = 0; i < anzahl; ++i) {
         if (thread && thread->HasToAbort()) return false;
         if (thread) thread->SetProgress(anzahl ? i * 100 / anzahl : 100);
-        const auto* beleg = dynamic_cast<const Y_DorvFertigungsBeleg*>(belege->GetElement(i));
+        auto* beleg = dynamic_cast<Y_DorvFertigungsBeleg*>(belege->GetElement(i));
         if (!beleg) continue;
         const Y_LStringW belegNr = beleg->GetBelegNr().Get();
         const Y_LStringW belegArt = beleg->GetBelegArt().Get();
         const Y_ID ownId = beleg->GetYid().Get();
         const Y_ID belegId = beleg->GetBelegId().Get();
+        // Every fetched document is rated at the end, also when its refresh failed.
+        const auto rateLater = [&] {
+            belegIds.Add(belegId);
+            asRead[belegId] = beleg;
+        };
         Y_Error problems;
         problems.MitSammelModus();
         bool refreshed = false;
         {
             Y_ErrorHandlerCookie cookie(problems);
-            // A document somebody is changing is left for the next run, not overwritten.
-            if (StartDataAccess(ownId, LockKey, true, RetrySilent)) {
-                Y_DorvServiceCallProcessor processor(GetWorkSpace());
-                if (GetServiceDataFromYPM(processor, ServiceGetBelegInfo, belegNr, belegArt)) {
-                    belegIds.Add(belegId);
-                    const std::unique_ptr<Y_ExchangeItemClass> data = processor.TakeReply();
-                    refreshed = data && UpdateFertigungsBeleg(belegArt, belegNr, data.get());
+            Y_DorvServiceCallProcessor processor(GetWorkSpace());
+            if (GetServiceDataFromYPM(processor, ServiceGetBelegInfo, belegNr, belegArt)) {
+                const std::unique_ptr<Y_ExchangeItemClass> data = processor.TakeReply();
+                if (!data || HoldsSalesData(*GetWorkSpace(), *beleg, data.get())) {
+                    // Nothing to refresh: no lock, no write; the status is rated with the others.
+                    rateLater();
+                    refreshed = data != nullptr;
+                } else {
+                    bool free = false;
+                    refreshed = RefreshIfFree(ownId, belegArt, belegNr, *data, free);
+                    if (free) {
+                        rateLater();
+                    } else if (StartDataAccess(ownId, LockKey, true, RetrySilent)) {
+                        // Held by someone: waited for as by any other change.
+                        rateLater();
+                        refreshed = UpdateFertigungsBeleg(belegArt, belegNr, data.get());
+                        EndDataAccess();
+                    } else {
+                        // A document somebody is changing is left for the next run, not overwritten.
+                        problems.AddTailErrKey(KeySyncLocked, {belegNr});
+                    }
                 }
-                EndDataAccess();
-            } else {
-                problems.AddTailErrKey(KeySyncLocked, {belegNr});
             }
         }
         if (refreshed) YGetActiveErrorHandler()->StepMessage(belegNr);
@@ -819,8 +912,10 @@ bool Y_Uc_DorvBelegBearbeiten::AuftragListeSynchronisieren(IStorableSequenz* bel
         }
     }
     if (thread) thread->SetProgress(100);
+    // Only the documents whose status moves are written.
     Y_ErrorLog log;
-    UpdateFBelegStatusListe(belegIds, log, true);
+    std::vector<Notice> sent;
+    UpdateFBelegStatusListe(belegIds, log, true, sent, &asRead);
     if (!log.IsEmpty()) {
         Y_Error error;
         log.ToError(error);

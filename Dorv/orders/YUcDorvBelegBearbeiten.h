@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -57,9 +58,14 @@ public:
     // state flipped. After a failure nothing of the set is stored, and a document already told of
     // is told of its old state again, so the module and the stored status agree.
     bool UpdateFBelegStatusListe(const Y_Yid_Set& belegIds, Y_ErrorLog& log, bool notify);
+    // The documents by document id, as a caller read them.
+    using BelegeAsRead = std::map<Y_ID, Y_DorvFertigungsBeleg*>;
     // The same; sent receives the notices of a successful run, so that a caller whose surrounding
     // transaction then fails can take them back (empty after a failure: those are taken back).
-    bool UpdateFBelegStatusListe(const Y_Yid_Set& belegIds, Y_ErrorLog& log, bool notify, std::vector<Notice>& sent);
+    // With asRead a document is rated on the caller's copy first, and read again, rated and stored
+    // only when its status moves: one that keeps its status is neither read nor written again.
+    bool UpdateFBelegStatusListe(const Y_Yid_Set& belegIds, Y_ErrorLog& log, bool notify, std::vector<Notice>& sent,
+                                 const BelegeAsRead* asRead = nullptr);
     // Tells the module the old state of every document of the notices, newest first; a failed
     // notice is logged.
     void TakeBackNotices(const std::vector<Notice>& sent, Y_ErrorLog& log);
@@ -161,7 +167,12 @@ private:
     // Stores the one document in a transaction of the use case's workspace; the OK or fail reply.
     std::unique_ptr<Y_ExchangeItemClass> StoreNupaChange(Y_DorvFertigungsBeleg& beleg);
     Y_DorvFertigungsBeleg* LoadByBelegId(const Y_ID& belegId) const;
-    bool RateInto(const Y_ID& belegId, Y_DataStore& store, Y_ErrorLog& log, bool notify, std::vector<Notice>& sent);
+    // Refreshes the document in a transaction of its own when nobody holds its lock (free); a held
+    // one is left as it is.
+    bool RefreshIfFree(const Y_ID& ownId, const Y_LStringW& belegArt, const Y_LStringW& belegNr,
+                       const Y_ExchangeItemClass& data, bool& free);
+    bool RateInto(const Y_ID& belegId, Y_DataStore& store, Y_ErrorLog& log, bool notify, std::vector<Notice>& sent,
+                  bool onlyMoved = false, Y_DorvFertigungsBeleg* asRead = nullptr);
     bool SendToYpm(const Y_LStringW& service, const Y_LStringW& belegNr, const Y_LStringW& belegArt);
     // The document of an own id read anew; null (reported to the handler) when it is gone.
     Y_DorvFertigungsBeleg* LoadByOwnId(const Y_ID& ownId) const;

@@ -97,9 +97,12 @@ public:
 
 private:
     void Release();
+    void BindStored(int p, const std::string& s);
+    void BindIso(int i, const Y_Date& d, const Y_DateTime* t);
     Y_DataBase* m_db = nullptr;
     sqlite3_stmt* m_stmt = nullptr;
     bool m_cached = false;
+    std::vector<std::string> m_scratch;   // dates and times as bound, by parameter
     std::unique_lock<std::recursive_mutex> m_lock;
 };
 
@@ -192,6 +195,7 @@ private:
     friend class Y_DbStatement;
     void GiveBack(sqlite3_stmt* stmt);
     bool UseWal();
+    bool Control(const std::string& sql, const char* errorKey = "YDI_ERR_SQL");
     bool CreateOwnTables();
     bool IsCreated(const Y_DataContainerDef& def);
     bool CreateTable(const Y_DataContainerDef& def);

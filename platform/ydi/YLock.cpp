@@ -71,12 +71,14 @@ std::string Norm(const Y_LStringW& s) { return s.ToUpper().str(); }
 
 std::string ObjectOf(const Y_Lock& l) { return l.GetKind() == Y_Lock::Kind::Table ? std::string("*") : Norm(l.GetObject()); }
 
-// Rows of others that stand against the lock.
+// Rows of others that stand against the lock. The object's rows and the table's are two searches of
+// the key: written as one with OR, SQLite builds a temporary table of the two values on every run.
 const char* ConflictSql(const Y_Lock& l)
 {
     if (l.GetKind() == Y_Lock::Kind::Table)
         return "SELECT OWNER, HOST, PID, PSTART FROM YDI_LOCKS WHERE RESOURCE = ?1";
-    return "SELECT OWNER, HOST, PID, PSTART FROM YDI_LOCKS WHERE RESOURCE = ?1 AND (OBJECT = ?2 OR OBJECT = '*')";
+    return "SELECT OWNER, HOST, PID, PSTART FROM YDI_LOCKS WHERE RESOURCE = ?1 AND OBJECT = ?2"
+           " UNION ALL SELECT OWNER, HOST, PID, PSTART FROM YDI_LOCKS WHERE RESOURCE = ?1 AND OBJECT = '*'";
 }
 
 }  // namespace
@@ -248,9 +250,9 @@ bool Y_DataBase::ApplyLocks(const Y_LockList& list, Y_Error& refusal)
     for (int i = 0; i < list.GetCount(); ++i) exclusive = exclusive || list.GetAt(i)->IsExclusive();
     if (!exclusive) {
         // Only a check: one read of the lock table, unless a row of a process that is gone must go.
-        const bool began = Execute("BEGIN");
+        const bool began = Control("BEGIN");
         const bool free = CheckLocks(list, &refusal, false, stale);
-        if (began) Execute("COMMIT");
+        if (began) Control("COMMIT");
         if (!free) return false;
         if (!stale) return true;
     }

@@ -1,4 +1,5 @@
 // Synchronising the production documents with the sales-document module on a worker thread.
+#include <cstdint>
 #include <string>
 
 #include "orders/FAuftragBearbeitenFixture.h"
@@ -51,6 +52,34 @@ TEST_F(YpmSync, ChangedDocumentsAreRefreshedDeletedAndLockedOnesAreReportedACanc
     EXPECT_NE(responder.ErrorLogs()[0].text.str().find("AU-9003"), std::string::npos);
     // The one the module no longer has is still held, untouched.
     EXPECT_EQ(Scalar("SELECT COUNT(*) AS N FROM FERTIGUNGSBELEG WHERE FAB_BELEGNR = 'AU-9002'"), 1);
+}
+
+// Documents the sales-document module left as they were cost reads only; what went stale is still
+// rated or refreshed and written, and nothing else.
+TEST_F(YpmSync, UnchangedDocumentsAreOnlyReadAStaleStatusIsStillWritten)
+{
+    for (const char* nr : {"AU-9101", "AU-9102"}) AddAndTakeOver(nr, {1, 2});
+    auto* belege = UseCase<Y_Uc_DorvBelegBearbeiten>();
+    const auto sync = [&] {
+        const Y_DorvFertigungsBeleg prototype;
+        auto liste = m_ws.MultiFind(&prototype, 400, false);
+        const std::uint64_t flushes = Y_DataBase::GetDiskFlushCount();
+        EXPECT_TRUE(belege->AuftragListeSynchronisieren(liste.get(), nullptr, nullptr));
+        return Y_DataBase::GetDiskFlushCount() - flushes;
+    };
+    const long long modDates = Scalar("SELECT COUNT(DISTINCT FAB_MODDATE) AS N FROM FERTIGUNGSBELEG");
+    EXPECT_EQ(sync(), 0u);
+    EXPECT_EQ(Scalar("SELECT COUNT(*) AS N FROM YDI_LOCKS"), 0);
+    EXPECT_EQ(Scalar("SELECT COUNT(DISTINCT FAB_MODDATE) AS N FROM FERTIGUNGSBELEG"), modDates);
+
+    // Changed behind the loaded copies' back (another workstation): a status gone stale is rated
+    // and written, a name the sales module does not know is refreshed.
+    ASSERT_TRUE(m_db.Execute("UPDATE FERTIGUNGSBELEG SET FAB_IFBELEGSTATUS = 5 WHERE FAB_BELEGNR = 'AU-9102'"));
+    EXPECT_EQ(sync(), 1u);
+    EXPECT_EQ(Scalar("SELECT COUNT(*) AS N FROM FERTIGUNGSBELEG WHERE FAB_IFBELEGSTATUS = 0"), 2);
+    ASSERT_TRUE(m_db.Execute("UPDATE FERTIGUNGSBELEG SET FAB_BEZEICHNUNG = 'Fremd' WHERE FAB_BELEGNR = 'AU-9101'"));
+    EXPECT_EQ(sync(), 1u);
+    EXPECT_EQ(Scalar("SELECT COUNT(*) AS N FROM FERTIGUNGSBELEG WHERE FAB_BEZEICHNUNG = 'Test'"), 2);
 }
 
 }  // namespace
