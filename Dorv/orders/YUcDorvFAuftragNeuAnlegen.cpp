@@ -290,33 +290,38 @@ bool Y_Uc_DorvFAuftragNeuAnlegen::ErzeugeFertigungsAuftrag(const Y_ID& splitRang
     GetAnschriftenFromInitialData(fAuftrag.get());   // an order without addresses is stored all the same
 
     if (!m_posSelection.IsEmpty()) {
-        auto* positionen = FindUseCase<Y_Uc_DorvFPositionBearbeiten>();
-        if (!positionen) return false;
+        // Checked when the order is stored, inside its transaction.
+        if (!FindUseCase<Y_Uc_DorvFPositionBearbeiten>()) return false;
         fAuftrag->SetPositionsSelectionList(m_posSelection);
-        Y_Yid_Array accepted;
-        Y_String_Set modules;
-        Y_ErrorLog log;
-        const bool passed = positionen->CheckFPositionenFromFAuftrag(fAuftrag.get(), accepted, modules, log);
-        if (!log.IsEmpty()) {
-            Y_Error error;
-            error.AddTailErrKey(KeyCheckPositionen, {m_fAuftragNr});
-            Y_Error entries;
-            log.ToError(entries, true);
-            error.AddTailError(entries);
-            YGetActiveErrorHandler()->ReportError(error);
-        }
-        fAuftrag->SetIncludedModulKeys(modules);
-        if (!passed) {
-            // The planner retries with the positions that passed. A check that could not run at
-            // all (the positions are locked) rejected nothing: the selection stays.
-            if (!log.IsEmpty()) m_posSelection = accepted;
-            return false;
-        }
     }
     if (!InsertFertigungsAuftrag(fAuftrag.get(), splitRangeId)) return false;
     // Stored: the workspace holds the order from now on.
     fAuftrag.release();
     return true;
+}
+
+// The planner's check of the order's positions; its findings are reported. When it fails, the
+// planner retries with the positions that passed; a check that could not run at all rejected
+// nothing, and the selection stays.
+bool Y_Uc_DorvFAuftragNeuAnlegen::CheckPositionen(Y_DorvFertigungsAuftrag& fAuftrag)
+{
+    auto* positionen = FindUseCase<Y_Uc_DorvFPositionBearbeiten>();
+    if (!positionen) return false;
+    Y_Yid_Array accepted;
+    Y_String_Set modules;
+    Y_ErrorLog log;
+    const bool passed = positionen->CheckFPositionenFromFAuftrag(&fAuftrag, accepted, modules, log);
+    if (!log.IsEmpty()) {
+        Y_Error error;
+        error.AddTailErrKey(KeyCheckPositionen, {m_fAuftragNr});
+        Y_Error entries;
+        log.ToError(entries, true);
+        error.AddTailError(entries);
+        YGetActiveErrorHandler()->ReportError(error);
+    }
+    fAuftrag.SetIncludedModulKeys(modules);
+    if (!passed && !log.IsEmpty()) m_posSelection = accepted;
+    return passed;
 }
 
 // ---- storing one order ----
@@ -395,6 +400,15 @@ bool Y_Uc_DorvFAuftragNeuAnlegen::InsertFertigungsAuftrag(Y_DorvFertigungsAuftra
             if (!StartDataAccess(auswahl, Y_Uc_DorvFPositionBearbeiten::LockKey, true, RetryAsk) || !begin())
                 return false;
         }
+        // The planner's check reads the positions under their locks inside the transaction, where
+        // nobody else writes: what it finds is what is stored.
+        if (!CheckPositionen(*fAuftrag)) {
+            EndDataAccess();   // the positions' locks taken in the transaction are given up with it
+            ws->RollbackTransaction();
+            // Nothing in memory may keep what the roll-back took back.
+            for (int i = 0; i < auswahl.GetSize(); ++i) Reload<Y_DorvFertigungsPosition>(*ws, auswahl.GetAt(i));
+            return false;
+        }
     }
 
     // One unit of work: the number, the order, the counter, the positions and the documents are
@@ -453,7 +467,7 @@ bool Y_Uc_DorvFAuftragNeuAnlegen::InsertFertigungsAuftrag(Y_DorvFertigungsAuftra
             auto* positionen = FindUseCase<Y_Uc_DorvFPositionBearbeiten>();
             belege = FindUseCase<Y_Uc_DorvBelegBearbeiten>();
             if (!positionen || !belege) return false;
-            if (!positionen->AddFPositionenToNewFAuftrag(fAuftrag, belegIds, log) || log.HasErrors()) return false;
+            if (!positionen->AddFPositionenToNewFAuftrag(fAuftrag, belegIds, log, false) || log.HasErrors()) return false;
             // A position another order took since the check is left as it is by the update; the
             // order is then not what the planner chose.
             for (int i = 0; i < auswahl.GetSize(); ++i) {

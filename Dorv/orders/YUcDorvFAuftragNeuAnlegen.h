@@ -243,6 +243,7 @@ protected:
     bool FertigungsAufteilung_Anlegen(const Y_DorvFAufteilEinstellungen* settings, bool& firstOfRun);
 
     bool InsertFertigungsAuftrag(Y_DorvFertigungsAuftrag* fAuftrag, const Y_ID& splitRangeId);
+    bool CheckPositionen(Y_DorvFertigungsAuftrag& fAuftrag);
     // Whether the number is what the order's range last proposed (not typed by the planner), and
     // the range's next free number, for an order of the kind's range or of the split range.
     bool IsNumberProposal(const Y_LStringW& nummer, const Y_ID& splitRangeId);

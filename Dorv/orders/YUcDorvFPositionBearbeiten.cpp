@@ -154,9 +154,9 @@ bool Y_Uc_DorvFPositionBearbeiten::UpdateFPositionenInFAuftrag(Y_DorvFertigungsA
 }
 
 bool Y_Uc_DorvFPositionBearbeiten::AddFPositionenToNewFAuftrag(Y_DorvFertigungsAuftrag* fAuftrag, Y_Yid_Set& belegIds,
-                                                               Y_ErrorLog& log)
+                                                               Y_ErrorLog& log, bool readSelection)
 {
-    return AddFPosListToFAuftrag(fAuftrag, belegIds, log, true);
+    return AddFPosListToFAuftrag(fAuftrag, belegIds, log, readSelection);
 }
 
 bool Y_Uc_DorvFPositionBearbeiten::ReadsAreCurrent() const

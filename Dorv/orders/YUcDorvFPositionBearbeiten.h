@@ -57,8 +57,10 @@ public:
     // renews the ranks, adds; always all three. The documents of changed positions go to belegIds.
     bool UpdateFPositionenInFAuftrag(Y_DorvFertigungsAuftrag* fAuftrag, Y_Yid_Set& belegIds, Y_ErrorLog& log);
     // The same for an order being stored for the first time: no position names it yet, so there is
-    // nothing to remove or renew, and the selection is read once.
-    bool AddFPositionenToNewFAuftrag(Y_DorvFertigungsAuftrag* fAuftrag, Y_Yid_Set& belegIds, Y_ErrorLog& log);
+    // nothing to remove or renew. readSelection: the selected positions are read again first
+    // (unless the caller has read them inside the open transaction).
+    bool AddFPositionenToNewFAuftrag(Y_DorvFertigungsAuftrag* fAuftrag, Y_Yid_Set& belegIds, Y_ErrorLog& log,
+                                     bool readSelection = true);
     // Sets the status of all positions of the order, then tells the sales-document module. A failed
     // notice is logged; the statuses stay stored.
     bool UpdateFStatusListForFAuftrag(Y_DorvFertigungsAuftrag* fAuftrag, const Y_AtDorvPositionStatus& status,

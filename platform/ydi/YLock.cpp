@@ -230,15 +230,13 @@ bool Y_DataBase::ApplyLocks(const Y_LockList& list, Y_Error& refusal)
         std::vector<HeldLock> keys;
         keys.reserve(static_cast<std::size_t>(list.GetCount()));
         bool allHeld = true;
+        // A shared lock on what it holds exclusively is granted as well: nobody else holds it.
         for (int i = 0; i < list.GetCount(); ++i) {
             const Y_Lock& l = *list.GetAt(i);
-            if (!l.IsExclusive()) {
-                allHeld = false;
-                continue;
-            }
-            keys.push_back(HeldLock{Norm(l.GetResource()), ObjectOf(l), Norm(l.GetKey()), KindText(l), 0});
+            HeldLock key{Norm(l.GetResource()), ObjectOf(l), Norm(l.GetKey()), KindText(l), 0};
             allHeld = allHeld && std::any_of(m_heldInTx.begin(), m_heldInTx.end(),
-                                             [&](const HeldLock& h) { return h.SameAs(keys.back()); });
+                                             [&](const HeldLock& h) { return h.SameAs(key); });
+            if (l.IsExclusive()) keys.push_back(std::move(key));
         }
         if (!allHeld && !CheckLocks(list, &refusal, true, stale)) return false;
         for (HeldLock& key : keys) {

@@ -49,6 +49,10 @@ TEST_F(FAuftragNeuAnlegenFailures, AFailureAtAnyStepOfTheInsertLeavesNothingHalf
         bool takenBack = false;   // the module was told and then told the old state again
         bool otherHoldsNumber = false;
         bool asksRetry = false;   // the planner is asked whether to try the lock again
+        // The other workstation's write is made inside the store's transaction (where nobody else
+        // could write) and goes with its roll-back.
+        bool writtenInside = false;
+        bool narrowsSelection = false;   // the planner's check leaves the positions that passed
     };
     const Case cases[] = {
         {"order insert refused", false,
@@ -68,34 +72,30 @@ TEST_F(FAuftragNeuAnlegenFailures, AFailureAtAnyStepOfTheInsertLeavesNothingHalf
          Y_Uc_DorvBelegBearbeiten::KeyStoringStatus, true},
         {"sales-document module refuses the notice", true, [](const Setup&) { return std::string(); },
          Y_Uc_DorvBelegBearbeiten::KeyYpmStatus},
-        {"position locked by another workstation after the check", false,
-         [](const Setup& s) {
-             // When the planner's check takes a gone process's lock over. The store finds it locked
-             // and asks the planner before its transaction begins again.
-             return StaleLockRow(Y_Uc_DorvFPositionBearbeiten::LockKey, s.positionen[1]) +
-                    "; CREATE TRIGGER inject AFTER DELETE ON YDI_LOCKS WHEN OLD.OWNER = 'gone' BEGIN " +
-                    ForeignLockRow(Y_Uc_DorvFPositionBearbeiten::LockKey, s.positionen[1]) + "; END";
-         },
-         nullptr, false, false, true},
         {"position locked by another workstation before the check", false,
          [](const Setup& s) { return ForeignLockRow(Y_Uc_DorvFPositionBearbeiten::LockKey, s.positionen[0]); },
          nullptr, false, false, true},
         {"position taken by another order meanwhile", false,
          [](const Setup& s) {
-             return "CREATE TRIGGER inject AFTER INSERT ON FERTIGUNGSAUFTRAG BEGIN UPDATE FERTIGUNGSPOSITION SET "
-                    "FAP_FAUFTRAG_ID = 4711, FAP_FAUFTRAGNR = 'FA-ALT' WHERE FAP_ID = " +
+             // When the store's transaction begins (it takes a gone process's lock of the order
+             // over), before the planner's check reads the positions.
+             const Y_ID next(Y_YidFactory::GetNewYid().GetValue() + 1);
+             return StaleLockRow(Uc::LockKey, next) +
+                    "; CREATE TRIGGER inject AFTER DELETE ON YDI_LOCKS WHEN OLD.RESOURCE = 'FERTIGUNGSAUFTRAG' BEGIN "
+                    "UPDATE FERTIGUNGSPOSITION SET FAP_FAUFTRAG_ID = 4711, FAP_FAUFTRAGNR = 'FA-ALT' WHERE FAP_ID = " +
                     s.positionen[1].ToString().str() + "; END";
          },
-         Y_Uc_DorvFPositionBearbeiten::KeyNotAvailable},
+         Y_Uc_DorvFPositionBearbeiten::KeyNotAvailable, false, false, false, true, true},
         {"typed number stored by another workstation after the check", false,
          [](const Setup& s) {
-             // After the planner's position check, which takes a gone process's lock over.
+             // After the planner's number check, when the store takes a gone process's lock of a
+             // position over inside its transaction.
              return StaleLockRow(Y_Uc_DorvFPositionBearbeiten::LockKey, s.positionen[0]) +
                     "; CREATE TRIGGER inject AFTER DELETE ON YDI_LOCKS WHEN OLD.RESOURCE = 'FERTIGUNGSPOSITION' BEGIN "
                     "UPDATE FERTIGUNGSAUFTRAG SET FAX_AUFTRAGNR = '" + s.nummer.str() + "' WHERE FAX_ID = " +
                     s.otherOrder.ToString().str() + "; END";
          },
-         Y_Uc_DorvFAuftragValidieren::KeyNotUnique, false, true},
+         Y_Uc_DorvFAuftragValidieren::KeyNotUnique, false, true, false, true},
         {"transaction cannot begin", false,
          [](const Setup&) {
              // Taking the order's lock over from a process that is gone fails.
@@ -172,11 +172,11 @@ TEST_F(FAuftragNeuAnlegenFailures, AFailureAtAnyStepOfTheInsertLeavesNothingHalf
         if (c.expectedKey) {
             EXPECT_TRUE(errors.sink.HasKey(c.expectedKey));
         }
-        // Whatever failed, the planner keeps the positions chosen.
-        EXPECT_EQ(m_uc->GetPosSelectionList().GetSize(), 2);
+        // Whatever failed, the planner keeps the positions chosen (or those the check let pass).
+        EXPECT_EQ(m_uc->GetPosSelectionList().GetSize(), c.narrowsSelection ? 1 : 2);
         EXPECT_FALSE(m_ws.IsInTransaction());
         EXPECT_TRUE(m_uc->GetLastFAuftragId().IsNull());
-        if (c.otherHoldsNumber) {
+        if (c.otherHoldsNumber && !c.writtenInside) {
             EXPECT_EQ(Scalar("SELECT COUNT(*) AS N FROM FERTIGUNGSAUFTRAG WHERE FAX_AUFTRAGNR = '" + s.nummer.str() + "'"),
                       1);
             const Y_DorvFertigungsAuftrag* holder = StoredOrder(s.nummer);
@@ -279,8 +279,8 @@ TEST_F(FAuftragNeuAnlegenFailures, ARangeProposalTakenMeanwhileIsReplacedByTheNe
     const Y_LStringW proposal = NextNumber();
     const Y_ID other = StoreOtherOrder("FA-OTHER");
     const long long counter = Counter();
-    // The other workstation stores the proposal after the planner's position check (which takes a
-    // gone process's lock over), before this one stores the order.
+    // The other workstation stores the proposal after the planner's number check: when the store
+    // takes a gone process's lock of a position over.
     ASSERT_TRUE(m_db.Execute(StaleLockRow(Y_Uc_DorvFPositionBearbeiten::LockKey, positionen[0]) +
                              "; CREATE TRIGGER inject AFTER DELETE ON YDI_LOCKS WHEN OLD.RESOURCE = 'FERTIGUNGSPOSITION' "
                              "BEGIN UPDATE FERTIGUNGSAUFTRAG SET FAX_AUFTRAGNR = '" + proposal.str() +
