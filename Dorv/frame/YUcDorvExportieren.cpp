@@ -66,6 +66,24 @@ std::unique_ptr<Y_Uc_Basis> Y_Uc_DorvExportieren::Clone() const
     return std::make_unique<Y_Uc_DorvExportieren>(GetWorkSpace());
 }
 
+Y_Uc_DorvExportieren::LokalWorkSpace::LokalWorkSpace(const Y_Uc_DorvExportieren& useCase) : m_useCase(useCase)
+{
+    {
+        const std::lock_guard<std::mutex> lock(useCase.m_spareMutex);
+        m_workSpace = std::move(useCase.m_spareWorkSpace);
+    }
+    if (!m_workSpace) m_workSpace = std::make_unique<Y_WorkSpace>();
+    // The host may have opened another database since the last call.
+    useCase.InitLokalWorkSpace(*m_workSpace);
+}
+
+Y_Uc_DorvExportieren::LokalWorkSpace::~LokalWorkSpace()
+{
+    if (!m_workSpace->DiscardLoadedObjectsKeepingTables()) return;
+    const std::lock_guard<std::mutex> lock(m_useCase.m_spareMutex);
+    if (!m_useCase.m_spareWorkSpace) m_useCase.m_spareWorkSpace = std::move(m_workSpace);
+}
+
 // ---- the services ----
 
 std::unique_ptr<Y_ExchangeItemClass> Y_Uc_DorvExportieren::FillExchangeContainer(const Y_LStringW& service,
@@ -122,7 +140,6 @@ Y_DorvFertigungsAuftrag* Y_Uc_DorvExportieren::LoadRequestedFAuftrag(const Y_Exc
         return nullptr;
     }
     const Y_LStringW fAuftragNr = nummer->GetStringValue();
-    InitLokalWorkSpace(local);
     const Y_DorvFertigungsAuftrag prototype(fAuftragNr);
     auto* fAuftrag = dynamic_cast<Y_DorvFertigungsAuftrag*>(local.FindAndReload(&prototype));
     if (!fAuftrag) Report(keyNotFound, {fAuftragNr});
@@ -132,7 +149,8 @@ Y_DorvFertigungsAuftrag* Y_Uc_DorvExportieren::LoadRequestedFAuftrag(const Y_Exc
 std::unique_ptr<Y_ExchangeItemClass> Y_Uc_DorvExportieren::GetFAuftragDataForService(
     const Y_ExchangeItemClass& request, IWorkerThread* thread, const Y_AtDorvDataRequester& requester)
 {
-    Y_WorkSpace local;
+    LokalWorkSpace lease(*this);
+    Y_WorkSpace& local = lease.Get();
     const Y_DorvFertigungsAuftrag* fAuftrag = LoadRequestedFAuftrag(request, local, KeyInfoNotFound);
     if (!fAuftrag) return nullptr;
     const int options = requester.IstNupa() ? static_cast<int>(Y_DorvServiceDatenErstellerBasis::OptionNupaRequester) : 0;
@@ -150,7 +168,8 @@ std::unique_ptr<Y_ExchangeItemClass> Y_Uc_DorvExportieren::GetFAuftragPositionen
 {
     const Y_ExchangeValue* byFPlanung = request.GetItemValueNotNull("byfplanung");
     const bool followRows = byFPlanung && byFPlanung->GetBoolValue();
-    Y_WorkSpace local;
+    LokalWorkSpace lease(*this);
+    Y_WorkSpace& local = lease.Get();
     const Y_DorvFertigungsAuftrag* fAuftrag = LoadRequestedFAuftrag(request, local, KeyPositionenNotFound);
     if (!fAuftrag) return nullptr;
     auto reply = std::make_unique<Y_ExchangeItemClass>(Y_DorvServiceDatenErstellerBasis::TargetName);
@@ -168,8 +187,8 @@ std::unique_ptr<Y_ExchangeItemClass> Y_Uc_DorvExportieren::GetPosProzessInfo(con
 {
     Y_Yid_Array ids;
     if (!ids.FromExchangeItem(&request)) return nullptr;
-    Y_WorkSpace local;
-    InitLokalWorkSpace(local);
+    LokalWorkSpace lease(*this);
+    Y_WorkSpace& local = lease.Get();
     Y_FertigungsPositionsListe positionen;
     for (const Y_ID& id : ids) {
         // The sales-document module names its positions by its own ids.
@@ -196,8 +215,8 @@ std::unique_ptr<Y_ExchangeItemClass> Y_Uc_DorvExportieren::GetBelegProzessInfo(c
     if (!Y_YAFModulHelper::CheckXKeyPresence(&request, "belegid")) return nullptr;
     const Y_ExchangeValue* value = request.GetItemValue("belegid");
     const Y_ID belegId = value ? value->GetYidValue() : Y_ID();
-    Y_WorkSpace local;
-    InitLokalWorkSpace(local);
+    LokalWorkSpace lease(*this);
+    Y_WorkSpace& local = lease.Get();
     const Y_DorvFertigungsBeleg prototype(belegId, true);
     const auto* beleg = dynamic_cast<const Y_DorvFertigungsBeleg*>(local.Find(&prototype));
     if (!beleg) {
@@ -218,8 +237,8 @@ std::unique_ptr<Y_ExchangeItemClass> Y_Uc_DorvExportieren::GetFAuftraegeForVorga
     const Y_ExchangeValue* key = request.GetItemValue("key");
     const Y_LStringW vorgangNr = key ? key->GetStringValue() : Y_LStringW();
     Y_WaitIndicator wait(0);
-    Y_WorkSpace local;
-    InitLokalWorkSpace(local);
+    LokalWorkSpace lease(*this);
+    Y_WorkSpace& local = lease.Get();
     Y_VeltoObjInfoListe infos;
     // The process number from the request is bound to the statement, never part of its text.
     // No process has an empty number: a null or empty key names none (rather than every document
@@ -307,8 +326,8 @@ bool Y_Uc_DorvExportieren::IsFBelegVerfuegbar(const Y_LStringW& belegNr, const Y
     // any kind.
     if (belegNr.IsEmpty() || Y_AtVKBelegArt::EnumValueToDBKey(X_String(belegArt)).IsNull()) return false;
     Y_WaitIndicator wait(0);
-    Y_WorkSpace local;
-    InitLokalWorkSpace(local);
+    LokalWorkSpace lease(*this);
+    Y_WorkSpace& local = lease.Get();
     const Y_DorvFertigungsBeleg prototype(belegNr, belegArt);
     const auto* beleg = dynamic_cast<const Y_DorvFertigungsBeleg*>(local.Find(&prototype));
     if (!beleg) return false;

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <mutex>
 
 #include "Dorv/DorvExport.h"
 #include "Dorv/frame/YUcDorvBasis.h"
@@ -121,6 +122,23 @@ protected:
     bool AddBelegeUndPositionenToExportSelection(const Y_ID& fAuftragId);
 
 private:
+    // The workspace one answer is read in: handed out empty and emptied again when the answer is
+    // made, so that every answer shows the database as it is at the time of the call. It is kept
+    // between calls, so the reads of each table are set up once; a call made while another one
+    // holds it gets a workspace of its own.
+    class LokalWorkSpace {
+    public:
+        explicit LokalWorkSpace(const Y_Uc_DorvExportieren& useCase);
+        ~LokalWorkSpace();
+        LokalWorkSpace(const LokalWorkSpace&) = delete;
+        LokalWorkSpace& operator=(const LokalWorkSpace&) = delete;
+        Y_WorkSpace& Get() { return *m_workSpace; }
+
+    private:
+        const Y_Uc_DorvExportieren& m_useCase;
+        std::unique_ptr<Y_WorkSpace> m_workSpace;
+    };
+
     // The order of the request's "fertigungsnummer", read anew in the local workspace; null (the
     // missing value or the absent order reported under the key) when there is none.
     Y_DorvFertigungsAuftrag* LoadRequestedFAuftrag(const Y_ExchangeItemClass& request, Y_WorkSpace& local,
@@ -135,4 +153,6 @@ private:
     // (which holds the production documents' own ids).
     Y_Yid_Set m_gesehenBelegIds;
     std::unique_ptr<Y_WorkSpace> m_exportWorkSpace;
+    mutable std::mutex m_spareMutex;
+    mutable std::unique_ptr<Y_WorkSpace> m_spareWorkSpace;   // the empty answer workspace, when none is in use
 };

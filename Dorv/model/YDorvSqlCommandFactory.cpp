@@ -41,6 +41,8 @@ struct Y_DorvSqlCommandFactory::Statement {
     Tables tables = Tables::Positionen;
     bool distinct = false;
     std::vector<Y_LStringW> columns;   // empty: the piece count
+    // Result columns with bound values; built after the FROM part, in place of the columns.
+    std::function<Y_LStringW(const Y_SqlCommand&, Y_SqlQuery&)> select;
     bool useOr = false;
     // Built after the FROM part, so the builder checks each column against the tables named.
     // Values go into the query as bound values.
@@ -62,9 +64,10 @@ Y_SqlQuery Y_DorvSqlCommandFactory::Build(const Statement& s) const
     case Tables::Belege: from = sql.CreateFrom(belege); break;
     case Tables::Beide: from = sql.CreateFrom(belege, positionen); break;
     }
-    const Y_LStringW select = s.columns.empty() ? sql.CreateCountField(P::GetColNameStueck(), GetCountAlias())
-                                                : JoinColumns(s.columns);
     Y_SqlQuery query;
+    const Y_LStringW select = s.select            ? s.select(sql, query)
+                              : s.columns.empty() ? sql.CreateCountField(P::GetColNameStueck(), GetCountAlias())
+                                                  : JoinColumns(s.columns);
     const std::vector<Y_LStringW> conditions = s.conditions(sql, query);
     const Y_LStringW order = s.orderBy.IsEmpty() ? Y_LStringW() : sql.BuildOrderCmd(s.orderBy, true);
     // A fragment the builder refused leaves no statement at all rather than a wider one.
@@ -174,6 +177,29 @@ Y_SqlQuery Y_DorvSqlCommandFactory::GetFPositionenVerfuegbar(const Y_LStringW& b
 Y_SqlQuery Y_DorvSqlCommandFactory::GetFPositionenInProduktion(const Y_LStringW& belegNr, const Y_LStringW& belegArt) const
 {
     return CountPieces(belegNr, belegArt, Y_AtDorvPositionStatus::KeyVerfuegbar, Zuordnung::MitAuftrag);
+}
+
+Y_SqlQuery Y_DorvSqlCommandFactory::GetFPositionenStueckNachStatus(const Y_LStringW& belegNr,
+                                                                   const Y_LStringW& belegArt) const
+{
+    Statement s;
+    s.select = [](const Y_SqlCommand& sql, Y_SqlQuery& query) {
+        const Y_LStringW verfuegbar = StatusCondition(sql, Y_AtDorvPositionStatus::KeyVerfuegbar, query);
+        const Y_LStringW fertig = StatusCondition(sql, Y_AtDorvPositionStatus::KeyFertig, query);
+        const Y_LStringW inAuftrag = sql.CreateWhereNotNULL(P::GetColNameFAuftragID());
+        if (verfuegbar.IsEmpty() || fertig.IsEmpty() || inAuftrag.IsEmpty()) return Y_LStringW();
+        // A sum over no position is NULL, as the single counts' sums are.
+        auto sum = [](const Y_LStringW& when, const char* alias) {
+            return "SUM(CASE WHEN " + when + " THEN " + P::GetColNameStueck() + " END) AS " + alias;
+        };
+        return sum(verfuegbar, AliasVerfuegbar) + ", " + sum(verfuegbar + sql.CreateAND() + inAuftrag, AliasInProduktion) +
+               ", " + sum(fertig, AliasFertig);
+    };
+    s.conditions = [&](const Y_SqlCommand& sql, Y_SqlQuery& query) {
+        return std::vector<Y_LStringW>{sql.CreateWhereBound(P::GetColNameBelegNr(), belegNr, query),
+                                       KindCondition(sql, belegArt, query)};
+    };
+    return Build(s);
 }
 
 Y_SqlQuery Y_DorvSqlCommandFactory::GetFPositionenInFAuftraegen(const Y_LStringW& belegNr, const Y_LStringW& belegArt) const

@@ -37,6 +37,12 @@ public:
     Y_SqlQuery GetFPositionenFertig(const Y_LStringW& belegNr, const Y_LStringW& belegArt) const;
     Y_SqlQuery GetFPositionenVerfuegbar(const Y_LStringW& belegNr, const Y_LStringW& belegArt) const;
     Y_SqlQuery GetFPositionenInProduktion(const Y_LStringW& belegNr, const Y_LStringW& belegArt) const;
+    // The available, the available in an order and the finished pieces of the document's positions
+    // in one row, under the aliases of the Alias... names (one reading for the document's rating).
+    Y_SqlQuery GetFPositionenStueckNachStatus(const Y_LStringW& belegNr, const Y_LStringW& belegArt) const;
+    static constexpr const char* AliasVerfuegbar = "VERFUEGBAR";
+    static constexpr const char* AliasInProduktion = "INPRODUKTION";
+    static constexpr const char* AliasFertig = "FERTIG";
     // The ids of the document's positions that are in an order of any kind, whatever their pieces.
     Y_SqlQuery GetFPositionenInFAuftraegen(const Y_LStringW& belegNr, const Y_LStringW& belegArt) const;
     Y_SqlQuery GetVerfuegbarForBeleg(const Y_LStringW& belegNr, const Y_LStringW& belegArt) const;

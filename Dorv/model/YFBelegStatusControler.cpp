@@ -17,11 +17,11 @@ Y_SqlQuery StatementFor(const Y_DorvFertigungsBeleg& beleg, IWorkSpace* workSpac
 
 // The pieces under the count alias of the first row. A sum over no position is NULL, and that is
 // zero pieces, as is a result without row.
-int PiecesOf(const Y_DynamicDataObjectSequence& rows)
+int PiecesOf(const Y_DynamicDataObjectSequence& rows, const Y_LStringW& alias = Factory::GetCountAlias())
 {
     X_Int64 sum;
     if (rows.GetEstimatedAnzahl() != 0 && rows.GetAnzahl() > 0)
-        if (const Y_DynamicDataObject* row = rows.GetElement(0)) row->GetInt64(Factory::GetCountAlias(), sum);
+        if (const Y_DynamicDataObject* row = rows.GetElement(0)) row->GetInt64(alias, sum);
     if (sum.IsNull()) return 0;
     return static_cast<int>(std::clamp<std::int64_t>(sum.Get(), INT32_MIN, INT32_MAX));
 }
@@ -102,14 +102,14 @@ bool Y_FBelegStatusControler::CheckFBelegStatusChange(Y_DorvFertigungsBeleg* bel
     counted = false;
     if (!beleg || !workSpace) return false;
     const bool warFertig = beleg->GetFBelegStatus().IstFertig();
-    int verfuegbar = 0, inProduktion = 0, fertig = 0;
     // All three counts must be known before the status moves: a guess would turn the document
-    // available or finished and send a wrong notice to the sales module.
-    if (!Count(*beleg, StatementFor(*beleg, workSpace, &Factory::GetFPositionenVerfuegbar), *workSpace, 10, verfuegbar) ||
-        !Count(*beleg, StatementFor(*beleg, workSpace, &Factory::GetFPositionenInProduktion), *workSpace, 10,
-               inProduktion) ||
-        !Count(*beleg, StatementFor(*beleg, workSpace, &Factory::GetFPositionenFertig), *workSpace, 10, fertig))
-        return false;
+    // available or finished and send a wrong notice to the sales module. They are read together.
+    const std::unique_ptr<Y_DynamicDataObjectSequence> rows =
+        Run(beleg, StatementFor(*beleg, workSpace, &Factory::GetFPositionenStueckNachStatus), *workSpace, 2);
+    if (!rows) return false;
+    const int verfuegbar = PiecesOf(*rows, Factory::AliasVerfuegbar);
+    const int inProduktion = PiecesOf(*rows, Factory::AliasInProduktion);
+    const int fertig = PiecesOf(*rows, Factory::AliasFertig);
     counted = true;
 
     // The available pieces include those in an order.

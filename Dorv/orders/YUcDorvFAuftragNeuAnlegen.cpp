@@ -204,14 +204,16 @@ void Y_Uc_DorvFAuftragNeuAnlegen::Destroy()
 
 // ---- initial data of the current document ----
 
-bool Y_Uc_DorvFAuftragNeuAnlegen::GetInitialFertigungsAuftragsData()
+bool Y_Uc_DorvFAuftragNeuAnlegen::GetInitialFertigungsAuftragsData() { return ReadInitialData(nullptr); }
+
+bool Y_Uc_DorvFAuftragNeuAnlegen::ReadInitialData(const Y_DorvFertigungsBeleg* beleg)
 {
     m_initialData.reset();
     if (m_belegNr.IsEmpty() || m_belegArt.IsEmpty()) return false;
     Y_DorvServiceCallProcessor processor(GetWorkSpace());
     if (GetServiceDataFromYPM(processor, ServiceBelegInfo, m_belegNr, m_belegArt)) {
         m_initialData = processor.TakeReply();
-        if (m_initialData && m_datumsAuswahl.IstAutomatisch()) GetFertigungsbeginnFromBeleg();
+        if (m_initialData && m_datumsAuswahl.IstAutomatisch()) GetFertigungsbeginnFromBeleg(beleg);
     }
     return m_initialData != nullptr;
 }
@@ -247,9 +249,9 @@ bool Y_Uc_DorvFAuftragNeuAnlegen::GetAnschriftenFromInitialData(Y_DorvFertigungs
     return true;
 }
 
-bool Y_Uc_DorvFAuftragNeuAnlegen::GetFertigungsbeginnFromBeleg()
+bool Y_Uc_DorvFAuftragNeuAnlegen::GetFertigungsbeginnFromBeleg(const Y_DorvFertigungsBeleg* beleg)
 {
-    const Y_DorvFertigungsBeleg* beleg = GetFertigungsBeleg(m_belegNr, Y_AtVKBelegArt(m_belegArt), true);
+    if (!beleg) beleg = GetFertigungsBeleg(m_belegNr, Y_AtVKBelegArt(m_belegArt), true);
     if (!beleg) {
         Y_Error error;
         error.AddTailErrKey(KeyBelegNotFound, {Y_AtVKBelegArt(m_belegArt).GetT() + ": " + m_belegNr});
@@ -348,24 +350,19 @@ bool Y_Uc_DorvFAuftragNeuAnlegen::InsertFertigungsAuftrag(Y_DorvFertigungsAuftra
                  : !Y_Uc_DorvFAuftragValidieren::IsUniqueAndValidFAuftragNr(nummer, fAuftragId, nullptr))
         return false;
 
-    // The positions are locked before the transaction begins, so the planner can be asked to try
-    // again: once it is open, every other workstation's writes wait for it, the release of the lock
-    // the planner waits for included. Inside it the position updates take the same locks again.
     const Y_Yid_Array auswahl = fAuftrag->GetPositionsSelectionList();
-    if (!auswahl.IsEmpty() && !StartDataAccess(auswahl, Y_Uc_DorvFPositionBearbeiten::LockKey, true, RetryAsk))
-        return false;
     struct LocksHeld {
         Y_Uc_DorvFAuftragNeuAnlegen* uc;
         ~LocksHeld() { uc->EndDataAccess(); }
     } locksHeld{this};
-
-    Y_Error beginError;
-    bool begun = false;
-    {
-        Y_ErrorHandlerCookie cookie(beginError);
-        begun = ws->BeginTransaction(locks);
-    }
-    if (!begun) {
+    auto begin = [&] {
+        Y_Error beginError;
+        bool begun = false;
+        {
+            Y_ErrorHandlerCookie cookie(beginError);
+            begun = ws->BeginTransaction(locks);
+        }
+        if (begun) return true;
         // Nothing may be written outside a transaction: the store stops here.
         const Y_Error refusal = beginError.IsEmpty() ? YGetLockCtrl()->GetLastError() : beginError;
         if (!Y_LockCtrl::RefusalOwner(refusal).IsEmpty()) {
@@ -378,6 +375,26 @@ bool Y_Uc_DorvFAuftragNeuAnlegen::InsertFertigungsAuftrag(Y_DorvFertigungsAuftra
             GetErrorHandler()->ReportError(error);
         }
         return false;
+    };
+    if (!begin()) return false;
+    // The positions are locked inside the transaction, where their locks cost no writes of their
+    // own and nobody can take them before the commit. When another workstation holds one, the
+    // transaction is given up and the positions are locked before it begins again, so the planner
+    // can be asked to try again: while it is open, every other workstation's writes wait for it,
+    // the release of the lock the planner waits for included. Inside it the position updates take
+    // the same locks again.
+    if (!auswahl.IsEmpty()) {
+        bool held = false;
+        {
+            Y_Error refusal;   // the planner is asked below
+            Y_ErrorHandlerCookie quiet(refusal);
+            held = StartDataAccess(auswahl, Y_Uc_DorvFPositionBearbeiten::LockKey, true, RetryReport);
+        }
+        if (!held) {
+            ws->RollbackTransaction();
+            if (!StartDataAccess(auswahl, Y_Uc_DorvFPositionBearbeiten::LockKey, true, RetryAsk) || !begin())
+                return false;
+        }
     }
 
     // One unit of work: the number, the order, the counter, the positions and the documents are
@@ -436,7 +453,7 @@ bool Y_Uc_DorvFAuftragNeuAnlegen::InsertFertigungsAuftrag(Y_DorvFertigungsAuftra
             auto* positionen = FindUseCase<Y_Uc_DorvFPositionBearbeiten>();
             belege = FindUseCase<Y_Uc_DorvBelegBearbeiten>();
             if (!positionen || !belege) return false;
-            if (!positionen->UpdateFPositionenInFAuftrag(fAuftrag, belegIds, log) || log.HasErrors()) return false;
+            if (!positionen->AddFPositionenToNewFAuftrag(fAuftrag, belegIds, log) || log.HasErrors()) return false;
             // A position another order took since the check is left as it is by the update; the
             // order is then not what the planner chose.
             for (int i = 0; i < auswahl.GetSize(); ++i) {
@@ -472,6 +489,7 @@ bool Y_Uc_DorvFAuftragNeuAnlegen::InsertFertigungsAuftrag(Y_DorvFertigungsAuftra
             log.AddError(error);
         }
     } else {
+        EndDataAccess();   // the positions' locks taken in the transaction are given up with it
         ws->RollbackTransaction();
     }
 

@@ -232,7 +232,9 @@ protected:
     // The production document of a sales document id, or null.
     Y_DorvFertigungsBeleg* GetFertigungsBelegByBelegID(const Y_ID& belegId) const;
     // One document of a batch: number, check, order; false when it was skipped.
-    bool StapelBelegAnlegen(const Y_ID& belegId);
+    bool StapelBelegAnlegen(const Y_DorvFertigungsBeleg& beleg);
+    // ErzeugeFertigungsAuftragStapel for the document the batch has at hand (read once per document).
+    bool ErzeugeFertigungsAuftragStapel(const Y_DorvFertigungsBeleg* beleg);
     // Runs a batch or split worker under the progress bar, its reports gathered and shown after the
     // run; true when the worker succeeded.
     static bool RunWithProgress(const char* captionKey, Y_WorkerThread& thread);
@@ -246,7 +248,9 @@ protected:
     bool IsNumberProposal(const Y_LStringW& nummer, const Y_ID& splitRangeId);
     Y_LStringW NextFreeNumber(const Y_ID& splitRangeId);
     bool GetAnschriftenFromInitialData(Y_DorvFertigungsAuftrag* fAuftrag);
-    bool GetFertigungsbeginnFromBeleg();
+    // The production start of the current document; the one given is taken for it when it is given.
+    bool GetFertigungsbeginnFromBeleg(const Y_DorvFertigungsBeleg* beleg = nullptr);
+    bool ReadInitialData(const Y_DorvFertigungsBeleg* beleg);
     bool GetPosSelectionListByBelegNr();
     Y_DorvFertigungsPosition* GetFPosition(const Y_ID& positionId) const;
     // External production file.

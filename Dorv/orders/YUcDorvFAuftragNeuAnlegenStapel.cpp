@@ -85,8 +85,8 @@ bool Y_Uc_DorvFAuftragNeuAnlegen::FAuftraegeStapelAnlegen(const Y_ExchangeItemCl
         Y_ErrorLogList logs;
         Y_DorvStapelFAuftragWorkerThread thread(belegIds, &logs, this);
         result = RunWithProgress("PROCESS_FAUFTRAEGE_ANLEGEN", thread);
-    } else {
-        result = StapelBelegAnlegen(belegIds.GetAt(0));
+    } else if (const Y_DorvFertigungsBeleg* beleg = GetFertigungsBelegByBelegID(belegIds.GetAt(0))) {
+        result = StapelBelegAnlegen(*beleg);
     }
     ResetLockOnSaveFAuftrag();
     return result;
@@ -102,21 +102,19 @@ bool Y_Uc_DorvFAuftragNeuAnlegen::StapelFAuftragListeAnlegen(const Y_Yid_Array& 
         if (!beleg) continue;
         YGetActiveErrorHandler()->SetProgressText(beleg->GetBelegArtT() + " : " + beleg->GetBelegNr().Get());
         if (thread) thread->SetProgress(static_cast<int>(100LL * i / belegIds.GetSize()));
-        StapelBelegAnlegen(belegIds.GetAt(i));
+        StapelBelegAnlegen(*beleg);
     }
     return true;
 }
 
-bool Y_Uc_DorvFAuftragNeuAnlegen::StapelBelegAnlegen(const Y_ID& belegId)
+bool Y_Uc_DorvFAuftragNeuAnlegen::StapelBelegAnlegen(const Y_DorvFertigungsBeleg& beleg)
 {
-    const Y_DorvFertigungsBeleg* beleg = GetFertigungsBelegByBelegID(belegId);
-    if (!beleg) return false;
     m_fAuftragArt = Y_AtFAuftragArt::AVFertigung();
-    m_belegArt = beleg->GetBelegArt().Get();
-    m_belegNr = beleg->GetBelegNr().Get();
+    m_belegArt = beleg.GetBelegArt().Get();
+    m_belegNr = beleg.GetBelegNr().Get();
     InitFertigungsAuftragAusBeleg();
     // Nobody names a batch's orders: each is called as its document is (cut as an order cuts it).
-    m_bezeichnung = beleg->GetBezeichnung().Get();
+    m_bezeichnung = beleg.GetBezeichnung().Get();
     if (!GenerateNewFAuftragNummer(m_belegNr)) return false;
     const Y_LStringW proposed = m_fAuftragNr;
     if (!CheckFAuftragNummer()) {
@@ -125,16 +123,18 @@ bool Y_Uc_DorvFAuftragNeuAnlegen::StapelBelegAnlegen(const Y_ID& belegId)
         const Y_LStringW drawn = m_fAuftragNr;
         if (drawn.IsEmpty() || drawn == proposed || !CheckFAuftragNummer() || m_fAuftragNr != drawn) return false;
     }
-    if (!ErzeugeFertigungsAuftragStapel()) return false;
+    if (!ErzeugeFertigungsAuftragStapel(&beleg)) return false;
     m_fAuftragNrListe.Add(m_belegNr + "|" + m_fAuftragNr);
     return true;
 }
 
-bool Y_Uc_DorvFAuftragNeuAnlegen::ErzeugeFertigungsAuftragStapel()
+bool Y_Uc_DorvFAuftragNeuAnlegen::ErzeugeFertigungsAuftragStapel() { return ErzeugeFertigungsAuftragStapel(nullptr); }
+
+bool Y_Uc_DorvFAuftragNeuAnlegen::ErzeugeFertigungsAuftragStapel(const Y_DorvFertigungsBeleg* beleg)
 {
     m_posSelection.RemoveAll();
     if (!GetPosSelectionListByBelegNr() || m_posSelection.IsEmpty()) return false;
-    GetInitialFertigungsAuftragsData();
+    ReadInitialData(beleg);
     if (!ErzeugeFertigungsAuftrag(Y_ID(0))) return false;
     // The stored order is not needed by the batch any more: were it kept loaded, a batch's memory
     // would grow with every order.

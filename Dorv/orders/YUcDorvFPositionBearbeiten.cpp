@@ -153,6 +153,12 @@ bool Y_Uc_DorvFPositionBearbeiten::UpdateFPositionenInFAuftrag(Y_DorvFertigungsA
     return removed && updated && added;
 }
 
+bool Y_Uc_DorvFPositionBearbeiten::AddFPositionenToNewFAuftrag(Y_DorvFertigungsAuftrag* fAuftrag, Y_Yid_Set& belegIds,
+                                                               Y_ErrorLog& log)
+{
+    return AddFPosListToFAuftrag(fAuftrag, belegIds, log, true);
+}
+
 bool Y_Uc_DorvFPositionBearbeiten::ReadsAreCurrent() const
 {
     return GetWorkSpace() && GetWorkSpace()->IsInTransaction();

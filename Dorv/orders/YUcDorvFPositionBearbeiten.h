@@ -56,6 +56,9 @@ public:
     // Brings the order references of the positions in line with the order's selection: removes,
     // renews the ranks, adds; always all three. The documents of changed positions go to belegIds.
     bool UpdateFPositionenInFAuftrag(Y_DorvFertigungsAuftrag* fAuftrag, Y_Yid_Set& belegIds, Y_ErrorLog& log);
+    // The same for an order being stored for the first time: no position names it yet, so there is
+    // nothing to remove or renew, and the selection is read once.
+    bool AddFPositionenToNewFAuftrag(Y_DorvFertigungsAuftrag* fAuftrag, Y_Yid_Set& belegIds, Y_ErrorLog& log);
     // Sets the status of all positions of the order, then tells the sales-document module. A failed
     // notice is logged; the statuses stay stored.
     bool UpdateFStatusListForFAuftrag(Y_DorvFertigungsAuftrag* fAuftrag, const Y_AtDorvPositionStatus& status,

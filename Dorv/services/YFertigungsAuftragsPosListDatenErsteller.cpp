@@ -7,6 +7,7 @@
 namespace {
 constexpr int NoOptions = 0;
 constexpr const char* PositionsListe = "positionsliste";
+constexpr int MaxPositionValues = 12;   // what a construction position writes
 }  // namespace
 
 Y_FertigungsAuftragsPosListDatenErsteller::Y_FertigungsAuftragsPosListDatenErsteller(Y_ExchangeItemClass* target,
@@ -32,6 +33,7 @@ bool Y_FertigungsAuftragsPosListDatenErsteller::VisitFertigungsBeleg(const Y_Dor
 
 Y_ExchangeItemSequence* Y_FertigungsAuftragsPosListDatenErsteller::GetPositionsListeItem() const
 {
+    if (m_positionsListe) return m_positionsListe;
     Y_ExchangeItem* item = GetTarget() ? GetTarget()->GetItem(PositionsListe) : nullptr;
     return item ? item->GetExchangeItemSequence() : nullptr;
 }
@@ -52,7 +54,7 @@ bool Y_FertigungsAuftragsPosListDatenErsteller::VisitFertigungsAuftrag(const Y_D
     if (!fAuftrag || !target || !fAuftrag->GetWorkSpace()) return false;
     target->AddValue("belegid", fAuftrag->GetYid());
     target->AddStringValue("fertigungsnummer", fAuftrag->GetFAuftragNr());
-    target->AddSequence(PositionsListe);
+    m_positionsListe = target->AddSequence(PositionsListe);
 
     // All positions of the order in one read, by their rank in it.
     Y_DorvFertigungsPosition prototype(fAuftrag->GetWorkSpace());
@@ -66,6 +68,7 @@ bool Y_FertigungsAuftragsPosListDatenErsteller::VisitFertigungsAuftrag(const Y_D
         return false;
     }
 
+    m_positionsListe->Reserve(liste->GetEstimatedAnzahl());
     m_konstruktionBelegIds.RemoveAll();
     m_konstruktionPositionIds.RemoveAll();
     m_currentCount = 0;
@@ -130,6 +133,7 @@ bool Y_FertigungsAuftragsPosListDatenErsteller::VisitFertigungsPosition(const Y_
     Y_ExchangeItemSequence* liste = GetPositionsListeItem();
     if (!position || !liste) return false;
     auto item = std::make_unique<Y_ExchangeItemClass>("position");
+    item->Reserve(MaxPositionValues);
     item->AddValue("posid", position->GetLovPosId());
     item->AddValue("belegnr", position->GetFAuftragNr());
     item->AddValue("posnummer", position->GetPosNr());

@@ -48,4 +48,5 @@ private:
     bool m_byFPlanung = false;
     bool m_followsRows = false;        // the run walks the planning rows
     std::int32_t m_currentCount = 0;   // the planned count of the row being written
+    Y_ExchangeItemSequence* m_positionsListe = nullptr;   // in the target, once the order is written
 };

@@ -22,12 +22,14 @@ Y_EnumData* Y_AtVKBelegArt::GetEnumData() const { return s_data.Get(); }
 
 X_String Y_AtVKBelegArt::DBKeyToEnumValue(const X_Int32& dbKey)
 {
-    X_String r;
-    if (dbKey.IsNull()) return r;
+    if (dbKey.IsNull()) return X_String();
+    // Every row read converts its key: a listed one is taken from the table as it stands, without a
+    // value object in between.
+    const Y_EnumData* data = s_data.Get();
+    if (const Y_EnumValue* listed = data ? data->FindDBKey(dbKey.Get()) : nullptr) return X_String(listed->key);
     Y_AtVKBelegArt v;
     v.SetByDBKey(dbKey);
-    r.Set(v.Get());
-    return r;
+    return X_String(v.Get());
 }
 
 X_Int32 Y_AtVKBelegArt::EnumValueToDBKey(const X_String& key)

@@ -49,9 +49,11 @@ const Y_EnumValue* Y_EnumData::GetAt(int index) const
 
 const Y_EnumValue* Y_EnumData::FindKey(const Y_LStringW& key) const
 {
-    // Keys mostly come spelt as defined: those are found without folding case.
+    // Keys are unique regardless of case, so an exact match is the match. Values mostly carry the
+    // table's own spelling (set from it or read back from what was stored), so the exact pass
+    // usually finds the key without folding a character.
     for (const Y_EnumValue& v : m_values)
-        if (v.key.str() == key.str()) return &v;
+        if (v.key == key) return &v;
     for (const Y_EnumValue& v : m_values)
         if (v.key.EqualsNoCase(key)) return &v;
     return nullptr;

@@ -1,5 +1,7 @@
 #include "yaf/YTechnikInfos.h"
 
+#include <string_view>
+
 #include "yaf/YFieldContainer.h"
 
 namespace {
@@ -67,20 +69,23 @@ Y_LStringW Y_TechnikModulKey::ToString() const
 bool Y_TechnikModulKey::FromString(const Y_LStringW& text)
 {
     Clear();
-    const Y_LStringW sep(Separator);
-    const int first = text.Find(sep);
-    if (first < 0) {
+    // The separator is one ASCII byte, which never occurs inside a UTF-8 character: the text is cut
+    // at its bytes (records are read by the thousand).
+    static_assert(std::char_traits<char>::length(Separator) == 1 && static_cast<unsigned char>(*Separator) < 0x80);
+    const std::string_view all(text.str());
+    const std::size_t first = all.find(*Separator);
+    if (first == std::string_view::npos) {
         m_modul = text;
         return true;
     }
-    m_modul = text.Left(first);
-    const int second = text.Find(sep, first + 1);
-    if (second < 0) {
-        m_section = text.Mid(first + 1);
+    m_modul.Assign(all.data(), first);
+    const std::size_t second = all.find(*Separator, first + 1);
+    if (second == std::string_view::npos) {
+        m_section.Assign(all.data() + first + 1, all.size() - first - 1);
         return true;
     }
-    m_section = text.Mid(first + 1, second - first - 1);
-    m_class = text.Mid(second + 1);
+    m_section.Assign(all.data() + first + 1, second - first - 1);
+    m_class.Assign(all.data() + second + 1, all.size() - second - 1);
     return true;
 }
 

@@ -39,6 +39,9 @@ bool Y_LandServer::LoadFile(const std::string& path)
         if (GetLandByIsoCode(parts[0]) || GetLandByIsoCode(parts[1]) || GetLandById(Y_ID(numeric))) continue;
         m_laender.push_back(std::make_unique<Y_Land>(static_cast<int>(numeric), parts[0].ToUpper(), parts[1].ToUpper(),
                                                      parts[3]));
+        const Y_Land* land = m_laender.back().get();
+        m_byCode.emplace(land->GetIsoCode(), land);
+        m_byCode.emplace(land->GetKey(), land);
     }
     std::stable_sort(m_laender.begin(), m_laender.end(),
                      [](const auto& a, const auto& b) { return a->GetName().CompareNoCase(b->GetName()) < 0; });
@@ -50,9 +53,8 @@ const ILand* Y_LandServer::GetLandByIsoCode(const Y_LStringW& isoCode) const
     Y_LStringW code(isoCode);
     code.Trim();
     if (code.IsEmpty()) return nullptr;
-    for (const auto& l : m_laender)
-        if (l->GetIsoCode().EqualsNoCase(code) || l->GetKey().EqualsNoCase(code)) return l.get();
-    return nullptr;
+    const auto it = m_byCode.find(code);
+    return it == m_byCode.end() ? nullptr : it->second;
 }
 
 const ILand* Y_LandServer::GetLandById(const Y_ID& id) const

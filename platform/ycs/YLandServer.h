@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,6 +58,9 @@ public:
 
 private:
     std::vector<std::unique_ptr<Y_Land>> m_laender;   // in order of the names
+    // Every country under its alpha-2 and its alpha-3 code (the two never collide: their lengths
+    // differ), letter case ignored.
+    std::map<Y_LStringW, const Y_Land*, Y_LessNoCase> m_byCode;
 };
 
 // The process's country server, loaded on first use (once, also when threads ask together).

@@ -149,6 +149,7 @@ bool Y_UC_Nummernkreise::EnsureTable(Y_DataBase*& db)
     std::lock_guard lock(m_mutex);
     if (m_boundDb == db && m_boundPath == db->GetPath()) return true;
     m_current.clear();   // ranges of another database; the objects stay valid for their holders
+    m_readMark = -1;
     m_boundDb = nullptr;
     auto def = CreateDataContainerDef();
     if (db->TableExists(TableName)) {
@@ -215,9 +216,18 @@ bool Y_UC_Nummernkreise::ReloadData()
     Y_DataBase* db = nullptr;
     if (!EnsureTable(db)) return false;
     std::lock_guard dbLock(db->GetMutex());
+    // The ranges as read last are still those of the table when nobody else has committed since and
+    // this process changed none. Inside a transaction they are read anew: a roll-back could take
+    // back what was read.
+    const std::int64_t mark = db->IsInTransaction() ? -1 : db->GetForeignChangeMark();
+    {
+        std::lock_guard lock(m_mutex);
+        if (mark >= 0 && mark == m_readMark) return true;
+    }
     std::vector<Y_NummernkreisDaten> rows;
     if (!ReadRows(db, nullptr, rows)) return false;
     std::lock_guard lock(m_mutex);
+    m_readMark = mark;
     std::map<std::int64_t, Y_StdNummernkreis*> fresh;
     for (const Y_NummernkreisDaten& d : rows) {
         auto it = m_current.find(d.id.GetValue());
@@ -342,6 +352,10 @@ bool Y_UC_Nummernkreise::CreateNummernkreis(Y_NummernkreisDaten d, Y_ID& newId)
         return false;
     }
     d.id = Y_YidFactory::GetNewYid();
+    {
+        std::lock_guard lock(m_mutex);
+        m_readMark = -1;   // a range of its own: the next reading sees it
+    }
     if (!InsertRow(db, d) || !tx.Commit()) return false;
     newId = d.id;
     return true;

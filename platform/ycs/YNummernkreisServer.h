@@ -93,6 +93,8 @@ private:
     const void* m_boundDb = nullptr;   // the database the table was registered in
     Y_LStringW m_boundPath;
     std::map<std::int64_t, Y_StdNummernkreis*> m_current;        // by id
+    // The database's foreign change mark when m_current was read; -1 when it must be read again.
+    std::int64_t m_readMark = -1;
     std::vector<std::unique_ptr<Y_StdNummernkreis>> m_all;       // current and replaced ones
 };
 

@@ -13,6 +13,7 @@
 namespace {
 
 std::atomic<Y_DataBase*> g_default{nullptr};
+std::atomic<std::int64_t> g_openings{0};
 
 void Report(const Y_LStringW& key, std::vector<Y_LStringW> params, const Y_LStringW& detail)
 {
@@ -62,30 +63,31 @@ void Put(char* at, int v, int width)
     for (int i = width - 1; i >= 0; --i, v /= 10) at[i] = static_cast<char>('0' + v % 10);
 }
 
-// Writes YYYY-MM-DD (10 characters) for a valid date of the years 0..9999, else falls back.
-std::string IsoDate(const Y_Date& d)
+// Writes YYYY-MM-DD (10 characters) for a valid date of the years 0..9999, else falls back; with
+// the time: YYYY-MM-DDTHH:MM:SS.
+void IsoInto(const Y_Date& d, const Y_DateTime* t, std::string& out)
 {
-    if (d.GetYear() < 0 || d.GetYear() > 9999) return d.ToISO().str();
-    char buf[10];
+    if (d.GetYear() < 0 || d.GetYear() > 9999) {
+        out = t ? t->ToISO().str() : d.ToISO().str();
+        return;
+    }
+    char buf[19];
     Put(buf, d.GetYear(), 4);
     buf[4] = '-';
     Put(buf + 5, d.GetMonth(), 2);
     buf[7] = '-';
     Put(buf + 8, d.GetDay(), 2);
-    return std::string(buf, 10);
-}
-
-std::string IsoDateTime(const Y_DateTime& t)
-{
-    std::string s = IsoDate(t.GetDate());
-    char buf[9];
-    buf[0] = 'T';
-    Put(buf + 1, t.GetHour(), 2);
-    buf[3] = ':';
-    Put(buf + 4, t.GetMinute(), 2);
-    buf[6] = ':';
-    Put(buf + 7, t.GetSecond(), 2);
-    return s.append(buf, 9);
+    if (!t) {
+        out.assign(buf, 10);
+        return;
+    }
+    buf[10] = 'T';
+    Put(buf + 11, t->GetHour(), 2);
+    buf[13] = ':';
+    Put(buf + 14, t->GetMinute(), 2);
+    buf[16] = ':';
+    Put(buf + 17, t->GetSecond(), 2);
+    out.assign(buf, 19);
 }
 
 }  // namespace
@@ -105,6 +107,7 @@ Y_DbStatement& Y_DbStatement::operator=(Y_DbStatement&& o) noexcept
         m_stmt = o.m_stmt;
         m_cached = o.m_cached;
         m_lock = std::move(o.m_lock);
+        m_scratch = std::move(o.m_scratch);
         o.m_stmt = nullptr;
         o.m_db = nullptr;
     }
@@ -118,7 +121,28 @@ void Y_DbStatement::Release()
         else sqlite3_finalize(m_stmt);
         m_stmt = nullptr;
     }
+    m_scratch.clear();
     if (m_lock.owns_lock()) m_lock.unlock();
+}
+
+void Y_DbStatement::BindStored(int p, const std::string& s)
+{
+    // A text that SQLite knows to end in a NUL is not copied once more when a check or a function
+    // reads it (a length check of every text column of a row would copy each).
+    if (s.size() < 0x7fffffffu && s.find('\0') == std::string::npos)
+        sqlite3_bind_text(m_stmt, p, s.c_str(), -1, SQLITE_STATIC);
+    else
+        sqlite3_bind_text64(m_stmt, p, s.data(), s.size(), SQLITE_STATIC, SQLITE_UTF8);
+}
+
+void Y_DbStatement::BindIso(int i, const Y_Date& d, const Y_DateTime* t)
+{
+    // Formatted into the statement's own text of the parameter, which lives until the next binding.
+    if (m_scratch.empty()) m_scratch.resize(static_cast<std::size_t>(std::max(0, sqlite3_bind_parameter_count(m_stmt))));
+    if (i < 0 || static_cast<std::size_t>(i) >= m_scratch.size()) return;
+    std::string& text = m_scratch[static_cast<std::size_t>(i)];
+    IsoInto(d, t, text);
+    BindStored(i + 1, text);
 }
 
 void Y_DbStatement::BindNull(int i) { sqlite3_bind_null(m_stmt, i + 1); }
@@ -145,21 +169,24 @@ void Y_DbStatement::BindValue(int i, const X_DataType& v, Y_ColumnType type)
     case X_TypeKind::Id: sqlite3_bind_int64(m_stmt, p, static_cast<const X_Id&>(v).Get().GetValue()); return;
     case X_TypeKind::Bool: sqlite3_bind_int64(m_stmt, p, static_cast<const X_Bool&>(v).Get() ? 1 : 0); return;
     case X_TypeKind::Double: sqlite3_bind_double(m_stmt, p, static_cast<const X_Double&>(v).Get()); return;
-    case X_TypeKind::String: {
-        // The value outlives the step: the caller keeps its row until the statement is done.
-        const std::string& s = static_cast<const X_String&>(v).Get().str();
-        sqlite3_bind_text64(m_stmt, p, s.data(), s.size(), SQLITE_STATIC, SQLITE_UTF8);
+    // A text outlives the step: the caller keeps its row until the statement is done.
+    case X_TypeKind::String: BindStored(p, static_cast<const X_String&>(v).Get().str()); return;
+    case X_TypeKind::Blob: BindBlob(i, static_cast<const X_Blob&>(v).GetBytes()); return;
+    case X_TypeKind::Date: {
+        const Y_Date& d = static_cast<const X_Date&>(v).Get();
+        if (type == Y_ColumnType::Timestamp) {
+            const Y_DateTime t(d);
+            BindIso(i, d, &t);
+        } else {
+            BindIso(i, d, nullptr);
+        }
         return;
     }
-    case X_TypeKind::Blob: BindBlob(i, static_cast<const X_Blob&>(v).GetBytes()); return;
-    case X_TypeKind::Date:
-        if (type == Y_ColumnType::Timestamp) BindText(i, IsoDateTime(Y_DateTime(static_cast<const X_Date&>(v).Get())));
-        else BindText(i, IsoDate(static_cast<const X_Date&>(v).Get()));
+    case X_TypeKind::DateTime: {
+        const Y_DateTime& t = static_cast<const X_DateTime&>(v).Get();
+        BindIso(i, t.GetDate(), type == Y_ColumnType::Date ? nullptr : &t);
         return;
-    case X_TypeKind::DateTime:
-        if (type == Y_ColumnType::Date) BindText(i, IsoDate(static_cast<const X_DateTime&>(v).Get().GetDate()));
-        else BindText(i, IsoDateTime(static_cast<const X_DateTime&>(v).Get()));
-        return;
+    }
     }
 }
 
@@ -333,6 +360,7 @@ bool Y_DataBase::Open(const Y_LStringW& path, const Y_DataBaseSettings& settings
         Close();
         return false;
     }
+    m_openSerial = ++g_openings;
     g_default.store(this);
     Y_YidFactory::SetSource([this]() { return GetNewId(); });
     return true;
@@ -348,7 +376,7 @@ void Y_DataBase::Close()
     for (auto& [text, c] : m_cache) sqlite3_finalize(c.stmt);
     m_cache.clear();
     m_cachedText.clear();
-    m_checkedQueries.clear();
+    m_keptQueries = 0;
     sqlite3_close_v2(m_db);
     m_db = nullptr;
     m_readOnly = false;
@@ -401,12 +429,10 @@ Y_DbStatement Y_DataBase::PrepareQuery(const std::string& sql)
         Report("YDI_ERR_NO_DATABASE", {}, {});
         return {};
     }
-    if (m_checkedQueries.count(sql) != 0) {
-        auto it = m_cache.find(sql);
-        if (it != m_cache.end() && !it->second.inUse) {
-            it->second.inUse = true;
-            return Y_DbStatement(this, it->second.stmt, true);
-        }
+    // A text found to be one reading statement stays one: it is checked once and kept prepared.
+    if (auto it = m_cache.find(sql); it != m_cache.end() && it->second.checkedQuery && !it->second.inUse) {
+        it->second.inUse = true;
+        return Y_DbStatement(this, it->second.stmt, true);
     }
     sqlite3_stmt* stmt = nullptr;
     const char* tail = nullptr;
@@ -425,24 +451,35 @@ Y_DbStatement Y_DataBase::PrepareQuery(const std::string& sql)
         sqlite3_finalize(stmt);
         return {};
     }
-    return KeepQuery(sql, stmt);
-}
-
-Y_DbStatement Y_DataBase::KeepQuery(const std::string& sql, sqlite3_stmt* stmt)
-{
-    // A query that takes its values as parameters comes again with the same text: it is kept
-    // prepared, already checked. One with its values written into the text is not kept.
-    if (sqlite3_bind_parameter_count(stmt) == 0 || m_cache.count(sql) != 0) return Y_DbStatement(this, stmt, false);
-    m_cache[sql] = CachedStmt{stmt, true};
-    m_cachedText[stmt] = sql;
-    m_checkedQueries.insert(sql);
-    return Y_DbStatement(this, stmt, true);
+    // Texts with literals in them are many: only so many are kept.
+    constexpr int MaxKeptQueries = 256;
+    auto it = m_cache.find(sql);
+    if (it != m_cache.end()) {
+        it->second.checkedQuery = true;   // the same text as a statement of its own: as readable
+    } else if (m_keptQueries < MaxKeptQueries) {
+        ++m_keptQueries;
+        m_cache[sql] = CachedStmt{stmt, true, true};
+        m_cachedText[stmt] = sql;
+        return Y_DbStatement(this, stmt, true);
+    }
+    return Y_DbStatement(this, stmt, false);
 }
 
 int Y_DataBase::GetChanges() const
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     return m_db ? sqlite3_changes(m_db) : 0;
+}
+
+// SQLite's data version counts the commits of other connections; the opening tells two connections
+// (whose counts start alike) apart.
+std::int64_t Y_DataBase::GetForeignChangeMark()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    if (!m_db) return -1;
+    Y_DbStatement st = Prepare("PRAGMA data_version");
+    if (!st.IsValid() || st.Step() != Y_DbStatement::Row) return -1;
+    return (m_openSerial << 32) + (st.ColumnInt64(0) & 0xffffffff);
 }
 
 void Y_DataBase::GiveBack(sqlite3_stmt* stmt)
@@ -456,6 +493,22 @@ void Y_DataBase::GiveBack(sqlite3_stmt* stmt)
         return;
     }
     m_cache[t->second].inUse = false;
+}
+
+// The transaction statements run several times for every stored record list: prepared once, each
+// is only stepped. errorKey: the key a failure is reported under (null: not reported; "YDI_ERR_SQL"
+// names the statement, as Execute does).
+bool Y_DataBase::Control(const std::string& sql, const char* errorKey)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    Y_DbStatement st = Prepare(sql);
+    if (!st.IsValid()) return false;
+    if (st.Step() != Y_DbStatement::Error) return true;
+    if (errorKey && std::string_view(errorKey) == "YDI_ERR_SQL")
+        Report("YDI_ERR_SQL", {Y_LStringW(sql)}, GetLastSqlMessage());
+    else if (errorKey)
+        ReportSqlError(errorKey);
+    return false;
 }
 
 bool Y_DataBase::Execute(const std::string& sql)
@@ -524,9 +577,9 @@ bool Y_DataBase::BeginTransaction()
     if (m_depth == 0) {
         // The outer savepoint lets a roll-back undo the work and still keep the durable changes
         // (id counter, lock rows) under the same write lock.
-        if (!Execute("BEGIN IMMEDIATE")) return false;
-        if (!Execute("SAVEPOINT ydi_work")) {
-            Execute("ROLLBACK");
+        if (!Control("BEGIN IMMEDIATE")) return false;
+        if (!Control("SAVEPOINT ydi_work")) {
+            Control("ROLLBACK");
             return false;
         }
         m_durable.clear();
@@ -534,7 +587,7 @@ bool Y_DataBase::BeginTransaction()
         // The thread that began holds the connection until the transaction ends: another thread's
         // writes must not slip into it (they wait, as a second connection would wait for the write lock).
         m_mutex.lock();
-    } else if (!Execute("SAVEPOINT ydi_" + std::to_string(m_depth))) {
+    } else if (!Control("SAVEPOINT ydi_" + std::to_string(m_depth))) {
         return false;
     }
     m_durableMarks.push_back(m_durable.size());
@@ -559,20 +612,16 @@ bool Y_DataBase::CommitTransaction()
         return false;
     }
     if (m_depth > 1) {
-        if (!Execute("RELEASE ydi_" + std::to_string(m_depth - 1))) return false;
+        if (!Control("RELEASE ydi_" + std::to_string(m_depth - 1))) return false;
         --m_depth;
         m_durableMarks.pop_back();
         return true;
     }
     // The locks taken in the transaction and still held get their rows with it.
-    bool ok = WriteHeldInTransaction(m_heldInTx) && Execute("RELEASE ydi_work");
-    if (ok && sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        ReportSqlError("YDI_ERR_COMMIT");
-        ok = false;
-    }
+    bool ok = WriteHeldInTransaction(m_heldInTx) && Control("RELEASE ydi_work") && Control("COMMIT", "YDI_ERR_COMMIT");
     if (!ok) {
         // Never leave the transaction open: undo it, then make the durable changes once more.
-        if (!sqlite3_get_autocommit(m_db)) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (!sqlite3_get_autocommit(m_db)) Control("ROLLBACK", nullptr);
         EndLostLevel();
         return false;
     }
@@ -641,21 +690,21 @@ bool Y_DataBase::RollbackTransaction()
     bool ok;
     if (m_depth > 1) {
         const std::string sp = "ydi_" + std::to_string(m_depth - 1);
-        ok = Execute("ROLLBACK TO " + sp) && Execute("RELEASE " + sp);
+        ok = Control("ROLLBACK TO " + sp) && Control("RELEASE " + sp);
         --m_depth;
         m_durableMarks.pop_back();
         for (auto& r : replay) r();   // stays recorded for an outer roll-back
         return ok;
     }
-    ok = Execute("ROLLBACK TO ydi_work");
+    ok = Control("ROLLBACK TO ydi_work");
     if (ok) {
         for (auto& r : replay) r();
         WriteHeldInTransaction(m_heldInTx);
         // SQLite keeps the synchronous setting for the whole transaction: what is left (lock rows, the
         // id counter) goes with the durable commit; a roll-back without them writes nothing.
-        ok = Execute("RELEASE ydi_work") && sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+        ok = Control("RELEASE ydi_work") && Control("COMMIT", nullptr);
     }
-    if (!sqlite3_get_autocommit(m_db)) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (!sqlite3_get_autocommit(m_db)) Control("ROLLBACK", nullptr);
     EndOuterTransaction();
     return ok;
 }
@@ -669,13 +718,12 @@ bool Y_DataBase::RunInOwnTransaction(const std::function<bool()>& change, bool d
         return false;
     }
     if (!durable && !SetDurable(false)) return false;
-    bool ok = Execute("BEGIN IMMEDIATE");
+    bool ok = Control("BEGIN IMMEDIATE");
     if (ok && !change()) {
-        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        Control("ROLLBACK", nullptr);
         ok = false;
-    } else if (ok && sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        ReportSqlError("YDI_ERR_COMMIT");
-        if (!sqlite3_get_autocommit(m_db)) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    } else if (ok && !Control("COMMIT", "YDI_ERR_COMMIT")) {
+        if (!sqlite3_get_autocommit(m_db)) Control("ROLLBACK", nullptr);
         ok = false;
     }
     if (!durable) SetDurable(true);
@@ -690,7 +738,7 @@ bool Y_DataBase::SetDurable(bool durable)
     const bool full = durable && m_settings.synchronousFull;
     if (m_synchronous == (full ? 2 : 1)) return true;
     const char* sql = full ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL";
-    if (sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
+    if (!Control(sql, nullptr)) {
         m_synchronous = -1;
         ReportSqlError("YDI_ERR_SQL", {Y_LStringW(sql)});
         return false;

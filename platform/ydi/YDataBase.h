@@ -6,7 +6,6 @@
 #include <mutex>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "ydi/YDataContainer.h"
@@ -98,9 +97,12 @@ public:
 
 private:
     void Release();
+    void BindStored(int p, const std::string& s);
+    void BindIso(int i, const Y_Date& d, const Y_DateTime* t);
     Y_DataBase* m_db = nullptr;
     sqlite3_stmt* m_stmt = nullptr;
     bool m_cached = false;
+    std::vector<std::string> m_scratch;   // dates and times as bound, by parameter
     std::unique_lock<std::recursive_mutex> m_lock;
 };
 
@@ -155,6 +157,9 @@ public:
     Y_DbStatement PrepareQuery(const std::string& sql);
     // Rows changed by the last insert, update or delete.
     int GetChanges() const;
+    // A mark that moves whenever another connection committed to the file since the last call, or
+    // the database was opened again; this connection's own commits leave it. -1 when not open.
+    std::int64_t GetForeignChangeMark();
     // Runs statements without result rows; reports and returns false on failure.
     bool Execute(const std::string& sql);
     std::recursive_mutex& GetMutex() const { return m_mutex; }
@@ -189,8 +194,8 @@ private:
     static int CompareTextNoCase(void*, int na, const void* a, int nb, const void* b);
     friend class Y_DbStatement;
     void GiveBack(sqlite3_stmt* stmt);
-    Y_DbStatement KeepQuery(const std::string& sql, sqlite3_stmt* stmt);
     bool UseWal();
+    bool Control(const std::string& sql, const char* errorKey = "YDI_ERR_SQL");
     bool CreateOwnTables();
     bool IsCreated(const Y_DataContainerDef& def);
     bool CreateTable(const Y_DataContainerDef& def);
@@ -231,11 +236,13 @@ private:
     struct CachedStmt {
         sqlite3_stmt* stmt = nullptr;
         bool inUse = false;
+        bool checkedQuery = false;   // PrepareQuery found the text one reading statement
     };
+    int m_keptQueries = 0;   // texts of PrepareQuery kept prepared
     std::unordered_map<std::string, CachedStmt> m_cache;
     std::unordered_map<sqlite3_stmt*, std::string> m_cachedText;
-    std::unordered_set<std::string> m_checkedQueries;   // cached texts that PrepareQuery let through
     std::map<Y_LStringW, std::unique_ptr<Y_DataContainerDef>, Y_LessNoCase> m_defs;
     std::int64_t m_idNext = 0, m_idEnd = 0;   // the block in hand: [next, end)
     int m_commitsSinceStatistics = 0;
+    std::int64_t m_openSerial = 0;   // which opening of the process this connection is
 };

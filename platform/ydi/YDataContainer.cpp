@@ -13,11 +13,29 @@ Y_DataContainer& Y_DataContainer::operator=(const Y_DataContainer& other)
     m_entries.clear();
     m_count = 0;
     m_read = 0;
+    m_source = nullptr;
     for (int i = 0; i < other.m_count; ++i) {
         const Entry& e = other.m_entries[static_cast<std::size_t>(i)];
-        AddOwned(e.value->Clone(), e.context ? std::make_unique<Y_Context>(*e.context) : nullptr);
+        AddOwned(other.Current(i)->Clone(), e.context ? std::make_unique<Y_Context>(*e.context) : nullptr);
     }
     return *this;
+}
+
+void Y_DataContainer::SetSource(Y_RowSource* source)
+{
+    m_source = source;
+    ++m_sourceRow;
+    m_read = 0;
+}
+
+X_DataType* Y_DataContainer::Current(int index) const
+{
+    Entry& e = m_entries[static_cast<std::size_t>(index)];
+    if (m_source && e.row != m_sourceRow) {
+        if (!m_source->ReadInto(index, *e.value)) e.value->SetNull();
+        e.row = m_sourceRow;
+    }
+    return e.value.get();
 }
 
 void Y_DataContainer::AddOwned(std::unique_ptr<X_DataType> value, std::unique_ptr<Y_Context> context)
@@ -49,12 +67,12 @@ void Y_DataContainer::Add(const X_DataType& value, std::unique_ptr<Y_Context> co
 
 const X_DataType* Y_DataContainer::GetAt(int index) const
 {
-    return (index >= 0 && index < m_count) ? m_entries[static_cast<std::size_t>(index)].value.get() : nullptr;
+    return (index >= 0 && index < m_count) ? Current(index) : nullptr;
 }
 
 X_DataType* Y_DataContainer::GetAt(int index)
 {
-    return (index >= 0 && index < m_count) ? m_entries[static_cast<std::size_t>(index)].value.get() : nullptr;
+    return (index >= 0 && index < m_count) ? Current(index) : nullptr;
 }
 
 const Y_Context* Y_DataContainer::GetContextAt(int index) const
@@ -64,10 +82,13 @@ const Y_Context* Y_DataContainer::GetContextAt(int index) const
 
 bool Y_DataContainer::Get(X_DataType& target)
 {
-    const X_DataType* v = GetAt(m_read);
-    if (!v) return false;
-    ++m_read;
-    return AssignValue(target, *v);
+    if (m_read < 0 || m_read >= m_count) return false;
+    const int index = m_read++;
+    // Straight from the source into the field, unless the row holds the value already (it was asked
+    // for by index) or the field is of another kind, which the row's own value converts from.
+    if (m_source && m_entries[static_cast<std::size_t>(index)].row != m_sourceRow && m_source->ReadInto(index, target))
+        return true;
+    return AssignValue(target, *Current(index));
 }
 
 void Y_DataContainer::RemoveAll()
@@ -76,6 +97,7 @@ void Y_DataContainer::RemoveAll()
     for (int i = 0; i < m_count; ++i) m_entries[static_cast<std::size_t>(i)].context.reset();
     m_count = 0;
     m_read = 0;
+    m_source = nullptr;
 }
 
 bool Y_DataContainer::IntegerOf(const X_DataType& v, long long& out)

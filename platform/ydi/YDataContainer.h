@@ -47,8 +47,22 @@ private:
     bool m_ascending = true;
 };
 
+// The current row of a result, read column by column into values (a query's statement while it stands
+// on a row).
+class Y_RowSource {
+public:
+    virtual ~Y_RowSource() = default;
+    // Reads the row's value of the column at this index into the target; false, the target untouched,
+    // when the target's kind cannot take the column's value.
+    virtual bool ReadInto(int index, X_DataType& target) = 0;
+};
+
 // One row: nullable values in column order, each with an optional context, and the table it belongs to.
 // Reading walks the values in order (Get), or by index (GetAt).
+//
+// A row that a query fills can stand on its result instead of holding copies (SetSource): a value read in
+// order goes from the result straight into the reader's field, and a value asked for by index is read
+// into the row first. A copy of the row holds every value.
 class Y_DataContainer : public Y_MemBase {
 public:
     Y_DataContainer() = default;
@@ -69,6 +83,11 @@ public:
     X_DataType* GetAt(int index);
     const Y_Context* GetContextAt(int index) const;
 
+    // Stands the row on the source's current row: the values the row holds are stale from here on and
+    // are read from the source when asked for. Called again for each row of the result; a null source
+    // ends it (the values then read as the row last held them).
+    void SetSource(Y_RowSource* source);
+
     // Reads the next value into the target; integer kinds convert into each other. False at the end
     // or for a value of another kind (the target is then left as it was).
     bool Get(X_DataType& target);
@@ -85,11 +104,17 @@ private:
     struct Entry {
         std::unique_ptr<X_DataType> value;
         std::unique_ptr<Y_Context> context;
+        std::uint64_t row = 0;   // the source row the value was read from
     };
+    // The value at the index, read from the source first when the row stands on one.
+    X_DataType* Current(int index) const;
+
     Y_LStringW m_table;
-    std::vector<Entry> m_entries;   // the first m_count are in use
+    mutable std::vector<Entry> m_entries;   // the first m_count are in use
     int m_count = 0;
     int m_read = 0;
+    Y_RowSource* m_source = nullptr;
+    std::uint64_t m_sourceRow = 0;   // counts the rows the source stood on
 };
 
 enum class Y_ColumnType { Yid, Timestamp, Int, String, Date, Blob };

@@ -71,12 +71,14 @@ std::string Norm(const Y_LStringW& s) { return s.ToUpper().str(); }
 
 std::string ObjectOf(const Y_Lock& l) { return l.GetKind() == Y_Lock::Kind::Table ? std::string("*") : Norm(l.GetObject()); }
 
-// Rows of others that stand against the lock.
+// Rows of others that stand against the lock. The object's rows and the table's are two searches of
+// the key: written as one with OR, SQLite builds a temporary table of the two values on every run.
 const char* ConflictSql(const Y_Lock& l)
 {
     if (l.GetKind() == Y_Lock::Kind::Table)
         return "SELECT OWNER, HOST, PID, PSTART FROM YDI_LOCKS WHERE RESOURCE = ?1";
-    return "SELECT OWNER, HOST, PID, PSTART FROM YDI_LOCKS WHERE RESOURCE = ?1 AND (OBJECT = ?2 OR OBJECT = '*')";
+    return "SELECT OWNER, HOST, PID, PSTART FROM YDI_LOCKS WHERE RESOURCE = ?1 AND OBJECT = ?2"
+           " UNION ALL SELECT OWNER, HOST, PID, PSTART FROM YDI_LOCKS WHERE RESOURCE = ?1 AND OBJECT = '*'";
 }
 
 }  // namespace
@@ -223,11 +225,23 @@ bool Y_DataBase::ApplyLocks(const Y_LockList& list, Y_Error& refusal)
         // the locks are checked now and held in memory; those still held when the transaction ends
         // get their rows with its commit (or with what a roll-back keeps), so the grant costs no
         // writes of its own. A stale row deleted here may come back with a roll-back: it is stale again.
-        if (!CheckLocks(list, &refusal, true, stale)) return false;
+        // A list held already in this transaction was checked when it was taken, and no other
+        // process has written a row since: it is only counted once more.
+        std::vector<HeldLock> keys;
+        keys.reserve(static_cast<std::size_t>(list.GetCount()));
+        bool allHeld = true;
         for (int i = 0; i < list.GetCount(); ++i) {
             const Y_Lock& l = *list.GetAt(i);
-            if (!l.IsExclusive()) continue;
-            HeldLock key{Norm(l.GetResource()), ObjectOf(l), Norm(l.GetKey()), KindText(l), 0};
+            if (!l.IsExclusive()) {
+                allHeld = false;
+                continue;
+            }
+            keys.push_back(HeldLock{Norm(l.GetResource()), ObjectOf(l), Norm(l.GetKey()), KindText(l), 0});
+            allHeld = allHeld && std::any_of(m_heldInTx.begin(), m_heldInTx.end(),
+                                             [&](const HeldLock& h) { return h.SameAs(keys.back()); });
+        }
+        if (!allHeld && !CheckLocks(list, &refusal, true, stale)) return false;
+        for (HeldLock& key : keys) {
             auto it = std::find_if(m_heldInTx.begin(), m_heldInTx.end(), [&](const HeldLock& h) { return h.SameAs(key); });
             if (it == m_heldInTx.end()) it = m_heldInTx.insert(m_heldInTx.end(), std::move(key));
             ++it->count;
@@ -238,9 +252,9 @@ bool Y_DataBase::ApplyLocks(const Y_LockList& list, Y_Error& refusal)
     for (int i = 0; i < list.GetCount(); ++i) exclusive = exclusive || list.GetAt(i)->IsExclusive();
     if (!exclusive) {
         // Only a check: one read of the lock table, unless a row of a process that is gone must go.
-        const bool began = Execute("BEGIN");
+        const bool began = Control("BEGIN");
         const bool free = CheckLocks(list, &refusal, false, stale);
-        if (began) Execute("COMMIT");
+        if (began) Control("COMMIT");
         if (!free) return false;
         if (!stale) return true;
     }

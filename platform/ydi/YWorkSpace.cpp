@@ -16,7 +16,16 @@ void Report(const Y_LStringW& key, std::vector<Y_LStringW> params = {}, const Y_
     YGetActiveErrorHandler()->ReportError(e);
 }
 
-std::string MapKey(const Y_LStringW& table) { return table.ToUpper().str(); }
+std::string MapKey(const Y_LStringW& table)
+{
+    // Table names are plain ASCII as a rule; those are upper-cased here without the Unicode tables.
+    std::string key = table.str();
+    for (char& ch : key) {
+        if (static_cast<unsigned char>(ch) >= 0x80) return table.ToUpper().str();
+        if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+    }
+    return key;
+}
 
 std::string ColumnList(const Y_DataContainerDef& def)
 {
@@ -50,6 +59,46 @@ bool StartsWithWord(const std::string& s, const char* word)
         if (std::toupper(static_cast<unsigned char>(s[i + k])) != word[k]) return false;
     return s.size() == i + n || !std::isalnum(static_cast<unsigned char>(s[i + n]));
 }
+
+bool IsWholeNumber(X_TypeKind k)
+{
+    return k == X_TypeKind::Int32 || k == X_TypeKind::Int64 || k == X_TypeKind::Id || k == X_TypeKind::Bool;
+}
+
+// The statement's current row as the columns of a definition: which result column holds each one
+// (-1: none, the value is null), and what it is stored as.
+class StatementRow : public Y_RowSource {
+public:
+    StatementRow(const Y_DbStatement& stmt, const Y_DataContainerDef& def, std::vector<int> source)
+        : m_stmt(stmt), m_source(std::move(source))
+    {
+        m_columns.reserve(static_cast<std::size_t>(def.GetColumnCount()));
+        for (int i = 0; i < def.GetColumnCount(); ++i)
+            m_columns.push_back({def.GetColumn(i)->GetType(), def.GetColumn(i)->GetValueKind()});
+    }
+    bool ReadInto(int index, X_DataType& target) override
+    {
+        if (index < 0 || index >= static_cast<int>(m_columns.size())) return false;
+        const Column& c = m_columns[static_cast<std::size_t>(index)];
+        // A field takes what the column's own value would give it: the same kind, or a whole number
+        // of another width.
+        const X_TypeKind k = target.GetKind();
+        if (k != c.kind && !(IsWholeNumber(k) && IsWholeNumber(c.kind))) return false;
+        const int at = m_source[static_cast<std::size_t>(index)];
+        if (at < 0) target.SetNull();
+        else m_stmt.ReadValue(at, c.type, target);
+        return true;
+    }
+
+private:
+    struct Column {
+        Y_ColumnType type;
+        X_TypeKind kind;
+    };
+    const Y_DbStatement& m_stmt;
+    std::vector<int> m_source;
+    std::vector<Column> m_columns;
+};
 
 }  // namespace
 
@@ -141,6 +190,14 @@ bool Y_DataStore::Register(Op op, IStorable* object)
 
 // ---- Y_WorkSpace
 
+// What an update of a table needs beside its full UPDATE: the read that tells which columns differ
+// from the stored row, and the UPDATE texts by the set of columns written.
+struct Y_WorkSpace::UpdateSql {
+    std::uint64_t madeFor = 0;   // the definition's serial
+    std::string compare;
+    std::unordered_map<std::string, std::string> bySet;   // by a '1' for each column written
+};
+
 struct Y_WorkSpace::TableMap {
     std::unordered_map<std::int64_t, std::unique_ptr<IStorable>> objects;
     std::vector<std::unique_ptr<IStorable>> unkeyed;   // rows of tables without primary key
@@ -149,6 +206,9 @@ struct Y_WorkSpace::TableMap {
     std::uint64_t madeFor = 0;   // the definition's serial
     std::string select;
     std::unique_ptr<Y_DataContainer> spareRow;
+    UpdateSql update;
+    // The row a search's prototype was turned into, refilled in place by the next search.
+    std::unique_ptr<Y_DataContainer> prototypeRow;
     void MakeFor(const Y_DataContainerDef& def)
     {
         if (madeFor == def.GetSerial()) return;
@@ -230,6 +290,17 @@ void Y_WorkSpace::DiscardLoadedObjects()
     m_deleted.clear();
 }
 
+bool Y_WorkSpace::DiscardLoadedObjectsKeepingTables()
+{
+    if (m_inTransaction) return false;
+    for (auto& [key, map] : m_maps) {
+        map->objects.clear();
+        map->unkeyed.clear();
+    }
+    m_deleted.clear();
+    return true;
+}
+
 bool Y_WorkSpace::DiscardLoadedObject(const IStorable* object)
 {
     if (!object || m_inTransaction || object->GetYid().IsNull()) return false;
@@ -268,6 +339,71 @@ bool Y_WorkSpace::CheckValues(const Y_DataContainerDef& def, const Y_DataContain
         }
     }
     return true;
+}
+
+// SQLite rewrites the entries of every index on a column that an UPDATE sets, whether its value
+// changed or not (and with them their pages in the log): an update sets only the columns whose
+// values differ from the stored row, and the modification time. False when the row is not stored
+// (the full update then finds nothing and says so); a failed read is reported in ok.
+bool Y_WorkSpace::PrepareChangedUpdate(Y_DataBase& db, const Y_DataContainerDef& def, const Y_DataContainer& row,
+                                       bool optimistic, int tsIndex, Y_DbStatement& update, std::vector<int>& set,
+                                       bool& ok)
+{
+    ok = true;
+    UpdateSql& sql = MapOf(def.GetTableName()).update;
+    const int pk = def.GetPrimaryKeyIndex();
+    if (sql.madeFor != def.GetSerial()) {
+        sql.madeFor = def.GetSerial();
+        sql.bySet.clear();
+        // Compared byte for byte (BINARY), with the column's affinity as storing would apply it.
+        sql.compare = "SELECT ";
+        for (int i = 0; i < def.GetColumnCount(); ++i)
+            sql.compare += (i ? ", " : "") + def.GetColumn(i)->GetName().str() + " IS ?" + std::to_string(i + 1) + " COLLATE BINARY";
+        sql.compare += " FROM " + def.GetTableName().str() + " WHERE " + def.GetColumn(pk)->GetName().str() + " = ?" +
+                       std::to_string(pk + 1);
+    }
+    Y_DbStatement compare = db.Prepare(sql.compare);
+    if (!compare.IsValid()) {
+        ok = false;
+        return false;
+    }
+    for (int i = 0; i < def.GetColumnCount(); ++i) compare.BindValue(i, *row.GetAt(i), def.GetColumn(i)->GetType());
+    const Y_DbStatement::StepResult r = compare.Step();
+    if (r == Y_DbStatement::Error) {
+        db.ReportSqlError("YDI_ERR_UPDATE", {def.GetTableName(), row.GetAt(pk)->ToString()});
+        ok = false;
+        return false;
+    }
+    if (r != Y_DbStatement::Row) return false;
+    std::string key(static_cast<std::size_t>(def.GetColumnCount()) + 1, '0');
+    set.clear();
+    for (int i = 0; i < def.GetColumnCount(); ++i)
+        if (i != pk && (i == tsIndex || compare.ColumnInt64(i) == 0)) {
+            set.push_back(i);
+            key[static_cast<std::size_t>(i)] = '1';
+        }
+    compare = Y_DbStatement();
+    // Nothing differs and no modification time: one column written with its own value.
+    if (set.empty())
+        for (int i = 0; i < def.GetColumnCount() && set.empty(); ++i)
+            if (i != pk) {
+                set.push_back(i);
+                key[static_cast<std::size_t>(i)] = '1';
+            }
+    if (set.empty()) return false;
+    key.back() = optimistic ? 'o' : '-';
+    std::string& text = sql.bySet[key];
+    if (text.empty()) {
+        text = "UPDATE " + def.GetTableName().str() + " SET ";
+        for (std::size_t k = 0; k < set.size(); ++k)
+            text += (k ? ", " : "") + def.GetColumn(set[k])->GetName().str() + " = ?" + std::to_string(set[k] + 1);
+        text += " WHERE " + def.GetColumn(pk)->GetName().str() + " = ?" + std::to_string(pk + 1);
+        if (optimistic)
+            text += " AND " + def.GetColumn(tsIndex)->GetName().str() + " IS ?" + std::to_string(def.GetColumnCount() + 1);
+    }
+    update = db.Prepare(text);
+    ok = update.IsValid();
+    return ok;
 }
 
 bool Y_WorkSpace::WriteAll(const std::vector<Y_DataStore::Entry>& entries)
@@ -323,6 +459,7 @@ bool Y_WorkSpace::WriteAll(const std::vector<Y_DataStore::Entry>& entries)
 
     bool ok = true;
     Y_DataContainer row;
+    std::vector<int> setColumns;
     // A store holds long runs of one table: its definition is looked up once per run.
     Y_LStringW table;
     const Y_DataContainerDef* def = nullptr;
@@ -361,10 +498,18 @@ bool Y_WorkSpace::WriteAll(const std::vector<Y_DataStore::Entry>& entries)
         }
         const bool optimistic = e.op == Y_DataStore::Op::Update && o->UseOptimisticLocking() && tsIndex >= 0;
         if (e.op == Y_DataStore::Op::Delete && !o->DeleteDependencies()) { ok = false; break; }
-        Y_DbStatement* st = statement(*def, e.op, optimistic, tsIndex);
+        Y_DbStatement changedOnly;
+        const bool someColumns = e.op == Y_DataStore::Op::Update &&
+                                 PrepareChangedUpdate(*db, *def, row, optimistic, tsIndex, changedOnly, setColumns, ok);
+        if (!ok) break;
+        Y_DbStatement* st = someColumns ? &changedOnly : statement(*def, e.op, optimistic, tsIndex);
         if (!st) { ok = false; break; }
         if (e.op == Y_DataStore::Op::Delete) {
             st->BindValue(0, *pkValue, Y_ColumnType::Yid);
+        } else if (someColumns) {
+            st->BindValue(def->GetPrimaryKeyIndex(), *pkValue, Y_ColumnType::Yid);
+            for (int i : setColumns) st->BindValue(i, *row.GetAt(i), def->GetColumn(i)->GetType());
+            if (optimistic) st->BindValue(def->GetColumnCount(), before, Y_ColumnType::Timestamp);
         } else {
             for (int i = 0; i < def->GetColumnCount(); ++i) st->BindValue(i, *row.GetAt(i), def->GetColumn(i)->GetType());
             if (optimistic) st->BindValue(def->GetColumnCount(), before, Y_ColumnType::Timestamp);
@@ -486,15 +631,39 @@ bool Y_WorkSpace::Load(const Y_DataContainerDef& def, const IStorable& prototype
         for (int i = 0; i < def.GetColumnCount(); ++i) spare->AddOwned(X_CreateValue(def.GetColumn(i)->GetValueKind()));
     }
     Y_DataContainer& row = *spare;
+    // The row stands on the statement: a record reads its fields straight from the result.
+    StatementRow current(stmt, def, std::move(source));
     struct GiveBack {
         TableMap& map;
         const Y_DataContainerDef& def;
         std::unique_ptr<Y_DataContainer>& row;
         ~GiveBack()
         {
+            row->SetSource(nullptr);
             if (map.madeFor == def.GetSerial()) map.spareRow = std::move(row);
         }
     } giveBack{map, def, spare};
+    // The records new to the workspace join its identity map together when the load ends (however it
+    // ends): the map grows once instead of rehashing again and again while a large result comes in.
+    // A record that a result holds twice is the first one built.
+    struct Adoption {
+        TableMap& map;
+        std::vector<IStorable*>& out;
+        struct Entry {
+            std::int64_t id;
+            std::size_t at;   // in out
+            std::unique_ptr<IStorable> record;
+        };
+        std::vector<Entry> records;
+        ~Adoption()
+        {
+            map.objects.reserve(map.objects.size() + records.size());
+            for (Entry& e : records) {
+                auto [it, added] = map.objects.try_emplace(e.id, std::move(e.record));
+                if (!added) out[e.at] = it->second.get();
+            }
+        }
+    } adoption{map, out, {}};
 
     for (;;) {
         Y_DbStatement::StepResult r = stmt.Step();
@@ -503,13 +672,7 @@ bool Y_WorkSpace::Load(const Y_DataContainerDef& def, const IStorable& prototype
             Db()->ReportSqlError("YDI_ERR_QUERY", {def.GetTableName()});
             return false;
         }
-        for (int i = 0; i < def.GetColumnCount(); ++i) {
-            X_DataType* v = row.GetAt(i);
-            const int c = source[static_cast<std::size_t>(i)];
-            if (c < 0) v->SetNull();
-            else stmt.ReadValue(c, def.GetColumn(i)->GetType(), *v);
-        }
-        row.ResetReadPosition();
+        row.SetSource(&current);
         const std::int64_t id = pk >= 0 ? IdValue(row.GetAt(pk)) : 0;
         if (pk >= 0 && id != 0) {
             auto it = map.objects.find(id);
@@ -531,7 +694,7 @@ bool Y_WorkSpace::Load(const Y_DataContainerDef& def, const IStorable& prototype
         IStorable* p = o.get();
         if (pk >= 0 && id != 0) {
             o->SetYid(Y_ID(id));
-            map.objects.emplace(id, std::move(o));
+            adoption.records.push_back({id, out.size(), std::move(o)});
         } else {
             map.unkeyed.push_back(std::move(o));
         }
@@ -543,13 +706,23 @@ bool Y_WorkSpace::Load(const Y_DataContainerDef& def, const IStorable& prototype
 bool Y_WorkSpace::BuildPrototypeQuery(const Y_DataContainerDef& def, const IStorable& prototype, std::string& sql,
                                       std::vector<std::pair<int, std::unique_ptr<X_DataType>>>& params)
 {
-    Y_DataContainer row;
+    // The prototype's row is taken while in use, so a search made meanwhile makes its own.
+    TableMap& map = MapOf(def.GetTableName());
+    std::unique_ptr<Y_DataContainer> kept = std::move(map.prototypeRow);
+    if (kept) kept->RemoveAll();
+    else kept = std::make_unique<Y_DataContainer>();
+    struct GiveBack {
+        std::unique_ptr<Y_DataContainer>& slot;
+        std::unique_ptr<Y_DataContainer>& row;
+        ~GiveBack() { slot = std::move(row); }
+    } giveBack{map.prototypeRow, kept};
+    Y_DataContainer& row = *kept;
     prototype.ToDataContainer(&row);
     if (row.GetCount() != def.GetColumnCount()) {
         Report("YDI_ERR_ROW_SHAPE", {def.GetTableName(), Y_LStringW::FromInt(row.GetCount()), Y_LStringW::FromInt(def.GetColumnCount())});
         return false;
     }
-    sql = SelectOf(def);
+    map.MakeFor(def);
     std::string where, order;
     for (int i = 0; i < def.GetColumnCount(); ++i) {
         const X_DataType* v = row.GetAt(i);
@@ -570,6 +743,10 @@ bool Y_WorkSpace::BuildPrototypeQuery(const Y_DataContainerDef& def, const IStor
     }
     if (def.GetPrimaryKeyIndex() >= 0)
         order += (order.empty() ? " ORDER BY " : ", ") + def.GetColumn(def.GetPrimaryKeyIndex())->GetName().str();
+    // The SELECT of every column is long: the text is put together in one piece of storage, with room
+    // for a limit.
+    sql.reserve(map.select.size() + where.size() + order.size() + 16);
+    sql = map.select;
     sql += where;
     sql += order;
     return true;

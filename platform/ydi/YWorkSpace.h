@@ -157,6 +157,10 @@ public:
     bool ReloadObject(IStorable* object, bool& changed) override;
     void DiscardLoadedObjects() override;
     bool DiscardLoadedObject(const IStorable* object) override;
+    // Forgets and deletes every loaded record, as DiscardLoadedObjects does, but keeps what each
+    // table's reads set up (the SELECT text, the row buffer): for a workspace that answers one
+    // request after another and must read each one afresh. Refused (false) inside a transaction.
+    bool DiscardLoadedObjectsKeepingTables();
     bool BeginTransaction(const Y_LockList& locks) override;
     bool RollbackTransaction() override;
     bool RollbackTransaction(std::vector<std::unique_ptr<IStorable>>& givenBack) override;
@@ -170,6 +174,7 @@ public:
     int GetLoadedCount() const;
 
 private:
+    struct UpdateSql;
     struct TableMap;
     Y_DataBase* Db() const;
     const Y_DataContainerDef* DefOf(const Y_LStringW& table) const;
@@ -178,6 +183,8 @@ private:
     const std::string& SelectOf(const Y_DataContainerDef& def);
     bool Write(Y_DataStore::Op op, IStorable* object, const Y_DateTime& now);
     bool WriteAll(const std::vector<Y_DataStore::Entry>& entries);
+    bool PrepareChangedUpdate(Y_DataBase& db, const Y_DataContainerDef& def, const Y_DataContainer& row, bool optimistic,
+                              int tsIndex, Y_DbStatement& update, std::vector<int>& set, bool& ok);
     bool CheckValues(const Y_DataContainerDef& def, const Y_DataContainer& row) const;
     IStorable* Adopt(const Y_DataContainerDef& def, IStorable* object);
     // Runs a SELECT of the table and turns each row into the loaded record (new ones from the prototype).

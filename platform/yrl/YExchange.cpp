@@ -187,14 +187,14 @@ bool Y_ExchangeItemClass::RemoveItem(const Y_LStringW& name)
     return RemoveItemByIdx(IndexOfName(name));
 }
 
-Y_ExchangeValue* Y_ExchangeItemClass::AddValue(const Y_LStringW& name, const X_DataType& value)
+Y_ExchangeValue* Y_ExchangeItemClass::AddValue(Y_LStringW name, const X_DataType& value)
 {
-    return AddItem(std::make_unique<Y_ExchangeValue>(name, value));
+    return AddItem(std::make_unique<Y_ExchangeValue>(std::move(name), value));
 }
 
-Y_ExchangeValue* Y_ExchangeItemClass::AddStringValue(const Y_LStringW& name, const Y_LStringW& value)
+Y_ExchangeValue* Y_ExchangeItemClass::AddStringValue(Y_LStringW name, const Y_LStringW& value)
 {
-    return AddValue(name, X_String(value));
+    return AddItem(std::make_unique<Y_ExchangeValue>(std::move(name), value));
 }
 
 Y_ExchangeValue* Y_ExchangeItemClass::AddInt32Value(const Y_LStringW& name, std::int32_t value)
@@ -288,8 +288,8 @@ bool Y_ExchangeItemSequence::Equals(const Y_ExchangeItem& other) const
 
 // ---- Y_ExchangeValue ----
 
-Y_ExchangeValue::Y_ExchangeValue(Y_LStringW name, const X_DataType& value) : Y_ExchangeItem(std::move(name)), m_value(value.Clone()) {}
-Y_ExchangeValue::Y_ExchangeValue(Y_LStringW name, std::unique_ptr<X_DataType> value) : Y_ExchangeItem(std::move(name)), m_value(std::move(value)) {}
+Y_ExchangeValue::Y_ExchangeValue(Y_LStringW name, const X_DataType& value) : Y_ExchangeItem(std::move(name)) { SetValue(value); }
+Y_ExchangeValue::Y_ExchangeValue(Y_LStringW name, std::unique_ptr<X_DataType> value) : Y_ExchangeItem(std::move(name)) { SetValue(std::move(value)); }
 Y_ExchangeValue::Y_ExchangeValue(Y_LStringW name, const Y_LStringW& value) : Y_ExchangeItem(std::move(name)) { SetStringValue(value); }
 Y_ExchangeValue::Y_ExchangeValue(Y_LStringW name, const char* value) : Y_ExchangeItem(std::move(name)) { SetStringValue(Y_LStringW(value)); }
 Y_ExchangeValue::Y_ExchangeValue(Y_LStringW name, std::int32_t value) : Y_ExchangeItem(std::move(name)) { SetInt32Value(value); }
@@ -297,18 +297,52 @@ Y_ExchangeValue::Y_ExchangeValue(Y_LStringW name, Y_ID value) : Y_ExchangeItem(s
 Y_ExchangeValue::Y_ExchangeValue(Y_LStringW name, const Y_Date& value) : Y_ExchangeItem(std::move(name)) { SetDateValue(value); }
 Y_ExchangeValue::Y_ExchangeValue(Y_LStringW name, bool value) : Y_ExchangeItem(std::move(name)) { SetBoolValue(value); }
 
-Y_ExchangeValue::Y_ExchangeValue(const Y_ExchangeValue& other)
-    : Y_ExchangeItem(other), m_value(other.m_value ? other.m_value->Clone() : nullptr)
+Y_ExchangeValue::Y_ExchangeValue(const Y_ExchangeValue& other) : Y_ExchangeItem(other)
 {
+    if (other.m_value) SetValue(*other.m_value);
 }
 
 Y_ExchangeValue& Y_ExchangeValue::operator=(const Y_ExchangeValue& other)
 {
     if (this != &other) {
         Y_ExchangeItem::operator=(other);
-        m_value = other.m_value ? other.m_value->Clone() : nullptr;
+        if (other.m_value) SetValue(*other.m_value);
+        else Reset();
     }
     return *this;
+}
+
+void Y_ExchangeValue::Reset()
+{
+    if (!m_value) return;
+    if (m_onHeap) delete m_value;
+    else m_value->~X_DataType();
+    m_value = nullptr;
+    m_onHeap = false;
+}
+
+void Y_ExchangeValue::SetValue(const X_DataType& value)
+{
+    if (&value == m_value) return;
+    switch (value.GetKind()) {
+    case X_TypeKind::String: Emplace<X_String>(static_cast<const X_String&>(value)); return;
+    case X_TypeKind::Int32: Emplace<X_Int32>(static_cast<const X_Int32&>(value)); return;
+    case X_TypeKind::Int64: Emplace<X_Int64>(static_cast<const X_Int64&>(value)); return;
+    case X_TypeKind::Id: Emplace<X_Id>(static_cast<const X_Id&>(value)); return;
+    case X_TypeKind::Date: Emplace<X_Date>(static_cast<const X_Date&>(value)); return;
+    case X_TypeKind::DateTime: Emplace<X_DateTime>(static_cast<const X_DateTime&>(value)); return;
+    case X_TypeKind::Bool: Emplace<X_Bool>(static_cast<const X_Bool&>(value)); return;
+    case X_TypeKind::Blob: Emplace<X_Blob>(static_cast<const X_Blob&>(value)); return;
+    case X_TypeKind::Double: Emplace<X_Double>(static_cast<const X_Double&>(value)); return;
+    }
+    SetValue(value.Clone());
+}
+
+void Y_ExchangeValue::SetValue(std::unique_ptr<X_DataType> value)
+{
+    Reset();
+    m_value = value.release();
+    m_onHeap = m_value != nullptr;
 }
 
 bool Y_ExchangeValue::Equals(const Y_ExchangeItem& other) const
@@ -319,15 +353,15 @@ bool Y_ExchangeValue::Equals(const Y_ExchangeItem& other) const
     return m_value->Equals(*o->m_value);
 }
 
-void Y_ExchangeValue::SetStringValue(const Y_LStringW& v) { m_value = std::make_unique<X_String>(v); }
-void Y_ExchangeValue::SetInt32Value(std::int32_t v) { m_value = std::make_unique<X_Int32>(v); }
-void Y_ExchangeValue::SetInt64Value(std::int64_t v) { m_value = std::make_unique<X_Int64>(v); }
-void Y_ExchangeValue::SetDoubleValue(double v) { m_value = std::make_unique<X_Double>(v); }
-void Y_ExchangeValue::SetYidValue(Y_ID v) { m_value = std::make_unique<X_Id>(v); }
-void Y_ExchangeValue::SetDateValue(const Y_Date& v) { m_value = std::make_unique<X_Date>(v); }
-void Y_ExchangeValue::SetDateTimeValue(const Y_DateTime& v) { m_value = std::make_unique<X_DateTime>(v); }
-void Y_ExchangeValue::SetBoolValue(bool v) { m_value = std::make_unique<X_Bool>(v); }
-void Y_ExchangeValue::SetBlobValue(std::vector<std::uint8_t> bytes) { m_value = std::make_unique<X_Blob>(std::move(bytes)); }
+void Y_ExchangeValue::SetStringValue(const Y_LStringW& v) { Emplace<X_String>(v); }
+void Y_ExchangeValue::SetInt32Value(std::int32_t v) { Emplace<X_Int32>(v); }
+void Y_ExchangeValue::SetInt64Value(std::int64_t v) { Emplace<X_Int64>(v); }
+void Y_ExchangeValue::SetDoubleValue(double v) { Emplace<X_Double>(v); }
+void Y_ExchangeValue::SetYidValue(Y_ID v) { Emplace<X_Id>(v); }
+void Y_ExchangeValue::SetDateValue(const Y_Date& v) { Emplace<X_Date>(v); }
+void Y_ExchangeValue::SetDateTimeValue(const Y_DateTime& v) { Emplace<X_DateTime>(v); }
+void Y_ExchangeValue::SetBoolValue(bool v) { Emplace<X_Bool>(v); }
+void Y_ExchangeValue::SetBlobValue(std::vector<std::uint8_t> bytes) { Emplace<X_Blob>(std::move(bytes)); }
 
 bool Y_ExchangeValue::GetInt64Value(X_Int64& out) const
 {

@@ -1,6 +1,10 @@
 #pragma once
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 #include "yrl/XValues.h"
@@ -68,6 +72,8 @@ public:
 
     int GetCount() const { return static_cast<int>(m_children.size()); }
     bool IsEmpty() const { return m_children.empty(); }
+    // Makes room for that many children, for a writer that knows how many it adds.
+    void Reserve(int count) { if (count > 0) m_children.reserve(static_cast<std::size_t>(count)); }
 
     // Children by position; null when the index is out of range or the child is of another kind.
     Y_ExchangeItem* GetItemByIdx(int index);
@@ -143,8 +149,8 @@ public:
     }
 
     // Adds a value child in one call and returns it. A null X_ value gives a null child.
-    Y_ExchangeValue* AddValue(const Y_LStringW& name, const X_DataType& value);
-    Y_ExchangeValue* AddStringValue(const Y_LStringW& name, const Y_LStringW& value);
+    Y_ExchangeValue* AddValue(Y_LStringW name, const X_DataType& value);
+    Y_ExchangeValue* AddStringValue(Y_LStringW name, const Y_LStringW& value);
     Y_ExchangeValue* AddInt32Value(const Y_LStringW& name, std::int32_t value);
     Y_ExchangeValue* AddInt64Value(const Y_LStringW& name, std::int64_t value);
     Y_ExchangeValue* AddDoubleValue(const Y_LStringW& name, double value);
@@ -202,6 +208,7 @@ public:
     Y_ExchangeValue(Y_LStringW name, bool value);
     Y_ExchangeValue(const Y_ExchangeValue& other);
     Y_ExchangeValue& operator=(const Y_ExchangeValue& other);
+    ~Y_ExchangeValue() override { Reset(); }
 
     Y_ExchangeItemKind GetKind() const override { return Y_ExchangeItemKind::Value; }
     Y_ExchangeValue* GetExchangeValue() override { return this; }
@@ -212,12 +219,12 @@ public:
     // True when no value was set or the value is null.
     bool IsNull() const { return !m_value || m_value->IsNull(); }
     // The held value (null when none was set) and its kind.
-    const X_DataType* GetValue() const { return m_value.get(); }
+    const X_DataType* GetValue() const { return m_value; }
     bool HasKind(X_TypeKind kind) const { return m_value && m_value->GetKind() == kind; }
 
     // Setters replace the held value (and its kind). The X_ forms copy the null state.
-    void SetValue(const X_DataType& value) { m_value = value.Clone(); }
-    void SetValue(std::unique_ptr<X_DataType> value) { m_value = std::move(value); }
+    void SetValue(const X_DataType& value);
+    void SetValue(std::unique_ptr<X_DataType> value);
     void SetStringValue(const Y_LStringW& v);
     void SetStringValue(const X_String& v) { SetValue(v); }
     void SetStringValue(const char* v) { SetStringValue(Y_LStringW(v)); }
@@ -273,7 +280,29 @@ private:
         return true;
     }
 
-    std::unique_ptr<X_DataType> m_value;
+    // Destroys the held value; none is held afterwards.
+    void Reset();
+    template <class X, class... Args>
+    void Emplace(Args&&... args)
+    {
+        if (m_value) {
+            // The arguments may be parts of the held value: the new one is made before that goes.
+            const X made(std::forward<Args>(args)...);
+            Reset();
+            m_value = ::new (static_cast<void*>(m_inline)) X(made);
+            return;
+        }
+        m_value = ::new (static_cast<void*>(m_inline)) X(std::forward<Args>(args)...);
+    }
+
+    // The value is kept in the item itself: a leaf costs one allocation, not two. Only a value
+    // handed over as an owned pointer stays where it was made (then m_onHeap).
+    static constexpr std::size_t InlineSize =
+        std::max({sizeof(X_String), sizeof(X_Int32), sizeof(X_Int64), sizeof(X_Double), sizeof(X_Bool), sizeof(X_Id),
+                  sizeof(X_Date), sizeof(X_DateTime), sizeof(X_Blob)});
+    X_DataType* m_value = nullptr;
+    bool m_onHeap = false;
+    alignas(std::max_align_t) unsigned char m_inline[InlineSize];
 };
 
 // What travels with a tree between writer and reader: a flag the caller sets, and the worker

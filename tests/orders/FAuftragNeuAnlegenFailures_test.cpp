@@ -68,13 +68,15 @@ TEST_F(FAuftragNeuAnlegenFailures, AFailureAtAnyStepOfTheInsertLeavesNothingHalf
          Y_Uc_DorvBelegBearbeiten::KeyStoringStatus, true},
         {"sales-document module refuses the notice", true, [](const Setup&) { return std::string(); },
          Y_Uc_DorvBelegBearbeiten::KeyYpmStatus},
-        {"position locked by another workstation meanwhile", false,
+        {"position locked by another workstation after the check", false,
          [](const Setup& s) {
-             // Inside the transaction nobody is asked: the refusal ends the store.
-             return "CREATE TRIGGER inject AFTER INSERT ON FERTIGUNGSAUFTRAG BEGIN " +
+             // When the planner's check takes a gone process's lock over. The store finds it locked
+             // and asks the planner before its transaction begins again.
+             return StaleLockRow(Y_Uc_DorvFPositionBearbeiten::LockKey, s.positionen[1]) +
+                    "; CREATE TRIGGER inject AFTER DELETE ON YDI_LOCKS WHEN OLD.OWNER = 'gone' BEGIN " +
                     ForeignLockRow(Y_Uc_DorvFPositionBearbeiten::LockKey, s.positionen[1]) + "; END";
          },
-         Y_Uc_DorvBasis::KeyObjectLocked},
+         nullptr, false, false, true},
         {"position locked by another workstation before the check", false,
          [](const Setup& s) { return ForeignLockRow(Y_Uc_DorvFPositionBearbeiten::LockKey, s.positionen[0]); },
          nullptr, false, false, true},
@@ -87,8 +89,9 @@ TEST_F(FAuftragNeuAnlegenFailures, AFailureAtAnyStepOfTheInsertLeavesNothingHalf
          Y_Uc_DorvFPositionBearbeiten::KeyNotAvailable},
         {"typed number stored by another workstation after the check", false,
          [](const Setup& s) {
-             // Between the planner's check and the transaction: when the positions are locked.
-             return "CREATE TRIGGER inject AFTER INSERT ON YDI_LOCKS WHEN NEW.RESOURCE = 'FERTIGUNGSPOSITION' BEGIN "
+             // After the planner's position check, which takes a gone process's lock over.
+             return StaleLockRow(Y_Uc_DorvFPositionBearbeiten::LockKey, s.positionen[0]) +
+                    "; CREATE TRIGGER inject AFTER DELETE ON YDI_LOCKS WHEN OLD.RESOURCE = 'FERTIGUNGSPOSITION' BEGIN "
                     "UPDATE FERTIGUNGSAUFTRAG SET FAX_AUFTRAGNR = '" + s.nummer.str() + "' WHERE FAX_ID = " +
                     s.otherOrder.ToString().str() + "; END";
          },
@@ -276,8 +279,10 @@ TEST_F(FAuftragNeuAnlegenFailures, ARangeProposalTakenMeanwhileIsReplacedByTheNe
     const Y_LStringW proposal = NextNumber();
     const Y_ID other = StoreOtherOrder("FA-OTHER");
     const long long counter = Counter();
-    // The other workstation stores the proposal when this one locks the positions.
-    ASSERT_TRUE(m_db.Execute("CREATE TRIGGER inject AFTER INSERT ON YDI_LOCKS WHEN NEW.RESOURCE = 'FERTIGUNGSPOSITION' "
+    // The other workstation stores the proposal after the planner's position check (which takes a
+    // gone process's lock over), before this one stores the order.
+    ASSERT_TRUE(m_db.Execute(StaleLockRow(Y_Uc_DorvFPositionBearbeiten::LockKey, positionen[0]) +
+                             "; CREATE TRIGGER inject AFTER DELETE ON YDI_LOCKS WHEN OLD.RESOURCE = 'FERTIGUNGSPOSITION' "
                              "BEGIN UPDATE FERTIGUNGSAUFTRAG SET FAX_AUFTRAGNR = '" + proposal.str() +
                              "' WHERE FAX_ID = " + other.ToString().str() + "; END"));
     m_uc->Init();

@@ -180,14 +180,17 @@ TEST_F(Reliability, CreationsKilledAtRandomMomentsLeaveAConsistentDatabase)
 {
     // Each kill may leave its document free (killed before the commit) or used: two documents for
     // each kill and some for the runs the kill came too late for.
-    ASSERT_NO_FATAL_FAILURE(Prepare(3 * Kills));
+    constexpr int documents = 5 * Kills;
+    ASSERT_NO_FATAL_FAILURE(Prepare(documents));
     int document = 0;
-    const auto begin = Clock::now();
+    auto begin = Clock::now();
     Program first(Create(document++), Out());
     ASSERT_EQ(first.Wait(), 0) << ReadText(Out());
-    const int typical = std::max(Millis(begin), 5);
+    // How long a run takes, from the last complete one: the first run of all is the slowest (cold
+    // caches), and kills timed by it alone would often come after the end.
+    int typical = std::max(Millis(begin), 5);
     int kills = 0;
-    for (int attempt = 0; kills < Kills && attempt < 4 * Kills && document < 3 * Kills - 1; ++attempt) {
+    for (int attempt = 0; kills < Kills && attempt < 8 * Kills && document < documents - 1; ++attempt) {
         const long long before = Orders();
         const int killed = document++;
         if (!KillAtRandom(Create(killed), typical)) continue;
@@ -197,8 +200,10 @@ TEST_F(Reliability, CreationsKilledAtRandomMomentsLeaveAConsistentDatabase)
         const long long after = Orders();
         EXPECT_TRUE(after == before || after == before + 1) << round;
         // The next run succeeds, on the killed document when the kill left it free.
+        begin = Clock::now();
         Program next(Create(after == before ? killed : document++), Out(1));
         EXPECT_EQ(next.Wait(), 0) << round << ": " << ReadText(Out(1));
+        typical = std::max(Millis(begin), 5);
         if (HasFailure()) break;
     }
     EXPECT_EQ(kills, Kills);

@@ -490,10 +490,17 @@ TEST_F(Exportieren, AnswersShowWhatIsStoredAtTheTimeOfTheCall)
         const Reply reply = m_uc->GetBelegStapelInfoForTamv(request, nullptr);
         return reply && reply->GetItemValue("fauftrag_druckbar")->GetBoolValue();
     };
+    const auto posNummer = [&] {
+        const Reply reply = Call(Uc::ServiceFertigungsPositionen, infoRequest);
+        const Y_ExchangeItemSequence* liste = reply ? reply->GetItemSequence("positionsliste") : nullptr;
+        return liste && liste->GetCount() == 1 ? liste->GetItemClassByIdx(0)->GetItemValue("posnummer")->GetStringValue()
+                                               : Y_LStringW("?");
+    };
     EXPECT_EQ(Call(Uc::ServiceFertigungsInfo2D, infoRequest)->GetItemValue("bezeichnung")->GetStringValue(),
               "Fenster FA000001");
     EXPECT_EQ(fertig(), 0);
     EXPECT_TRUE(druckbar());
+    EXPECT_EQ(posNummer(), "1");
 
     {
         // The other workstation: its own connection to the database file.
@@ -508,6 +515,7 @@ TEST_F(Exportieren, AnswersShowWhatIsStoredAtTheTimeOfTheCall)
         theirs->SetBezeichnung("Haustür");
         theirs->SetDruckStatus(Y_AtDorvAuftragDruckStatus::Gedruckt());
         position->SetFPosStatus(Y_AtDorvPositionStatus::Fertig());
+        position->SetPosNr("20");
         Y_DataStore store;
         store.Update(theirs);
         store.Update(position);
@@ -516,6 +524,7 @@ TEST_F(Exportieren, AnswersShowWhatIsStoredAtTheTimeOfTheCall)
     EXPECT_EQ(Call(Uc::ServiceFertigungsInfo2D, infoRequest)->GetItemValue("bezeichnung")->GetStringValue(), "Haustür");
     EXPECT_EQ(fertig(), 4);
     EXPECT_FALSE(druckbar());
+    EXPECT_EQ(posNummer(), "20");
 }
 
 TEST_F(Exportieren, ExportSelectionTakesTheOrdersPositionsAndTheirDocumentsOnce)

@@ -185,6 +185,7 @@ TEST(TechnikModulKey, TextForm)
         {{"veltoro", "", "IV68"}, "veltoro||IV68"},
         {{"", "", "IV68"}, "||IV68"},
         {{"m", "s", "a|b"}, "m|s|a|b"},   // the class takes the rest
+        {{"außen", "Ölzeug", "Tür|Größe"}, "außen|Ölzeug|Tür|Größe"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

@@ -9,6 +9,8 @@
 #include <sstream>
 #include <string>
 
+#include <sqlite3.h>
+
 #include "YCS32U.h"
 #include "support/TestSupport.h"
 #include "ycs/YNummernkreisServer.h"
@@ -373,6 +375,43 @@ TEST_F(NummernkreisTest, CreatingRefusesBadRanges)
     std::vector<Y_NummernkreisDaten> all;
     ASSERT_TRUE(server->GetAllNummernkreise(all));
     EXPECT_EQ(all.size(), 5u);
+}
+
+// The ranges are kept between readings; what another connection (workstation) changes is seen at
+// the next one, also after the database was opened again.
+TEST_F(NummernkreisTest, ARangeChangedByAnotherConnectionIsSeenAtTheNextReading)
+{
+    const Y_ID id = Create("WECHSEL", "WE{N:4}");
+    ASSERT_TRUE(server->ReloadData());
+    const INummernkreis* nk = server->GetNummernkreis(id);
+    ASSERT_NE(nk, nullptr);
+    EXPECT_TRUE(nk->IsNummernGenerieren());
+    auto other = [&](const std::string& sql) {
+        sqlite3* c = nullptr;
+        ASSERT_EQ(sqlite3_open(dir.File("nk.db").c_str(), &c), SQLITE_OK);
+        sqlite3_busy_timeout(c, 5000);
+        EXPECT_EQ(sqlite3_exec(c, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+        sqlite3_close(c);
+    };
+    const std::string where = " WHERE NK_ID = " + id.ToString().str();
+    other(std::string("UPDATE ") + Y_UC_Nummernkreise::TableName + " SET NK_GENERIEREN = 0" + where);
+    ASSERT_TRUE(server->ReloadData());
+    nk = server->GetNummernkreis(id);
+    ASSERT_NE(nk, nullptr);
+    EXPECT_FALSE(nk->IsNummernGenerieren());
+
+    // Changed while this process had the database closed.
+    db.Close();
+    other(std::string("UPDATE ") + Y_UC_Nummernkreise::TableName + " SET NK_GENERIEREN = 1" + where);
+    ASSERT_TRUE(db.Open(dir.File("nk.db")));
+    ASSERT_TRUE(server->ReloadData());
+    nk = server->GetNummernkreis(id);
+    ASSERT_NE(nk, nullptr);
+    EXPECT_TRUE(nk->IsNummernGenerieren());
+    // A range this process makes is found at once.
+    const Y_ID neu = Create("NEU", "NE{N:4}");
+    EXPECT_NE(server->GetNummernkreisByKey("neu"), nullptr);
+    EXPECT_NE(server->GetNummernkreis(neu), nullptr);
 }
 
 TEST_F(NummernkreisTest, UsersOwnRangeWinsOverTheStandardRange)

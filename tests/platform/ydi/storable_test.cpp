@@ -112,4 +112,63 @@ TEST(DataContainer, ReadsInOrderConvertsBetweenIntegerKindsAndRefusesOtherKinds)
     EXPECT_EQ(map.GetDataContDef("YDI_NONE"), nullptr);
 }
 
+// A result of two rows of (integer, text, id), counting what is read of it.
+struct TwoRows : Y_RowSource {
+    int current = 0;
+    int reads = 0;
+    Y_DataContainer rows[2];
+    TwoRows()
+    {
+        rows[0].Add(X_Int32(7));
+        rows[0].Add(X_String("Fenster zweiflügelig mit Oberlicht"));
+        rows[0].Add(X_Id(Y_ID(70)));
+        rows[1].Add(X_Int32(8));
+        rows[1].Add(X_String());
+        rows[1].Add(X_Id());
+    }
+    bool ReadInto(int index, X_DataType& target) override
+    {
+        ++reads;
+        return Y_DataContainer::AssignValue(target, *rows[current].GetAt(index));
+    }
+};
+
+TEST(DataContainer, ARowOnAResultReadsEachValueOfTheCurrentRowOnceAndACopyHoldsThemAll)
+{
+    TwoRows result;
+    Y_DataContainer row("T");
+    row.Add(X_Int32());
+    row.Add(X_String());
+    row.Add(X_Id());
+    row.SetSource(&result);
+
+    // By index first: the row holds the value, reading in order takes it from there.
+    ASSERT_NE(row.GetAt(1), nullptr);
+    EXPECT_EQ(row.GetAt(1)->ToString(), "Fenster zweiflügelig mit Oberlicht");
+    X_Int64 wide;
+    X_String text;
+    X_String notAnId("kept");
+    EXPECT_TRUE(row.Get(wide));   // straight from the result, converted
+    EXPECT_EQ(wide.Get(), 7);
+    EXPECT_TRUE(row.Get(text));
+    EXPECT_EQ(text.Get(), "Fenster zweiflügelig mit Oberlicht");
+    EXPECT_FALSE(row.Get(notAnId));
+    EXPECT_EQ(notAnId.Get(), "kept");
+    EXPECT_EQ(result.reads, 4);   // the text once; the refused id twice (the field, then the row's own value)
+
+    // The next row: nothing of the first is left, and a copy holds every value of it.
+    result.current = 1;
+    row.SetSource(&result);
+    Y_DataContainer copy(row);
+    row.SetSource(nullptr);
+    result.current = 0;
+    ASSERT_EQ(copy.GetCount(), 3);
+    EXPECT_EQ(copy.GetAt(0)->ToString(), "8");
+    EXPECT_TRUE(copy.GetAt(1)->IsNull());
+    EXPECT_TRUE(copy.GetAt(2)->IsNull());
+    X_Int32 n;
+    EXPECT_TRUE(row.Get(n));   // off the result: what the row last held
+    EXPECT_EQ(n.Get(), 8);
+}
+
 }  // namespace

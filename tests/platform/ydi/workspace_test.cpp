@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 #include "YDI32U.h"
@@ -167,6 +168,68 @@ TEST_F(WorkSpaceTest, ADataStoreWhoseThirdWriteFailsLeavesNoneOfItsWrites)
     EXPECT_EQ(Count("T_NAME IN ('changed', 'added')"), 2);
 }
 
+TEST_F(WorkSpaceTest, AnUpdateWritesTheColumnsWhoseValuesChangedAndTheModificationTime)
+{
+    Y_TestRecord* r = NewRecord("abc");
+    r->note = "note";
+    r->count = 5;
+    r->day = Y_Date(2024, 1, 2);
+    r->ref = Y_ID(9);
+    r->data = X_Blob(std::vector<std::uint8_t>{1, 2, 3});
+    ASSERT_TRUE(m_ws.InsertObject(r));
+    // Every column an UPDATE sets leaves its name behind, changed or not.
+    ASSERT_TRUE(m_db.Execute("CREATE TABLE written (col TEXT)"));
+    for (const char* col : {"T_MODUSER", "T_MODDATE", "T_NAME", "T_NOTE", "T_COUNT", "T_DAY", "T_REF", "T_DATA"})
+        ASSERT_TRUE(m_db.Execute(std::string("CREATE TRIGGER w_") + col + " AFTER UPDATE OF " + col +
+                                 " ON YDITEST BEGIN INSERT INTO written VALUES ('" + col + "'); END"));
+    struct Case {
+        const char* what;
+        std::function<void(Y_TestRecord&)> change;
+        std::vector<std::string> written;
+    };
+    const Case cases[] = {
+        {"nothing changed", [](Y_TestRecord&) {}, {"T_MODDATE"}},
+        {"only the letter case", [](Y_TestRecord& t) { t.name = "ABC"; }, {"T_MODDATE", "T_NAME"}},
+        {"a text cleared", [](Y_TestRecord& t) { t.note.SetNull(); }, {"T_MODDATE", "T_NOTE"}},
+        {"a null filled", [](Y_TestRecord& t) { t.note = ""; }, {"T_MODDATE", "T_NOTE"}},
+        {"a number, a day and one byte of a blob",
+         [](Y_TestRecord& t) {
+             t.count = 6;
+             t.day = Y_Date(2024, 1, 3);
+             t.data = X_Blob(std::vector<std::uint8_t>{1, 2, 4});
+         },
+         {"T_COUNT", "T_DATA", "T_DAY", "T_MODDATE"}},
+        {"another user", [](Y_TestRecord&) { Y_CurrentUser::Set({"meister", "ME", Y_ID(78)}); }, {"T_MODDATE", "T_MODUSER"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(m_db.Execute("DELETE FROM written"));
+        c.change(*r);
+        ASSERT_TRUE(m_ws.UpdateObject(r));
+        auto rows = m_ws.DynamicSQLFind(Y_LStringW("SELECT col FROM written ORDER BY col"), 8);
+        ASSERT_TRUE(rows);
+        std::vector<std::string> written;
+        for (int i = 0; i < rows->GetAnzahl(); ++i) written.push_back(rows->GetElement(i)->GetAt("col")->ToString().str());
+        EXPECT_EQ(written, c.written);
+        // What is stored is the record as it stands.
+        auto fresh = FreshWorkSpace();
+        Y_TestRecord proto(r->GetYid().Get(), fresh.get());
+        auto* back = dynamic_cast<Y_TestRecord*>(fresh->Find(&proto));
+        ASSERT_NE(back, nullptr);
+        Y_DataContainer mine, stored;
+        r->ToDataContainer(&mine);
+        back->ToDataContainer(&stored);
+        ASSERT_EQ(mine.GetCount(), stored.GetCount());
+        for (int i = 0; i < mine.GetCount(); ++i) EXPECT_TRUE(mine.GetAt(i)->Equals(*stored.GetAt(i))) << "column " << i;
+    }
+
+    // A row that another deleted is not found, as before.
+    ASSERT_TRUE(m_db.Execute("DELETE FROM YDITEST"));
+    r->name = "gone";
+    EXPECT_FALSE(m_ws.UpdateObject(r));
+    EXPECT_TRUE(m_errors.HasKey("YDI_ERR_NOT_FOUND"));
+}
+
 TEST_F(WorkSpaceTest, AFailedCommitLeavesNoOpenTransaction)
 {
     // A deferred foreign key is checked at commit: the one way to make a commit itself fail.
@@ -294,6 +357,18 @@ TEST_F(WorkSpaceTest, LookupsKeepOneObjectPerIdAndOnlyTheSecondReadsAgain)
 
     Y_TestRecord nothing(&m_ws);   // a prototype without keys names no record
     EXPECT_EQ(m_ws.Find(&nothing), nullptr);
+
+    // A result that holds a record twice gives one object, in a workspace that had none loaded too.
+    Y_TestRecord* two = NewRecord("two");
+    ASSERT_TRUE(m_ws.InsertObject(two));
+    auto reader = FreshWorkSpace();
+    Y_TestRecord any(reader.get());
+    auto twice = reader->MultiFindWhere(&any, "SELECT * FROM YDITEST UNION ALL SELECT * FROM YDITEST", 0, false);
+    ASSERT_NE(twice, nullptr);
+    ASSERT_EQ(twice->GetAnzahl(), 2);
+    EXPECT_EQ(twice->GetElement(0), twice->GetElement(1));
+    EXPECT_EQ(reader->GetLoadedObject(Y_TestRecord::Table, two->GetYid().Get()), twice->GetElement(0));
+    EXPECT_EQ(reader->GetLoadedCount(), 1);
 }
 
 TEST_F(WorkSpaceTest, QueryByPrototypeMatchesItsValuesAndSortsByTheMarkedColumn)

@@ -143,6 +143,27 @@ TEST(ExchangeTree, OwnershipAndRemoval)
     EXPECT_EQ(root.GetCount(), 1);
 }
 
+TEST(ExchangeTree, AValueReplacedFromItselfKeepsItsValue)
+{
+    Y_ExchangeValue v("ort", Y_LStringW("Zürich an der Limmat, Schweiz"));
+    v.SetValue(*v.GetValue());
+    EXPECT_EQ(v.GetStringValue(), "Zürich an der Limmat, Schweiz");
+    v.SetStringValue(static_cast<const X_String&>(*v.GetValue()).Get());
+    EXPECT_EQ(v.GetStringValue(), "Zürich an der Limmat, Schweiz");
+
+    // Another kind, then a value handed over as owned, then copies of both.
+    v.SetInt32Value(7);
+    EXPECT_TRUE(v.HasKind(X_TypeKind::Int32));
+    EXPECT_EQ(v.GetStringValue(), "");
+    v.SetValue(std::make_unique<X_Date>(Y_Date(2027, 1, 11)));
+    Y_ExchangeValue copy(v);
+    v.SetBlobValue(std::vector<std::uint8_t>{1, 2});
+    EXPECT_EQ(copy.GetDateValue(), Y_Date(2027, 1, 11));
+    copy = v;
+    EXPECT_EQ(copy.GetBlobValue()->GetBytes().size(), 2u);
+    EXPECT_TRUE(copy.Equals(v));
+}
+
 TEST(ExchangeTree, VersionCheckReportsOutsideTheRange)
 {
     Y_RecordingErrorHandler rec;
