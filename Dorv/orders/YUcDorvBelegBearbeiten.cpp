@@ -53,8 +53,8 @@ bool SameRow(const IStorable& object, const Y_DataContainer& row)
 // count as new: the refresh reports them.
 bool HoldsSalesData(IWorkSpace& workSpace, Y_DorvFertigungsBeleg& beleg, const Y_ExchangeItemClass* item)
 {
-    bool changed = false;
-    if (!item || !workSpace.ReloadObject(&beleg, changed)) return false;
+    const Y_DorvFertigungsBeleg byId(beleg.GetYid().Get(), false);
+    if (!item || workSpace.FindAndReload(&byId) != &beleg) return false;
     Y_DataContainer loaded;
     beleg.ToDataContainer(&loaded);
     Y_Error quiet;

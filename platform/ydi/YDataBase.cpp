@@ -137,12 +137,23 @@ void Y_DbStatement::BindStored(int p, const std::string& s)
 
 void Y_DbStatement::BindIso(int i, const Y_Date& d, const Y_DateTime* t)
 {
-    // Formatted into the statement's own text of the parameter, which lives until the next binding.
+    // Formatted into the statement's own text of the parameter, which lives until the next binding;
+    // a store binds the same modification time to every row, formatted once.
     if (m_scratch.empty()) m_scratch.resize(static_cast<std::size_t>(std::max(0, sqlite3_bind_parameter_count(m_stmt))));
     if (i < 0 || static_cast<std::size_t>(i) >= m_scratch.size()) return;
-    std::string& text = m_scratch[static_cast<std::size_t>(i)];
-    IsoInto(d, t, text);
-    BindStored(i + 1, text);
+    Scratch& slot = m_scratch[static_cast<std::size_t>(i)];
+    const bool plain = d.GetYear() >= 0 && d.GetYear() <= 9999;
+    const std::int64_t key =
+        !plain ? -1
+               : ((d.GetYear() * 100LL + d.GetMonth()) * 100 + d.GetDay()) * 1000000 +
+                     (t ? (t->GetHour() * 10000LL + t->GetMinute() * 100 + t->GetSecond()) + (1LL << 61) : 0);
+    if (key < 0 || key != slot.key) {
+        IsoInto(d, t, slot.text);
+        slot.key = key;
+    }
+    // The text holds no NUL: SQLite is told where it ends, so it never copies it.
+    if (plain) sqlite3_bind_text(m_stmt, i + 1, slot.text.c_str(), -1, SQLITE_STATIC);
+    else BindStored(i + 1, slot.text);
 }
 
 void Y_DbStatement::BindNull(int i) { sqlite3_bind_null(m_stmt, i + 1); }
@@ -213,14 +224,43 @@ std::string Y_DbStatement::ColumnText(int i) const
     return t ? std::string(reinterpret_cast<const char*>(t), static_cast<std::size_t>(sqlite3_column_bytes(m_stmt, i))) : std::string();
 }
 
+namespace {
+
+// A date or timestamp from its text; null when there is none or it does not parse.
+template <class X, class T>
+void ReadParsed(sqlite3_stmt* st, int i, X_DataType& target, bool (*parse)(const char*, int, T&))
+{
+    const char* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+    T v;
+    if (p && parse(p, sqlite3_column_bytes(st, i), v)) static_cast<X&>(target).Set(v);
+    else target.SetNull();
+}
+
+}  // namespace
+
 void Y_DbStatement::ReadValue(int i, Y_ColumnType type, X_DataType& target) const
 {
+    // Texts, dates and timestamps (most columns of every row read): SQLite gives no text exactly for
+    // NULL, so the storage class need not be asked.
+    const X_TypeKind kind = target.GetKind();
+    switch (kind) {
+    case X_TypeKind::String: {
+        const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, i));
+        if (!t) target.SetNull();
+        else static_cast<X_String&>(target).Assign(t, static_cast<std::size_t>(sqlite3_column_bytes(m_stmt, i)));
+        return;
+    }
+    case X_TypeKind::Date: ReadParsed<X_Date>(m_stmt, i, target, ParseIsoDate); return;
+    case X_TypeKind::DateTime: ReadParsed<X_DateTime>(m_stmt, i, target, ParseIsoDateTime); return;
+    default:
+        break;
+    }
     const int storage = sqlite3_column_type(m_stmt, i);
     if (storage == SQLITE_NULL) {
         target.SetNull();
         return;
     }
-    switch (target.GetKind()) {
+    switch (kind) {
     case X_TypeKind::Id:
     case X_TypeKind::Int32:
     case X_TypeKind::Int64:
@@ -241,31 +281,15 @@ void Y_DbStatement::ReadValue(int i, Y_ColumnType type, X_DataType& target) cons
     default:
         break;
     }
-    switch (target.GetKind()) {
+    switch (kind) {
     case X_TypeKind::Id: static_cast<X_Id&>(target).Set(Y_ID(sqlite3_column_int64(m_stmt, i))); return;
     case X_TypeKind::Int32: static_cast<X_Int32&>(target).Set(static_cast<std::int32_t>(sqlite3_column_int64(m_stmt, i))); return;
     case X_TypeKind::Int64: static_cast<X_Int64&>(target).Set(sqlite3_column_int64(m_stmt, i)); return;
     case X_TypeKind::Bool: static_cast<X_Bool&>(target).Set(sqlite3_column_int64(m_stmt, i) != 0); return;
     case X_TypeKind::Double: static_cast<X_Double&>(target).Set(sqlite3_column_double(m_stmt, i)); return;
-    case X_TypeKind::String: {
-        const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, i));
-        static_cast<X_String&>(target).Assign(t ? t : "", static_cast<std::size_t>(sqlite3_column_bytes(m_stmt, i)));
-        return;
-    }
-    case X_TypeKind::Date: {
-        const char* p = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, i));
-        Y_Date d;
-        if (p && ParseIsoDate(p, sqlite3_column_bytes(m_stmt, i), d)) static_cast<X_Date&>(target).Set(d);
-        else target.SetNull();
-        return;
-    }
-    case X_TypeKind::DateTime: {
-        const char* p = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, i));
-        Y_DateTime dt;
-        if (p && ParseIsoDateTime(p, sqlite3_column_bytes(m_stmt, i), dt)) static_cast<X_DateTime&>(target).Set(dt);
-        else target.SetNull();
-        return;
-    }
+    case X_TypeKind::String:
+    case X_TypeKind::Date:
+    case X_TypeKind::DateTime: return;   // read above
     case X_TypeKind::Blob: {
         const auto* b = static_cast<const std::uint8_t*>(sqlite3_column_blob(m_stmt, i));
         const int n = sqlite3_column_bytes(m_stmt, i);

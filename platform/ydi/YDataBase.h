@@ -102,7 +102,11 @@ private:
     Y_DataBase* m_db = nullptr;
     sqlite3_stmt* m_stmt = nullptr;
     bool m_cached = false;
-    std::vector<std::string> m_scratch;   // dates and times as bound, by parameter
+    struct Scratch {
+        std::string text;
+        std::int64_t key = -1;   // the date and time the text shows; -1: none
+    };
+    std::vector<Scratch> m_scratch;   // dates and times as bound, by parameter
     std::unique_lock<std::recursive_mutex> m_lock;
 };
 

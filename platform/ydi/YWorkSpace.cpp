@@ -553,12 +553,16 @@ bool Y_WorkSpace::WriteAll(const std::vector<Y_DataStore::Entry>& entries)
     // Written: bring the loaded records in line.
     TableMap* mapOfTable = nullptr;
     std::string tableKey;
+    // A long run of inserts grows the identity map once instead of step by step.
+    std::size_t inserts = 0;
+    for (const auto& e : entries) inserts += e.op == Y_DataStore::Op::Insert ? 1 : 0;
     for (const auto& e : entries) {
         IStorable* o = e.object;
         if (Y_LStringW name = o->GetTableName(); !mapOfTable || name.str() != table.str()) {
             table = std::move(name);
             tableKey = MapKey(table);
             mapOfTable = &MapOf(table);
+            if (inserts > 64) mapOfTable->objects.reserve(mapOfTable->objects.size() + inserts);
         }
         TableMap& map = *mapOfTable;
         const std::int64_t id = o->GetYid().Get().GetValue();
