@@ -1,12 +1,11 @@
 #include "ydi/YDataBase.h"
 
-#include <sqlite3.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cstring>
 
 #include "ydi/YFlushCounter.h"
+#include "ydi/YSqliteConnection.h"
 #include "ydi/YTableRebuild.h"
 #include "yrl/YDate.h"
 
@@ -15,7 +14,9 @@ namespace {
 std::atomic<Y_DataBase*> g_default{nullptr};
 std::atomic<std::int64_t> g_openings{0};
 
-void Report(const Y_LStringW& key, std::vector<Y_LStringW> params, const Y_LStringW& detail)
+}  // namespace
+
+void YdiReport(const Y_LStringW& key, std::vector<Y_LStringW> params, const Y_LStringW& detail)
 {
     Y_Error e;
     e.AddTailErrKey(key, std::move(params));
@@ -23,78 +24,9 @@ void Report(const Y_LStringW& key, std::vector<Y_LStringW> params, const Y_LStri
     YGetActiveErrorHandler()->ReportError(e);
 }
 
-bool Digits(const char* p, int count, int& v)
-{
-    v = 0;
-    for (int i = 0; i < count; ++i) {
-        if (p[i] < '0' || p[i] > '9') return false;
-        v = v * 10 + (p[i] - '0');
-    }
-    return true;
-}
-
-// Dates are stored as YYYY-MM-DD, timestamps as YYYY-MM-DDTHH:MM:SS; the fast paths read and write
-// exactly these forms (rows are read and written by the hundred thousand), anything else goes through
-// the runtime's parser.
-bool ParseIsoDate(const char* p, int n, Y_Date& out)
-{
-    int y = 0, m = 0, d = 0;
-    if (n == 10 && p[4] == '-' && p[7] == '-' && Digits(p, 4, y) && Digits(p + 5, 2, m) && Digits(p + 8, 2, d)) {
-        out = Y_Date(y, m, d);
-        return out.IsValid();
-    }
-    return Y_Date::Parse(Y_LStringW(std::string(p, static_cast<std::size_t>(n))), out);
-}
-
-bool ParseIsoDateTime(const char* p, int n, Y_DateTime& out)
-{
-    int h = 0, mi = 0, se = 0;
-    Y_Date d;
-    if (n == 19 && p[10] == 'T' && p[13] == ':' && p[16] == ':' && ParseIsoDate(p, 10, d) && Digits(p + 11, 2, h) &&
-        Digits(p + 14, 2, mi) && Digits(p + 17, 2, se) && h < 24 && mi < 60 && se < 60) {
-        out = Y_DateTime(d, h, mi, se);
-        return out.IsValid();
-    }
-    return Y_DateTime::Parse(Y_LStringW(std::string(p, static_cast<std::size_t>(n))), out);
-}
-
-void Put(char* at, int v, int width)
-{
-    for (int i = width - 1; i >= 0; --i, v /= 10) at[i] = static_cast<char>('0' + v % 10);
-}
-
-// Writes YYYY-MM-DD (10 characters) for a valid date of the years 0..9999, else falls back; with
-// the time: YYYY-MM-DDTHH:MM:SS.
-void IsoInto(const Y_Date& d, const Y_DateTime* t, std::string& out)
-{
-    if (d.GetYear() < 0 || d.GetYear() > 9999) {
-        out = t ? t->ToISO().str() : d.ToISO().str();
-        return;
-    }
-    char buf[19];
-    Put(buf, d.GetYear(), 4);
-    buf[4] = '-';
-    Put(buf + 5, d.GetMonth(), 2);
-    buf[7] = '-';
-    Put(buf + 8, d.GetDay(), 2);
-    if (!t) {
-        out.assign(buf, 10);
-        return;
-    }
-    buf[10] = 'T';
-    Put(buf + 11, t->GetHour(), 2);
-    buf[13] = ':';
-    Put(buf + 14, t->GetMinute(), 2);
-    buf[16] = ':';
-    Put(buf + 17, t->GetSecond(), 2);
-    out.assign(buf, 19);
-}
-
-}  // namespace
-
 // ---- Y_DbStatement
 
-Y_DbStatement::Y_DbStatement(Y_DataBase* db, sqlite3_stmt* stmt, bool cached)
+Y_DbStatement::Y_DbStatement(Y_DataBase* db, IDbStatement* stmt, bool cached)
     : m_db(db), m_stmt(stmt), m_cached(cached), m_lock(db->GetMutex())
 {
 }
@@ -107,7 +39,6 @@ Y_DbStatement& Y_DbStatement::operator=(Y_DbStatement&& o) noexcept
         m_stmt = o.m_stmt;
         m_cached = o.m_cached;
         m_lock = std::move(o.m_lock);
-        m_scratch = std::move(o.m_scratch);
         o.m_stmt = nullptr;
         o.m_db = nullptr;
     }
@@ -118,207 +49,16 @@ void Y_DbStatement::Release()
 {
     if (m_stmt) {
         if (m_cached && m_db) m_db->GiveBack(m_stmt);
-        else sqlite3_finalize(m_stmt);
+        else delete m_stmt;
         m_stmt = nullptr;
     }
-    m_scratch.clear();
     if (m_lock.owns_lock()) m_lock.unlock();
 }
 
-void Y_DbStatement::BindStored(int p, const std::string& s)
+sqlite3_stmt* Y_DbStatement::Handle() const
 {
-    // A text that SQLite knows to end in a NUL is not copied once more when a check or a function
-    // reads it (a length check of every text column of a row would copy each).
-    if (s.size() < 0x7fffffffu && s.find('\0') == std::string::npos)
-        sqlite3_bind_text(m_stmt, p, s.c_str(), -1, SQLITE_STATIC);
-    else
-        sqlite3_bind_text64(m_stmt, p, s.data(), s.size(), SQLITE_STATIC, SQLITE_UTF8);
-}
-
-void Y_DbStatement::BindIso(int i, const Y_Date& d, const Y_DateTime* t)
-{
-    // Formatted into the statement's own text of the parameter, which lives until the next binding;
-    // a store binds the same modification time to every row, formatted once.
-    if (m_scratch.empty()) m_scratch.resize(static_cast<std::size_t>(std::max(0, sqlite3_bind_parameter_count(m_stmt))));
-    if (i < 0 || static_cast<std::size_t>(i) >= m_scratch.size()) return;
-    Scratch& slot = m_scratch[static_cast<std::size_t>(i)];
-    const bool plain = d.GetYear() >= 0 && d.GetYear() <= 9999;
-    const std::int64_t key =
-        !plain ? -1
-               : ((d.GetYear() * 100LL + d.GetMonth()) * 100 + d.GetDay()) * 1000000 +
-                     (t ? (t->GetHour() * 10000LL + t->GetMinute() * 100 + t->GetSecond()) + (1LL << 61) : 0);
-    if (key < 0 || key != slot.key) {
-        IsoInto(d, t, slot.text);
-        slot.key = key;
-    }
-    // The text holds no NUL: SQLite is told where it ends, so it never copies it.
-    if (plain) sqlite3_bind_text(m_stmt, i + 1, slot.text.c_str(), -1, SQLITE_STATIC);
-    else BindStored(i + 1, slot.text);
-}
-
-void Y_DbStatement::BindNull(int i) { sqlite3_bind_null(m_stmt, i + 1); }
-void Y_DbStatement::BindInt64(int i, std::int64_t v) { sqlite3_bind_int64(m_stmt, i + 1, v); }
-void Y_DbStatement::BindText(int i, const std::string& s)
-{
-    sqlite3_bind_text64(m_stmt, i + 1, s.data(), s.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
-}
-void Y_DbStatement::BindBlob(int i, const std::vector<std::uint8_t>& b)
-{
-    sqlite3_bind_blob64(m_stmt, i + 1, b.empty() ? "" : static_cast<const void*>(b.data()), b.size(), SQLITE_TRANSIENT);
-}
-
-void Y_DbStatement::BindValue(int i, const X_DataType& v, Y_ColumnType type)
-{
-    if (v.IsNull()) {
-        BindNull(i);
-        return;
-    }
-    const int p = i + 1;
-    switch (v.GetKind()) {
-    case X_TypeKind::Int32: sqlite3_bind_int64(m_stmt, p, static_cast<const X_Int32&>(v).Get()); return;
-    case X_TypeKind::Int64: sqlite3_bind_int64(m_stmt, p, static_cast<const X_Int64&>(v).Get()); return;
-    case X_TypeKind::Id: sqlite3_bind_int64(m_stmt, p, static_cast<const X_Id&>(v).Get().GetValue()); return;
-    case X_TypeKind::Bool: sqlite3_bind_int64(m_stmt, p, static_cast<const X_Bool&>(v).Get() ? 1 : 0); return;
-    case X_TypeKind::Double: sqlite3_bind_double(m_stmt, p, static_cast<const X_Double&>(v).Get()); return;
-    // A text outlives the step: the caller keeps its row until the statement is done.
-    case X_TypeKind::String: BindStored(p, static_cast<const X_String&>(v).Get().str()); return;
-    case X_TypeKind::Blob: BindBlob(i, static_cast<const X_Blob&>(v).GetBytes()); return;
-    case X_TypeKind::Date: {
-        const Y_Date& d = static_cast<const X_Date&>(v).Get();
-        if (type == Y_ColumnType::Timestamp) {
-            const Y_DateTime t(d);
-            BindIso(i, d, &t);
-        } else {
-            BindIso(i, d, nullptr);
-        }
-        return;
-    }
-    case X_TypeKind::DateTime: {
-        const Y_DateTime& t = static_cast<const X_DateTime&>(v).Get();
-        BindIso(i, t.GetDate(), type == Y_ColumnType::Date ? nullptr : &t);
-        return;
-    }
-    }
-}
-
-Y_DbStatement::StepResult Y_DbStatement::Step()
-{
-    int rc = sqlite3_step(m_stmt);
-    if (rc == SQLITE_ROW) return Row;
-    if (rc == SQLITE_DONE) return Done;
-    return Error;
-}
-
-void Y_DbStatement::Reset() { sqlite3_reset(m_stmt); }
-int Y_DbStatement::ColumnCount() const { return sqlite3_column_count(m_stmt); }
-Y_LStringW Y_DbStatement::ColumnName(int i) const
-{
-    const char* n = sqlite3_column_name(m_stmt, i);
-    return Y_LStringW(n ? n : "");
-}
-bool Y_DbStatement::ColumnIsNull(int i) const { return sqlite3_column_type(m_stmt, i) == SQLITE_NULL; }
-std::int64_t Y_DbStatement::ColumnInt64(int i) const { return sqlite3_column_int64(m_stmt, i); }
-std::string Y_DbStatement::ColumnText(int i) const
-{
-    const unsigned char* t = sqlite3_column_text(m_stmt, i);
-    return t ? std::string(reinterpret_cast<const char*>(t), static_cast<std::size_t>(sqlite3_column_bytes(m_stmt, i))) : std::string();
-}
-
-namespace {
-
-// A date or timestamp from its text; null when there is none or it does not parse.
-template <class X, class T>
-void ReadParsed(sqlite3_stmt* st, int i, X_DataType& target, bool (*parse)(const char*, int, T&))
-{
-    const char* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
-    T v;
-    if (p && parse(p, sqlite3_column_bytes(st, i), v)) static_cast<X&>(target).Set(v);
-    else target.SetNull();
-}
-
-}  // namespace
-
-void Y_DbStatement::ReadValue(int i, Y_ColumnType type, X_DataType& target) const
-{
-    // Texts, dates and timestamps (most columns of every row read): SQLite gives no text exactly for
-    // NULL, so the storage class need not be asked.
-    const X_TypeKind kind = target.GetKind();
-    switch (kind) {
-    case X_TypeKind::String: {
-        const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, i));
-        if (!t) target.SetNull();
-        else static_cast<X_String&>(target).Assign(t, static_cast<std::size_t>(sqlite3_column_bytes(m_stmt, i)));
-        return;
-    }
-    case X_TypeKind::Date: ReadParsed<X_Date>(m_stmt, i, target, ParseIsoDate); return;
-    case X_TypeKind::DateTime: ReadParsed<X_DateTime>(m_stmt, i, target, ParseIsoDateTime); return;
-    default:
-        break;
-    }
-    const int storage = sqlite3_column_type(m_stmt, i);
-    if (storage == SQLITE_NULL) {
-        target.SetNull();
-        return;
-    }
-    switch (kind) {
-    case X_TypeKind::Id:
-    case X_TypeKind::Int32:
-    case X_TypeKind::Int64:
-    case X_TypeKind::Bool:
-        // A text, a blob or a fraction where a whole number belongs (written past the library) would
-        // read as 0 or cut; it is reported and read as empty, as an unreadable blob is.
-        if (storage != SQLITE_INTEGER) {
-            const char* name = sqlite3_column_name(m_stmt, i);
-            const char* table = sqlite3_column_table_name(m_stmt, i);
-            Report("YDI_ERR_STORAGE_CLASS",
-                   {Y_LStringW(table ? table : ""), Y_LStringW(name ? name : ""),
-                    Y_LStringW(storage == SQLITE_TEXT ? "text" : storage == SQLITE_BLOB ? "blob" : "floating-point")},
-                   {});
-            target.SetNull();
-            return;
-        }
-        break;
-    default:
-        break;
-    }
-    switch (kind) {
-    case X_TypeKind::Id: static_cast<X_Id&>(target).Set(Y_ID(sqlite3_column_int64(m_stmt, i))); return;
-    case X_TypeKind::Int32: static_cast<X_Int32&>(target).Set(static_cast<std::int32_t>(sqlite3_column_int64(m_stmt, i))); return;
-    case X_TypeKind::Int64: static_cast<X_Int64&>(target).Set(sqlite3_column_int64(m_stmt, i)); return;
-    case X_TypeKind::Bool: static_cast<X_Bool&>(target).Set(sqlite3_column_int64(m_stmt, i) != 0); return;
-    case X_TypeKind::Double: static_cast<X_Double&>(target).Set(sqlite3_column_double(m_stmt, i)); return;
-    case X_TypeKind::String:
-    case X_TypeKind::Date:
-    case X_TypeKind::DateTime: return;   // read above
-    case X_TypeKind::Blob: {
-        const auto* b = static_cast<const std::uint8_t*>(sqlite3_column_blob(m_stmt, i));
-        const int n = sqlite3_column_bytes(m_stmt, i);
-        static_cast<X_Blob&>(target).SetArchive(std::make_shared<Y_Archive>(std::vector<std::uint8_t>(b, b + n)));
-        return;
-    }
-    }
-    (void)type;
-}
-
-std::unique_ptr<X_DataType> Y_DbStatement::ReadDynamic(int i) const
-{
-    switch (sqlite3_column_type(m_stmt, i)) {
-    case SQLITE_INTEGER: return std::make_unique<X_Int64>(sqlite3_column_int64(m_stmt, i));
-    case SQLITE_FLOAT: return std::make_unique<X_Double>(sqlite3_column_double(m_stmt, i));
-    case SQLITE_TEXT: return std::make_unique<X_String>(Y_LStringW(ColumnText(i)));
-    case SQLITE_BLOB: {
-        auto v = std::make_unique<X_Blob>();
-        ReadValue(i, Y_ColumnType::Blob, *v);
-        return v;
-    }
-    default: {
-        // NULL: the kind the column is declared with, where known.
-        const char* decl = sqlite3_column_decltype(m_stmt, i);
-        if (decl && !std::strcmp(decl, "INTEGER")) return std::make_unique<X_Int64>();
-        if (decl && !std::strcmp(decl, "BLOB")) return std::make_unique<X_Blob>();
-        return std::make_unique<X_String>();
-    }
-    }
+    const auto* s = dynamic_cast<const Y_SqliteStatement*>(m_stmt);
+    return s ? s->Handle() : nullptr;
 }
 
 // ---- Y_DataBase
@@ -333,15 +73,9 @@ std::uint64_t Y_DataBase::GetDiskFlushCount() { return ydi::DiskFlushCount(); }
 
 std::uint64_t Y_DataBase::GetTempFileCount() { return ydi::TempFileCount(); }
 
-int Y_DataBase::CompareTextNoCase(void*, int na, const void* a, int nb, const void* b)
-{
-    return Y_LStringW::CompareNoCase(std::string_view(static_cast<const char*>(a), static_cast<std::size_t>(na)),
-                                     std::string_view(static_cast<const char*>(b), static_cast<std::size_t>(nb)));
-}
-
 bool Y_DataBase::RegisterCollations(sqlite3* db)
 {
-    return sqlite3_create_collation(db, CollationNoCase, SQLITE_UTF8, nullptr, &CompareTextNoCase) == SQLITE_OK;
+    return Y_SqliteConnection::RegisterCollations(db);
 }
 
 bool Y_DataBase::Open(const Y_LStringW& path, const Y_DataBaseSettings& settings)
@@ -351,29 +85,20 @@ bool Y_DataBase::Open(const Y_LStringW& path, const Y_DataBaseSettings& settings
     m_settings = settings;
     if (m_settings.idBlockSize < 1) m_settings.idBlockSize = 1;
     m_path = path;
-    // The name is a path as it stands: SQLite would take "file:..." for a URI (whose parameters can
-    // switch file locking off or keep the data in memory) and ":memory:" for no file at all.
-    std::string file = path.str();
+    const std::string file = path.str();
     if (file.empty()) {
-        Report("YDI_ERR_OPEN", {path}, "no file name");
+        YdiReport("YDI_ERR_OPEN", {path}, "no file name");
         return false;
     }
-    if (file.rfind("file:", 0) == 0 || file == ":memory:") file = "./" + file;
-    const int mode = m_settings.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
-    sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(file.c_str(), &db, mode | SQLITE_OPEN_NOMUTEX, ydi::CountingVfsName());
-    if (rc != SQLITE_OK) {
-        Report("YDI_ERR_OPEN", {path}, db ? Y_LStringW(sqlite3_errmsg(db)) : Y_LStringW(sqlite3_errstr(rc)));
-        if (db) sqlite3_close(db);
+    auto conn = std::make_unique<Y_SqliteConnection>();
+    Y_LStringW message;
+    if (!conn->Open(file, m_settings.readOnly, m_settings.busyTimeoutMs, message)) {
+        YdiReport("YDI_ERR_OPEN", {path}, message);
         return false;
     }
-    // The connection is used only under m_mutex, so SQLite's own per-call mutex is not needed.
-    m_db = db;
-    sqlite3_extended_result_codes(m_db, 1);
-    sqlite3_busy_timeout(m_db, m_settings.busyTimeoutMs);
-    RegisterCollations(m_db);
-    // SQLite opens a file the user may only read for reading: nothing is switched or created then.
-    m_readOnly = sqlite3_db_readonly(m_db, "main") == 1;
+    m_db = std::move(conn);
+    // A file the user may only read is opened for reading: nothing is switched or created then.
+    m_readOnly = m_db->IsReadOnly();
     // Temporary storage stays in memory: a store inside a savepoint keeps a copy of every page it
     // changes until the savepoint ends, and on disk that copy went to a temporary file (created,
     // written and deleted again for every order, each of them some hundred kilobytes).
@@ -397,29 +122,29 @@ void Y_DataBase::Close()
     if (g_default.compare_exchange_strong(self, nullptr)) Y_YidFactory::SetSource({});
     if (!m_db) return;
     while (m_depth > 0) RollbackTransaction();
-    for (auto& [text, c] : m_cache) sqlite3_finalize(c.stmt);
+    for (auto& [text, c] : m_cache) delete c.stmt;
     m_cache.clear();
     m_cachedText.clear();
     m_keptQueries = 0;
-    sqlite3_close_v2(m_db);
-    m_db = nullptr;
+    m_db->Close();
+    m_db.reset();
     m_readOnly = false;
     m_synchronous = -1;
     m_idNext = m_idEnd = 0;
 }
 
-Y_LStringW Y_DataBase::GetLastSqlMessage() const { return m_db ? Y_LStringW(sqlite3_errmsg(m_db)) : Y_LStringW("no database"); }
+Y_LStringW Y_DataBase::GetLastSqlMessage() const { return m_db ? m_db->LastMessage() : Y_LStringW("no database"); }
 
 void Y_DataBase::ReportSqlError(const Y_LStringW& key, std::vector<Y_LStringW> params) const
 {
-    Report(key, std::move(params), GetLastSqlMessage());
+    YdiReport(key, std::move(params), GetLastSqlMessage());
 }
 
 Y_DbStatement Y_DataBase::Prepare(const std::string& sql, bool cache)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     if (!m_db) {
-        Report("YDI_ERR_NO_DATABASE", {}, {});
+        YdiReport("YDI_ERR_NO_DATABASE", {}, {});
         return {};
     }
     if (cache) {
@@ -429,13 +154,11 @@ Y_DbStatement Y_DataBase::Prepare(const std::string& sql, bool cache)
             return Y_DbStatement(this, it->second.stmt, true);
         }
     }
-    sqlite3_stmt* stmt = nullptr;
-    const char* tail = nullptr;
-    int rc = sqlite3_prepare_v3(m_db, sql.c_str(), static_cast<int>(sql.size()), cache ? SQLITE_PREPARE_PERSISTENT : 0, &stmt, &tail);
-    if (rc != SQLITE_OK || !stmt) {
-        if (rc != SQLITE_OK) ReportSqlError("YDI_ERR_SQL_PREPARE", {Y_LStringW(sql)});
-        else Report("YDI_ERR_SQL_PREPARE", {Y_LStringW(sql)}, "empty statement");
-        if (stmt) sqlite3_finalize(stmt);
+    bool failed = false;
+    IDbStatement* stmt = m_db->Prepare(sql, cache, failed, nullptr).release();
+    if (!stmt) {
+        if (failed) ReportSqlError("YDI_ERR_SQL_PREPARE", {Y_LStringW(sql)});
+        else YdiReport("YDI_ERR_SQL_PREPARE", {Y_LStringW(sql)}, "empty statement");
         return {};
     }
     if (cache && m_cache.find(sql) == m_cache.end()) {
@@ -450,7 +173,7 @@ Y_DbStatement Y_DataBase::PrepareQuery(const std::string& sql)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     if (!m_db) {
-        Report("YDI_ERR_NO_DATABASE", {}, {});
+        YdiReport("YDI_ERR_NO_DATABASE", {}, {});
         return {};
     }
     // A text found to be one reading statement stays one: it is checked once and kept prepared.
@@ -458,23 +181,18 @@ Y_DbStatement Y_DataBase::PrepareQuery(const std::string& sql)
         it->second.inUse = true;
         return Y_DbStatement(this, it->second.stmt, true);
     }
-    sqlite3_stmt* stmt = nullptr;
-    const char* tail = nullptr;
-    int rc = sqlite3_prepare_v3(m_db, sql.c_str(), static_cast<int>(sql.size()), 0, &stmt, &tail);
-    if (rc != SQLITE_OK || !stmt) {
-        if (rc != SQLITE_OK) ReportSqlError("YDI_ERR_SQL_PREPARE", {Y_LStringW(sql)});
-        else Report("YDI_ERR_NOT_A_QUERY", {Y_LStringW(sql)}, "empty statement");
-        if (stmt) sqlite3_finalize(stmt);
+    bool failed = false, onlyBlanks = true;
+    std::unique_ptr<IDbStatement> prepared = m_db->Prepare(sql, false, failed, &onlyBlanks);
+    if (!prepared) {
+        if (failed) ReportSqlError("YDI_ERR_SQL_PREPARE", {Y_LStringW(sql)});
+        else YdiReport("YDI_ERR_NOT_A_QUERY", {Y_LStringW(sql)}, "empty statement");
         return {};
     }
-    bool onlyBlanks = true;
-    for (const char* p = tail; p && *p; ++p)
-        if (*p != ' ' && *p != '\t' && *p != '\n' && *p != '\r' && *p != ';') onlyBlanks = false;
-    if (!onlyBlanks || !sqlite3_stmt_readonly(stmt) || sqlite3_column_count(stmt) == 0) {
-        Report("YDI_ERR_NOT_A_QUERY", {Y_LStringW(sql)}, onlyBlanks ? "the statement would change the database" : "more than one statement");
-        sqlite3_finalize(stmt);
+    if (!onlyBlanks || !prepared->IsReadOnly() || prepared->ColumnCount() == 0) {
+        YdiReport("YDI_ERR_NOT_A_QUERY", {Y_LStringW(sql)}, onlyBlanks ? "the statement would change the database" : "more than one statement");
         return {};
     }
+    IDbStatement* stmt = prepared.release();
     // Texts with literals in them are many: only so many are kept.
     constexpr int MaxKeptQueries = 256;
     auto it = m_cache.find(sql);
@@ -492,7 +210,7 @@ Y_DbStatement Y_DataBase::PrepareQuery(const std::string& sql)
 int Y_DataBase::GetChanges() const
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    return m_db ? sqlite3_changes(m_db) : 0;
+    return m_db ? m_db->Changes() : 0;
 }
 
 // SQLite's data version counts the commits of other connections; the opening tells two connections
@@ -506,14 +224,13 @@ std::int64_t Y_DataBase::GetForeignChangeMark()
     return (m_openSerial << 32) + (st.ColumnInt64(0) & 0xffffffff);
 }
 
-void Y_DataBase::GiveBack(sqlite3_stmt* stmt)
+void Y_DataBase::GiveBack(IDbStatement* stmt)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    sqlite3_reset(stmt);
-    sqlite3_clear_bindings(stmt);
+    stmt->Clear();
     auto t = m_cachedText.find(stmt);
     if (t == m_cachedText.end()) {
-        sqlite3_finalize(stmt);
+        delete stmt;
         return;
     }
     m_cache[t->second].inUse = false;
@@ -529,7 +246,7 @@ bool Y_DataBase::Control(const std::string& sql, const char* errorKey)
     if (!st.IsValid()) return false;
     if (st.Step() != Y_DbStatement::Error) return true;
     if (errorKey && std::string_view(errorKey) == "YDI_ERR_SQL")
-        Report("YDI_ERR_SQL", {Y_LStringW(sql)}, GetLastSqlMessage());
+        YdiReport("YDI_ERR_SQL", {Y_LStringW(sql)}, GetLastSqlMessage());
     else if (errorKey)
         ReportSqlError(errorKey);
     return false;
@@ -539,14 +256,12 @@ bool Y_DataBase::Execute(const std::string& sql)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     if (!m_db) {
-        Report("YDI_ERR_NO_DATABASE", {}, {});
+        YdiReport("YDI_ERR_NO_DATABASE", {}, {});
         return false;
     }
-    char* msg = nullptr;
-    int rc = sqlite3_exec(m_db, sql.c_str(), nullptr, nullptr, &msg);
-    if (rc != SQLITE_OK) {
-        Report("YDI_ERR_SQL", {Y_LStringW(sql)}, Y_LStringW(msg ? msg : sqlite3_errstr(rc)));
-        sqlite3_free(msg);
+    Y_LStringW message;
+    if (!m_db->Execute(sql, message)) {
+        YdiReport("YDI_ERR_SQL", {Y_LStringW(sql)}, message);
         return false;
     }
     return true;
@@ -591,11 +306,11 @@ bool Y_DataBase::BeginTransaction()
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     if (!m_db) {
-        Report("YDI_ERR_NO_DATABASE", {}, {});
+        YdiReport("YDI_ERR_NO_DATABASE", {}, {});
         return false;
     }
     if (m_readOnly) {
-        Report("YDI_ERR_READ_ONLY", {m_path}, {});
+        YdiReport("YDI_ERR_READ_ONLY", {m_path}, {});
         return false;
     }
     if (m_depth == 0) {
@@ -627,11 +342,11 @@ bool Y_DataBase::CommitTransaction()
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     if (m_depth == 0) {
-        Report("YDI_ERR_NO_TRANSACTION", {}, {});
+        YdiReport("YDI_ERR_NO_TRANSACTION", {}, {});
         return false;
     }
-    if (sqlite3_get_autocommit(m_db)) {
-        if (m_depth == 1) Report("YDI_ERR_TRANSACTION_LOST", {m_path}, {});
+    if (!m_db->InTransaction()) {
+        if (m_depth == 1) YdiReport("YDI_ERR_TRANSACTION_LOST", {m_path}, {});
         EndLostLevel();
         return false;
     }
@@ -645,7 +360,7 @@ bool Y_DataBase::CommitTransaction()
     bool ok = WriteHeldInTransaction(m_heldInTx) && Control("RELEASE ydi_work") && Control("COMMIT", "YDI_ERR_COMMIT");
     if (!ok) {
         // Never leave the transaction open: undo it, then make the durable changes once more.
-        if (!sqlite3_get_autocommit(m_db)) Control("ROLLBACK", nullptr);
+        if (m_db->InTransaction()) Control("ROLLBACK", nullptr);
         EndLostLevel();
         return false;
     }
@@ -662,9 +377,10 @@ bool Y_DataBase::CommitTransaction()
 void Y_DataBase::RefreshPlannerStatistics()
 {
     m_commitsSinceStatistics = 0;
-    sqlite3_busy_timeout(m_db, 0);
-    sqlite3_exec(m_db, "PRAGMA optimize", nullptr, nullptr, nullptr);
-    sqlite3_busy_timeout(m_db, m_settings.busyTimeoutMs);
+    m_db->SetBusyTimeout(0);
+    Y_LStringW ignored;
+    m_db->Execute("PRAGMA optimize", ignored);
+    m_db->SetBusyTimeout(m_settings.busyTimeoutMs);
 }
 
 void Y_DataBase::EndOuterTransaction()
@@ -703,9 +419,9 @@ bool Y_DataBase::RollbackTransaction()
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     if (m_depth == 0) return false;
-    if (sqlite3_get_autocommit(m_db)) {
+    if (!m_db->InTransaction()) {
         // SQLite undid the whole transaction by itself (a full disk, a read or write error).
-        if (m_depth == 1) Report("YDI_ERR_TRANSACTION_LOST", {m_path}, {});
+        if (m_depth == 1) YdiReport("YDI_ERR_TRANSACTION_LOST", {m_path}, {});
         EndLostLevel();
         return true;   // undone, as asked
     }
@@ -728,7 +444,7 @@ bool Y_DataBase::RollbackTransaction()
         // id counter) goes with the durable commit; a roll-back without them writes nothing.
         ok = Control("RELEASE ydi_work") && Control("COMMIT", nullptr);
     }
-    if (!sqlite3_get_autocommit(m_db)) Control("ROLLBACK", nullptr);
+    if (m_db->InTransaction()) Control("ROLLBACK", nullptr);
     EndOuterTransaction();
     return ok;
 }
@@ -738,7 +454,7 @@ bool Y_DataBase::RunInOwnTransaction(const std::function<bool()>& change, bool d
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     if (!m_db) return false;
     if (m_readOnly) {
-        Report("YDI_ERR_READ_ONLY", {m_path}, {});
+        YdiReport("YDI_ERR_READ_ONLY", {m_path}, {});
         return false;
     }
     if (!durable && !SetDurable(false)) return false;
@@ -747,7 +463,7 @@ bool Y_DataBase::RunInOwnTransaction(const std::function<bool()>& change, bool d
         Control("ROLLBACK", nullptr);
         ok = false;
     } else if (ok && !Control("COMMIT", "YDI_ERR_COMMIT")) {
-        if (!sqlite3_get_autocommit(m_db)) Control("ROLLBACK", nullptr);
+        if (m_db->InTransaction()) Control("ROLLBACK", nullptr);
         ok = false;
     }
     if (!durable) SetDurable(true);
@@ -795,11 +511,11 @@ bool Y_DataBase::RegisterDataContainerDef(const Y_DataContainerDef* def)
     if (!def) return false;
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     if (!m_db) {
-        Report("YDI_ERR_NO_DATABASE", {}, {});
+        YdiReport("YDI_ERR_NO_DATABASE", {}, {});
         return false;
     }
     if (!Y_DataContainerDef::IsValidName(def->GetTableName()) || def->GetColumnCount() == 0) {
-        Report("YDI_ERR_BAD_DEFINITION", {def->GetTableName()}, {});
+        YdiReport("YDI_ERR_BAD_DEFINITION", {def->GetTableName()}, {});
         return false;
     }
     if (IsCreated(*def)) {
@@ -956,7 +672,7 @@ bool Y_DataBase::DrawIdBlock(std::int64_t count, std::int64_t& first)
             Y_DbStatement st = Prepare(std::string("SELECT NEXTID FROM ") + CounterTable + " WHERE NAME = 'YID'");
             if (!st.IsValid()) return false;
             if (st.Step() == Y_DbStatement::Row) {
-                Report("YDI_ERR_ID_EXHAUSTED", {Y_LStringW(st.ColumnText(0))}, {});
+                YdiReport("YDI_ERR_ID_EXHAUSTED", {Y_LStringW(st.ColumnText(0))}, {});
                 return false;
             }
         }
@@ -978,7 +694,7 @@ bool Y_DataBase::DrawIdBlock(std::int64_t count, std::int64_t& first)
         }
         st = Y_DbStatement();
         if (!advance(moved)) return false;
-        if (!moved) Report("YDI_ERR_ID_EXHAUSTED", {Y_LStringW::FromInt(highest + 1)}, {});
+        if (!moved) YdiReport("YDI_ERR_ID_EXHAUSTED", {Y_LStringW::FromInt(highest + 1)}, {});
         return moved;
     };
     if (m_depth == 0) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ydi/YDataContainer.h"
+#include "ydi/YDbConnection.h"
 #include "ydi/YLock.h"
 #include "yrl/IObject.h"
 #include "yrl/YError.h"
@@ -64,7 +65,7 @@ struct Y_DataBaseSettings {
 class Y_DbStatement {
 public:
     Y_DbStatement() = default;
-    Y_DbStatement(Y_DataBase* db, sqlite3_stmt* stmt, bool cached);
+    Y_DbStatement(Y_DataBase* db, IDbStatement* stmt, bool cached);
     Y_DbStatement(Y_DbStatement&& o) noexcept { *this = std::move(o); }
     Y_DbStatement& operator=(Y_DbStatement&& o) noexcept;
     Y_DbStatement(const Y_DbStatement&) = delete;
@@ -72,41 +73,40 @@ public:
     ~Y_DbStatement() { Release(); }
 
     bool IsValid() const { return m_stmt != nullptr; }
-    sqlite3_stmt* Handle() const { return m_stmt; }
+    // The SQLite statement underneath, or null.
+    sqlite3_stmt* Handle() const;
 
-    void BindNull(int i);
-    void BindInt64(int i, std::int64_t v);
-    void BindText(int i, const std::string& s);
-    void BindBlob(int i, const std::vector<std::uint8_t>& bytes);
+    // On an invalid handle the bindings do nothing, Step fails and every column reads as null.
+    void BindNull(int i) { if (m_stmt) m_stmt->BindNull(i); }
+    void BindInt64(int i, std::int64_t v) { if (m_stmt) m_stmt->BindInt64(i, v); }
+    void BindText(int i, const std::string& s) { if (m_stmt) m_stmt->BindText(i, s); }
+    void BindBlob(int i, const std::vector<std::uint8_t>& bytes) { if (m_stmt) m_stmt->BindBlob(i, bytes); }
     // Binds a nullable value in the storage form of the column type.
-    void BindValue(int i, const X_DataType& value, Y_ColumnType type);
+    void BindValue(int i, const X_DataType& value, Y_ColumnType type) { if (m_stmt) m_stmt->BindValue(i, value, type); }
 
     enum StepResult { Error = -1, Done = 0, Row = 1 };
-    StepResult Step();
-    void Reset();
+    StepResult Step() { return m_stmt ? static_cast<StepResult>(m_stmt->Step()) : Error; }
+    void Reset() { if (m_stmt) m_stmt->Reset(); }
 
-    int ColumnCount() const;
-    Y_LStringW ColumnName(int i) const;
-    bool ColumnIsNull(int i) const;
-    std::int64_t ColumnInt64(int i) const;
-    std::string ColumnText(int i) const;
+    int ColumnCount() const { return m_stmt ? m_stmt->ColumnCount() : 0; }
+    Y_LStringW ColumnName(int i) const { return m_stmt ? m_stmt->ColumnName(i) : Y_LStringW(); }
+    bool ColumnIsNull(int i) const { return !m_stmt || m_stmt->ColumnIsNull(i); }
+    std::int64_t ColumnInt64(int i) const { return m_stmt ? m_stmt->ColumnInt64(i) : 0; }
+    std::string ColumnText(int i) const { return m_stmt ? m_stmt->ColumnText(i) : std::string(); }
     // Reads a column of the given type into a value of its kind (null for SQL NULL).
-    void ReadValue(int i, Y_ColumnType type, X_DataType& target) const;
+    void ReadValue(int i, Y_ColumnType type, X_DataType& target) const
+    {
+        if (m_stmt) m_stmt->ReadValue(i, type, target);
+        else target.SetNull();
+    }
     // Reads a column by its SQL type into a new value (free queries).
-    std::unique_ptr<X_DataType> ReadDynamic(int i) const;
+    std::unique_ptr<X_DataType> ReadDynamic(int i) const { return m_stmt ? m_stmt->ReadDynamic(i) : std::make_unique<X_String>(); }
 
 private:
     void Release();
-    void BindStored(int p, const std::string& s);
-    void BindIso(int i, const Y_Date& d, const Y_DateTime* t);
     Y_DataBase* m_db = nullptr;
-    sqlite3_stmt* m_stmt = nullptr;
+    IDbStatement* m_stmt = nullptr;
     bool m_cached = false;
-    struct Scratch {
-        std::string text;
-        std::int64_t key = -1;   // the date and time the text shows; -1: none
-    };
-    std::vector<Scratch> m_scratch;   // dates and times as bound, by parameter
     std::unique_lock<std::recursive_mutex> m_lock;
 };
 
@@ -195,9 +195,8 @@ public:
     static constexpr const char* LockTable = "YDI_LOCKS";
 
 private:
-    static int CompareTextNoCase(void*, int na, const void* a, int nb, const void* b);
     friend class Y_DbStatement;
-    void GiveBack(sqlite3_stmt* stmt);
+    void GiveBack(IDbStatement* stmt);
     bool UseWal();
     bool Control(const std::string& sql, const char* errorKey = "YDI_ERR_SQL");
     bool CreateOwnTables();
@@ -227,7 +226,7 @@ private:
                        int count);
     bool WriteHeldInTransaction(const std::vector<HeldLock>& held);
 
-    sqlite3* m_db = nullptr;
+    std::unique_ptr<IDbConnection> m_db;   // null when not open
     Y_LStringW m_path;
     Y_DataBaseSettings m_settings;
     mutable std::recursive_mutex m_mutex;
@@ -238,13 +237,13 @@ private:
     std::vector<std::size_t> m_durableMarks;        // m_durable's size when each nesting level began
     std::vector<HeldLock> m_heldInTx;               // locks taken inside the open transaction
     struct CachedStmt {
-        sqlite3_stmt* stmt = nullptr;
+        IDbStatement* stmt = nullptr;
         bool inUse = false;
         bool checkedQuery = false;   // PrepareQuery found the text one reading statement
     };
     int m_keptQueries = 0;   // texts of PrepareQuery kept prepared
     std::unordered_map<std::string, CachedStmt> m_cache;
-    std::unordered_map<sqlite3_stmt*, std::string> m_cachedText;
+    std::unordered_map<IDbStatement*, std::string> m_cachedText;
     std::map<Y_LStringW, std::unique_ptr<Y_DataContainerDef>, Y_LessNoCase> m_defs;
     std::int64_t m_idNext = 0, m_idEnd = 0;   // the block in hand: [next, end)
     int m_commitsSinceStatistics = 0;

@@ -1,0 +1,73 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ydi/YDataContainer.h"
+
+// What the database layer needs of the engine underneath: a connection that prepares and runs SQL,
+// and the statements it prepares. Y_DataBase keeps everything else (statement cache, nested
+// transactions, the changes that outlive a roll-back, ids, locks, the tables of the definitions) and
+// talks to the engine only through these two.
+
+// Reports a failure of the database layer to the active error handler.
+void YdiReport(const Y_LStringW& key, std::vector<Y_LStringW> params, const Y_LStringW& detail);
+
+// One prepared statement of a connection. Parameters and columns count from 0. A bound text or
+// value must stay as it is until the statement is stepped to its end or reset.
+class IDbStatement {
+public:
+    virtual ~IDbStatement() = default;
+
+    virtual void BindNull(int i) = 0;
+    virtual void BindInt64(int i, std::int64_t v) = 0;
+    virtual void BindText(int i, const std::string& s) = 0;
+    virtual void BindBlob(int i, const std::vector<std::uint8_t>& bytes) = 0;
+    // A nullable value in the storage form of the column type.
+    virtual void BindValue(int i, const X_DataType& value, Y_ColumnType type) = 0;
+
+    // -1 failed, 0 done, 1 a row is there.
+    virtual int Step() = 0;
+    virtual void Reset() = 0;
+    // Back to how it was prepared: reset, every binding cleared.
+    virtual void Clear() = 0;
+    // True when running it cannot change the database.
+    virtual bool IsReadOnly() const = 0;
+
+    virtual int ColumnCount() const = 0;
+    virtual Y_LStringW ColumnName(int i) const = 0;
+    virtual bool ColumnIsNull(int i) const = 0;
+    virtual std::int64_t ColumnInt64(int i) const = 0;
+    virtual std::string ColumnText(int i) const = 0;
+    // A column of the given type into a value of its kind (null for SQL NULL).
+    virtual void ReadValue(int i, Y_ColumnType type, X_DataType& target) const = 0;
+    // A column by its SQL type into a new value.
+    virtual std::unique_ptr<X_DataType> ReadDynamic(int i) const = 0;
+};
+
+// One connection to a database. Used by one thread at a time (Y_DataBase holds its mutex around it).
+class IDbConnection {
+public:
+    virtual ~IDbConnection() = default;
+
+    // Opens (read-write, creating it when missing, unless readOnly); message: why not.
+    virtual bool Open(const std::string& name, bool readOnly, int busyTimeoutMs, Y_LStringW& message) = 0;
+    virtual void Close() = 0;
+    // Opened for reading only (asked for, or all the user may do).
+    virtual bool IsReadOnly() const = 0;
+
+    // The first statement of the text; null when it fails (reported as a failure: failed true) or
+    // when the text holds none. keep: the statement will be used many times. single, when given:
+    // whether nothing but blanks and semicolons follows the first statement.
+    virtual std::unique_ptr<IDbStatement> Prepare(const std::string& sql, bool keep, bool& failed, bool* single) = 0;
+    // Runs statements without result rows; message: why not.
+    virtual bool Execute(const std::string& sql, Y_LStringW& message) = 0;
+    // Rows changed by the last insert, update or delete.
+    virtual int Changes() const = 0;
+    virtual Y_LStringW LastMessage() const = 0;
+    // A transaction is open on the connection (false after the engine undid one by itself).
+    virtual bool InTransaction() const = 0;
+    // How long a statement waits for another connection's lock.
+    virtual void SetBusyTimeout(int ms) = 0;
+};
