@@ -12,7 +12,8 @@ cd "$(dirname "$0")"
 
 packages=(cmake ninja-build g++ pkg-config libsqlite3-dev libxml2-dev libjpeg62-turbo-dev
           googletest libgtest-dev libgmock-dev libbenchmark-dev
-          libcairo2-dev fonts-dejavu-core poppler-utils python3)
+          libcairo2-dev fonts-dejavu-core poppler-utils python3
+          libpq-dev postgresql)
 
 install_missing() {
     local missing=()
