@@ -22,35 +22,8 @@ constexpr int kRounds = 5;
 
 using bench::Check;
 using bench::RawOpen;
+using bench::RawQuery;
 using bench::Seconds;
-
-// Reads every column of every row, as a caller that builds its records would.
-int RawQuery(sqlite3* db, const std::string& sql)
-{
-    sqlite3_stmt* st = nullptr;
-    Check(sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK, "raw prepare");
-    int rows = 0;
-    std::vector<std::string> texts;
-    int rc;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-        const int n = sqlite3_column_count(st);
-        texts.assign(static_cast<std::size_t>(n), std::string());
-        for (int c = 0; c < n; ++c) {
-            switch (sqlite3_column_type(st, c)) {
-            case SQLITE_INTEGER: texts[static_cast<std::size_t>(c)] = std::to_string(sqlite3_column_int64(st, c)); break;
-            case SQLITE_NULL: break;
-            default: {
-                const auto* p = static_cast<const char*>(sqlite3_column_blob(st, c));
-                texts[static_cast<std::size_t>(c)].assign(p ? p : "", static_cast<std::size_t>(sqlite3_column_bytes(st, c)));
-            }
-            }
-        }
-        ++rows;
-    }
-    Check(rc == SQLITE_DONE, "raw step");
-    sqlite3_finalize(st);
-    return rows;
-}
 
 }  // namespace
 
