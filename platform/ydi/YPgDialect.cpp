@@ -82,6 +82,19 @@ bool HasPrefix(const Token& t, const char* prefix)
     return true;
 }
 
+// Functions that act beyond reading the database's rows (on sessions, files, sequences, settings).
+bool HasSideEffects(const Token& t)
+{
+    static const char* const prefixes[] = {"PG_TERMINATE", "PG_CANCEL", "PG_RELOAD", "PG_ROTATE", "PG_SLEEP", "PG_ADVISORY",
+                                           "PG_TRY_ADVISORY", "PG_NOTIFY", "PG_READ_", "PG_LS_", "PG_STAT_RESET", "PG_CREATE_",
+                                           "PG_DROP_", "PG_REPLICATION_", "PG_SWITCH_", "PG_PROMOTE", "PG_BACKUP", "PG_LOG_",
+                                           "PG_FILE_", "PG_LOGICAL_", "PG_IMPORT_", "PG_CURRENT_XACT_ID", "PG_COPY_", "LO_",
+                                           "SET_CONFIG", "NEXTVAL", "SETVAL", "DBLINK", "TXID_CURRENT"};
+    for (const char* p : prefixes)
+        if (HasPrefix(t, p)) return true;
+    return false;
+}
+
 bool IsPunct(const Token& t, char c) { return t.type == Token::Punct && t.text.size() == 1 && t.text[0] == c; }
 
 // The next token that is not blank, from i on; tokens.size() when there is none.
@@ -249,8 +262,7 @@ std::string RewriteStatement(std::vector<Token> t, int& params, std::string& use
         }
         // Anything that can write or reach beyond the query makes a text no query.
         if (Is(k, "INSERT") || Is(k, "UPDATE") || Is(k, "DELETE") || Is(k, "MERGE") || Is(k, "INTO") || Is(k, "FOR") ||
-            Is(k, "NEXTVAL") || Is(k, "SETVAL") || Is(k, "SET_CONFIG") || Is(k, "DBLINK") || Is(k, "COPY") ||
-            HasPrefix(k, "PG_") || HasPrefix(k, "LO_"))
+            Is(k, "COPY") || HasSideEffects(k))
             readOnly = false;
         if (Is(k, "INSERT")) {
             const std::size_t o = Next(t, i + 1);

@@ -42,6 +42,7 @@ TEST(PgDialect, TellsKindsSingleStatementsAndQueries)
         {"WITH X AS (SELECT 1) SELECT * FROM X", true},
         {"WITH X AS (DELETE FROM T RETURNING *) SELECT * FROM X", false},
         {"SELECT pg_terminate_backend(1)", false},
+        {"SELECT indexname FROM pg_indexes WHERE schemaname = current_schema()", true},
         {"SELECT * INTO U FROM T", false},
         {"SELECT * FROM T FOR UPDATE", false},
         {"UPDATE T SET A = 1", false},
