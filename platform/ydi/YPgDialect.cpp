@@ -244,8 +244,52 @@ std::string RewriteStatement(std::vector<Token> t, int& params, std::string& use
 
     bool onConflictNothing = false;
     std::string out;
+    // SQLite sorts NULL before every value, the server after: each sort key (of ORDER BY, and of an
+    // index, so that it still serves the sort) says where NULL goes.
+    const bool isIndex = firstIs("CREATE") && [&] {
+        std::size_t w = Next(t, Next(t, 0) + 1);
+        if (w < t.size() && Is(t[w], "UNIQUE")) w = Next(t, w + 1);
+        return w < t.size() && Is(t[w], "INDEX");
+    }();
+    struct Sort {
+        int depth;
+        bool descending = false, placed = false;
+    };
+    std::vector<Sort> sorts;
+    int depth = 0;
+    const auto endKey = [&] {
+        Sort& key = sorts.back();
+        if (!key.placed) {
+            std::size_t at = out.size();
+            while (at > 0 && std::isspace(static_cast<unsigned char>(out[at - 1]))) --at;
+            out.insert(at, key.descending ? " NULLS LAST" : " NULLS FIRST");
+        }
+        key.descending = key.placed = false;
+    };
     for (std::size_t i = 0; i < t.size(); ++i) {
         const Token& k = t[i];
+        if (!sorts.empty() && sorts.back().depth == depth) {
+            const bool endsAll = IsPunct(k, ')') || Is(k, "LIMIT") || Is(k, "OFFSET") || Is(k, "FETCH") || Is(k, "FOR") ||
+                                 Is(k, "UNION") || Is(k, "EXCEPT") || Is(k, "INTERSECT") || Is(k, "WINDOW") || Is(k, "WHERE");
+            if (endsAll || IsPunct(k, ',')) endKey();
+            if (endsAll) sorts.pop_back();
+            else if (Is(k, "DESC")) sorts.back().descending = true;
+            else if (Is(k, "NULLS")) sorts.back().placed = true;
+        }
+        if (IsPunct(k, '(')) {
+            ++depth;
+            if (isIndex && depth == 1 && sorts.empty()) sorts.push_back({1});
+        } else if (IsPunct(k, ')')) {
+            --depth;
+        } else if (Is(k, "ORDER")) {
+            const std::size_t by = Next(t, i + 1);
+            if (by < t.size() && Is(t[by], "BY")) {
+                out += k.text + (by > i + 1 ? " " : "") + t[by].text;
+                i = by;
+                sorts.push_back({depth});
+                continue;
+            }
+        }
         if (k.type == Token::Param) {
             int n = k.text.size() > 1 ? std::atoi(k.text.c_str() + 1) : params + 1;
             if (n > params) params = n;
@@ -356,6 +400,10 @@ std::string RewriteStatement(std::vector<Token> t, int& params, std::string& use
             }
         }
         out += k.text;
+    }
+    while (!sorts.empty()) {
+        endKey();
+        sorts.pop_back();
     }
     if (onConflictNothing) {
         while (!out.empty() && std::isspace(static_cast<unsigned char>(out.back()))) out.pop_back();
