@@ -36,7 +36,7 @@ TEST_F(BatchCrash, AKilledBatchLeavesEachOrderWholeOrAbsentAndItsLocksAreTakenOv
     constexpr int kTrials = 20, kOffered = 3;
     for (int i = 0; i < kTrials * kOffered + 2; ++i)
         AddAndTakeOver(("K-" + std::to_string(1000 + i)).c_str(), {1, 1, 1, 1, 1});
-    const std::string path = m_dir.File("dorv.db");
+    const std::string path = m_dir.Database("dorv.db");
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 random(seed);

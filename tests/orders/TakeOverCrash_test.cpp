@@ -17,7 +17,7 @@ protected:
 TEST_F(TakeOverCrash, AKilledTakeOverLeavesEachDocumentWholeOrAbsentAndItsLocksAreTakenOver)
 {
     constexpr int kBelege = 12;
-    const std::string path = m_dir.File("dorv.db");
+    const std::string path = m_dir.Database("dorv.db");
     // Killed among the first documents (new ones, no locks), then while it takes the stored ones
     // over again (their positions locked); each kill lands somewhere in the next take-over.
     int round = 0;
