@@ -62,7 +62,7 @@ TEST_F(BatchCrash, AKilledBatchLeavesEachOrderWholeOrAbsentAndItsLocksAreTakenOv
         EXPECT_EQ(IntegrityCheck(), "ok");
         // Whole or absent: every position of a document in its order, or none.
         EXPECT_EQ(Scalar("SELECT COUNT(*) AS N FROM (SELECT FAP_BELEGNR FROM FERTIGUNGSPOSITION GROUP BY FAP_BELEGNR"
-                         " HAVING SUM(COALESCE(FAP_FAUFTRAGNR, '') <> '') NOT IN (0, COUNT(*)))"),
+                         " HAVING SUM(CASE WHEN COALESCE(FAP_FAUFTRAGNR, '') <> '' THEN 1 ELSE 0 END) NOT IN (0, COUNT(*))) AS d"),
                   0);
         EXPECT_EQ(Scalar("SELECT COUNT(*) AS N FROM FERTIGUNGSPOSITION p WHERE COALESCE(p.FAP_FAUFTRAGNR, '') <> ''"
                          " AND NOT EXISTS (SELECT 1 FROM FERTIGUNGSAUFTRAG a WHERE a.FAX_AUFTRAGNR = p.FAP_FAUFTRAGNR)"),
@@ -71,7 +71,7 @@ TEST_F(BatchCrash, AKilledBatchLeavesEachOrderWholeOrAbsentAndItsLocksAreTakenOv
                          " FERTIGUNGSPOSITION p WHERE p.FAP_FAUFTRAGNR = a.FAX_AUFTRAGNR)"),
                   0);
         EXPECT_EQ(Scalar("SELECT COUNT(*) AS N FROM (SELECT FAX_AUFTRAGNR FROM FERTIGUNGSAUFTRAG GROUP BY"
-                         " FAX_AUFTRAGNR HAVING COUNT(*) > 1)"),
+                         " FAX_AUFTRAGNR HAVING COUNT(*) > 1) AS n"),
                   0);
         // The orders of the documents before the one it was storing are there.
         EXPECT_GE(Scalar("SELECT COUNT(*) AS N FROM FERTIGUNGSAUFTRAG"), before + storing - 1);

@@ -1,5 +1,7 @@
 #include "support/TestSupport.h"
 
+#include "YDI32U.h"
+
 #include <libpq-fe.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
@@ -13,6 +15,7 @@
 #include <iterator>
 #include <memory>
 #include <mutex>
+#include <regex>
 #include <stdexcept>
 #include <system_error>
 
@@ -193,6 +196,78 @@ std::string TempDir::Database(const std::string& name) const
     auto it = m_schemas.find(name);
     if (it == m_schemas.end()) it = m_schemas.emplace(name, ServerSchemas::Get().Create(name)).first;
     return "service=" + it->second;
+}
+
+namespace {
+
+bool StartsWithNoCase(const std::string& text, const std::string& head)
+{
+    return text.size() >= head.size() &&
+           std::equal(head.begin(), head.end(), text.begin(),
+                      [](char a, char b) { return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b)); });
+}
+
+// The statements of a script: split at semicolons outside quotes; a trigger's body ends with END.
+std::vector<std::string> SplitStatements(const std::string& script)
+{
+    std::vector<std::string> statements;
+    std::string current;
+    bool quoted = false;
+    auto flush = [&] {
+        const std::size_t first = current.find_first_not_of(" \t\n");
+        if (first != std::string::npos) statements.push_back(current.substr(first, current.find_last_not_of(" \t\n") - first + 1));
+        current.clear();
+    };
+    for (char c : script) {
+        if (c == '\'') quoted = !quoted;
+        if (c == ';' && !quoted) {
+            const std::size_t first = current.find_first_not_of(" \t\n");
+            const bool trigger = first != std::string::npos && StartsWithNoCase(current.substr(first), "CREATE TRIGGER");
+            static const std::regex endWord("\\bEND\\s*$", std::regex::icase);
+            if (!trigger || std::regex_search(current, endWord)) {
+                flush();
+                continue;
+            }
+        }
+        current += c;
+    }
+    flush();
+    return statements;
+}
+
+// One statement of a test script in the server's dialect: none, itself, or a trigger's function
+// and the trigger.
+std::vector<std::string> ServerStatements(const std::string& statement)
+{
+    static const std::regex trigger(
+        "CREATE TRIGGER (\\w+) (BEFORE|AFTER) (INSERT|UPDATE|DELETE)((?: OF [\\w, ]+?)?) ON (\\w+)"
+        "(?: WHEN ([\\s\\S]+?))? BEGIN ([\\s\\S]*?);?\\s*END",
+        std::regex::icase);
+    static const std::regex drop("DROP TRIGGER (?:IF EXISTS )?(\\w+)", std::regex::icase);
+    static const std::regex raise("SELECT RAISE\\(ABORT, ('[^']*')\\)", std::regex::icase);
+    std::smatch m;
+    if (StartsWithNoCase(statement, "PRAGMA foreign_keys")) return {};
+    if (std::regex_match(statement, m, drop)) return {"DROP FUNCTION IF EXISTS " + m[1].str() + "_fn() CASCADE"};
+    if (!std::regex_match(statement, m, trigger)) return {statement};
+    const std::string name = m[1], timing = m[2], event = m[3], table = m[5], when = m[6];
+    const std::string body = std::regex_replace(m[7].str(), raise, "RAISE EXCEPTION $1");
+    const bool before = StartsWithNoCase(timing, "BEFORE");
+    const std::string result = !before ? "NULL" : StartsWithNoCase(event, "DELETE") ? "OLD" : "NEW";
+    return {"CREATE OR REPLACE FUNCTION " + name + "_fn() RETURNS trigger LANGUAGE plpgsql AS $$BEGIN " + body +
+                "; RETURN " + result + "; END$$",
+            "CREATE TRIGGER " + name + " " + timing + " " + event + m[4].str() + " ON " + table + " FOR EACH ROW" +
+                (when.empty() ? "" : " WHEN (" + when + ")") + " EXECUTE FUNCTION " + name + "_fn()"};
+}
+
+}  // namespace
+
+bool ExecuteTestSql(Y_DataBase& db, const std::string& script)
+{
+    if (!TestOnServer()) return db.Execute(script);
+    for (const std::string& statement : SplitStatements(script))
+        for (const std::string& sql : ServerStatements(statement))
+            if (!db.Execute(sql)) return false;
+    return true;
 }
 
 bool ExecuteOnOwnConnection(const std::string& database, const std::string& sql, std::string* error)

@@ -41,6 +41,12 @@ private:
 // library, as another workstation would; false (with the reason in error) when it fails.
 bool ExecuteOnOwnConnection(const std::string& database, const std::string& sql, std::string* error = nullptr);
 
+class Y_DataBase;
+// Runs a script of statements written in SQLite's dialect on the database, as a test plants faults
+// and watchers: on the server its triggers (CREATE TRIGGER ... BEGIN ... END, RAISE(ABORT, ...),
+// DROP TRIGGER) become trigger functions, and foreign-key pragmas go (the server always checks).
+bool ExecuteTestSql(Y_DataBase& db, const std::string& script);
+
 // Path of a program built next to the tests (the dorv host, helper processes).
 std::string BuiltProgram(const std::string& name);
 // Runs a program built next to the tests with the arguments (shell words, quoted by the caller) and

@@ -179,16 +179,9 @@ TEST_F(WorkSpaceTest, AnUpdateWritesTheColumnsWhoseValuesChangedAndTheModificati
     ASSERT_TRUE(m_ws.InsertObject(r));
     // Every column an UPDATE sets leaves its name behind, changed or not.
     ASSERT_TRUE(m_db.Execute("CREATE TABLE written (col TEXT)"));
-    if (TestOnServer()) {
-        ASSERT_TRUE(m_db.Execute("CREATE FUNCTION written_col() RETURNS trigger LANGUAGE plpgsql AS "
-                                 "'BEGIN INSERT INTO written VALUES (TG_ARGV[0]); RETURN NULL; END'"));
-    }
     for (const char* col : {"T_MODUSER", "T_MODDATE", "T_NAME", "T_NOTE", "T_COUNT", "T_DAY", "T_REF", "T_DATA"})
-        ASSERT_TRUE(m_db.Execute(
-            TestOnServer() ? std::string("CREATE TRIGGER w_") + col + " AFTER UPDATE OF " + col +
-                                 " ON YDITEST FOR EACH ROW EXECUTE FUNCTION written_col('" + col + "')"
-                           : std::string("CREATE TRIGGER w_") + col + " AFTER UPDATE OF " + col +
-                                 " ON YDITEST BEGIN INSERT INTO written VALUES ('" + col + "'); END"));
+        ASSERT_TRUE(ExecuteTestSql(m_db, std::string("CREATE TRIGGER w_") + col + " AFTER UPDATE OF " + col +
+                                             " ON YDITEST BEGIN INSERT INTO written VALUES ('" + col + "'); END"));
     struct Case {
         const char* what;
         std::function<void(Y_TestRecord&)> change;
