@@ -47,27 +47,13 @@ const char* const PositionColumns =
     "YPP_ID, YPP_BELEG_ID, YPP_RANG, YPP_POSNUMMER, YPP_POSNR_ARCH, YPP_POSTYPE, YPP_STUECK, YPP_MENGE, YPP_NUMMER,"
     " YPP_NUMMERINTERN, YPP_KURZBEZ, YPP_TEXT, YPP_SORTKZ, YPP_WARENGRUPPE, YPP_TECHNIKKEY, YPP_TTECKEY,"
     " YPP_BREITE, YPP_HOEHE, YPP_BAUNUMMERN, YPP_FERTIG";
+constexpr int PositionColumnCount = 20;
 
 std::string Placeholders(int n)
 {
     std::string s;
     for (int i = 0; i < n; ++i) s += i ? ", ?" : "?";
     return s;
-}
-
-// An insert that overwrites the row of the same key (the columns' first `keys` of the list).
-std::string UpsertSql(const char* table, const std::string& columns, int keys)
-{
-    std::vector<std::string> names;
-    std::istringstream in(columns);
-    for (std::string name; std::getline(in, name, ',');) names.push_back(name.substr(name.find_first_not_of(' ')));
-    std::string sql = std::string("INSERT INTO ") + table + " (" + columns + ") VALUES (" +
-                      Placeholders(static_cast<int>(names.size())) + ") ON CONFLICT (";
-    for (int i = 0; i < keys; ++i) sql += (i ? ", " : "") + names[i];
-    sql += ") DO UPDATE SET ";
-    for (std::size_t i = keys; i < names.size(); ++i)
-        sql += (i > static_cast<std::size_t>(keys) ? ", " : "") + names[i] + " = excluded." + names[i];
-    return sql;
 }
 
 Y_LStringW Text(const Y_DbStatement& st, int i) { return Y_LStringW(st.ColumnText(i)); }
@@ -354,7 +340,19 @@ bool Y_SalesDocumentStandIn::ReplacePositionen(Y_ID belegId, std::vector<Ypm_Pos
 
 bool Y_SalesDocumentStandIn::WritePosition(const Ypm_Position& p, Y_Error& error)
 {
-    Y_DbStatement st = m_db->Prepare(UpsertSql("YPM_POSITION", PositionColumns, 1));
+    // A position written again replaces the stored one (the same id).
+    static const std::string sql = [] {
+        std::string set;
+        std::istringstream names(PositionColumns);
+        for (std::string name; std::getline(names, name, ',');) {
+            name.erase(0, name.find_first_not_of(' '));
+            if (name == "YPP_ID") continue;
+            set += (set.empty() ? "" : ", ") + name + " = excluded." + name;
+        }
+        return std::string("INSERT INTO YPM_POSITION (") + PositionColumns + ") VALUES (" + Placeholders(PositionColumnCount) +
+               ") ON CONFLICT (YPP_ID) DO UPDATE SET " + set;
+    }();
+    Y_DbStatement st = m_db->Prepare(sql);
     if (st.IsValid()) {
         Binder bind(st);
         bind(p.id)(p.belegId)(std::int64_t{p.rang})(p.posNummer)(p.posNrArchitekt)(p.posType)(std::int64_t{p.stueck});
@@ -382,8 +380,10 @@ bool Y_SalesDocumentStandIn::SetTermine(Y_ID belegId, const Y_BelegTerminListe& 
         const auto kind = static_cast<Y_TerminArt>(i);
         if (!termine.Contains(kind)) continue;
         const Y_Termin t = termine.Get(kind);
-        Y_DbStatement st =
-            m_db->Prepare(UpsertSql("YPM_TERMIN", "YPT_BELEG_ID, YPT_ART, YPT_START, YPT_END, YPT_BEMERKUNG, YPT_STATUS", 2));
+        Y_DbStatement st = m_db->Prepare(
+            "INSERT INTO YPM_TERMIN (YPT_BELEG_ID, YPT_ART, YPT_START, YPT_END, YPT_BEMERKUNG, YPT_STATUS)"
+            " VALUES (?, ?, ?, ?, ?, ?) ON CONFLICT (YPT_BELEG_ID, YPT_ART) DO UPDATE SET YPT_START = excluded.YPT_START,"
+            " YPT_END = excluded.YPT_END, YPT_BEMERKUNG = excluded.YPT_BEMERKUNG, YPT_STATUS = excluded.YPT_STATUS");
         if (st.IsValid())
             Binder{st}(belegId)(Y_LStringW(Y_BelegTerminListe::GetTerminArtKey(kind)))(t.GetStartDatum().ToISO())(
                 t.GetEndDatum().ToISO())(t.GetBemerkung())(std::int64_t{t.GetState()});
