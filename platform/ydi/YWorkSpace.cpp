@@ -846,6 +846,21 @@ std::unique_ptr<IStorableSequenz> Y_WorkSpace::MultiFindWhere(const IStorable* p
     return MakeList(*prototype, found);
 }
 
+std::unique_ptr<IStorableSequenz> Y_WorkSpace::MultiFindAndReload(const IStorable* prototype, const Y_SqlQuery& condition,
+                                                                int fetchSize)
+{
+    std::unique_lock<std::recursive_mutex> lock;
+    const Y_DataContainerDef* def = Enter(prototype, lock);
+    if (!def || condition.IsEmpty()) return nullptr;
+    Y_DbStatement st = Db()->PrepareQuery(SelectOf(*def) + " WHERE " + condition.GetText().str());
+    if (!st.IsValid()) return nullptr;
+    condition.BindTo(st);
+    std::vector<IStorable*> found;
+    found.reserve(static_cast<std::size_t>(fetchSize > 0 ? fetchSize : 0));
+    if (!Load(*def, *prototype, st, true, found, 0, true)) return nullptr;
+    return MakeList(*prototype, found);
+}
+
 std::unique_ptr<Y_DynamicDataObjectSequence> Y_WorkSpace::DynamicSQLFind(const Y_LStringW& sql, int sizeHint)
 {
     return DynamicSQLFind(Y_SqlQuery(sql), sizeHint);
