@@ -41,6 +41,10 @@ private:
 // library, as another workstation would; false (with the reason in error) when it fails.
 bool ExecuteOnOwnConnection(const std::string& database, const std::string& sql, std::string* error = nullptr);
 
+// HOST, PID and PSTART of a lock row of another workstation that is alive (SQL values, separated by
+// commas): on SQLite a process on the host "ws2", on the server a session of this test process.
+std::string LiveHolderValues();
+
 class Y_DataBase;
 // Runs a script of statements written in SQLite's dialect on the database, as a test plants faults
 // and watchers: on the server its triggers (CREATE TRIGGER ... BEGIN ... END, RAISE(ABORT, ...),
