@@ -89,9 +89,7 @@ bool OrderPartAsInMemory(const ISqlSearchPattern& pattern, Y_LStringW& part, con
     if (part.IsEmpty()) return true;
     const Y_DataContainerDef* def = pattern.GetDataDef();
     if (!def) return false;
-    // Empty values come first ascending and last descending, as in memory (and on SQLite by itself).
-    const char* direction =
-        pattern.GetSortState() == ISearchPattern::SORTSTATE_ASCENDING ? " ASC NULLS FIRST" : " DESC NULLS LAST";
+    const char* direction = pattern.GetSortState() == ISearchPattern::SORTSTATE_ASCENDING ? " ASC" : " DESC";
     Y_LStringW order;
     for (Y_LStringW column : pattern.GetSortedColumn().Split(U',')) {
         column.Trim();

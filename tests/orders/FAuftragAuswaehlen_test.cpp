@@ -234,8 +234,8 @@ TEST_F(FAuftragAuswaehlen, SeveralColumnsSortAsTheDatabaseDoes)
     ASSERT_TRUE(m_model->MultiSortFAuftragPSearchListe());
     std::vector<std::string> raw;
     const auto rows = m_ws.DynamicSQLFind(
-        "SELECT FAX_AUFTRAGNR AS NR FROM FERTIGUNGSAUFTRAG ORDER BY FAX_BELEG_ORT COLLATE YNOCASE ASC NULLS FIRST,"
-        " FAX_LIEFERDATUM DESC NULLS LAST, FAX_ID ASC",
+        "SELECT FAX_AUFTRAGNR AS NR FROM FERTIGUNGSAUFTRAG ORDER BY FAX_BELEG_ORT COLLATE YNOCASE ASC,"
+        " FAX_LIEFERDATUM DESC, FAX_ID ASC",
         10);
     for (int i = 0; rows && i < rows->GetAnzahl(); ++i) {
         X_String nr;
