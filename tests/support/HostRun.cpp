@@ -17,10 +17,7 @@ std::string ReadText(const std::string& path)
 DorvRun RunInShell(const TempDir& dir, const std::string& command)
 {
     const std::string out = dir.File("out.txt"), err = dir.File("err.txt");
-    // In the folder: what dorv writes beside a database file it writes into the working folder for
-    // a database on a server.
-    const std::string run = "cd '" + dir.Path().string() + "' && " + command;
-    const int status = std::system((run + " >'" + out + "' 2>'" + err + "' </dev/null").c_str());
+    const int status = std::system((command + " >'" + out + "' 2>'" + err + "' </dev/null").c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadText(out), ReadText(err)};
 }
 

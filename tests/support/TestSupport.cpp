@@ -187,6 +187,7 @@ TempDir::~TempDir()
 {
     for (const auto& [name, schema] : m_schemas) ServerSchemas::Get().Drop(schema);
     std::error_code ec;
+    if (!m_previousFolder.empty()) std::filesystem::current_path(m_previousFolder, ec);
     std::filesystem::remove_all(m_path, ec);
 }
 
@@ -195,6 +196,10 @@ std::string TempDir::Database(const std::string& name) const
     if (!TestOnServer()) return File(name);
     auto it = m_schemas.find(name);
     if (it == m_schemas.end()) it = m_schemas.emplace(name, ServerSchemas::Get().Create(name)).first;
+    if (m_previousFolder.empty()) {
+        m_previousFolder = std::filesystem::current_path();
+        std::filesystem::current_path(m_path);
+    }
     return "service=" + it->second;
 }
 
