@@ -40,8 +40,7 @@ TEST(HostServerConnection, UnreachableServerFailsCleanlyAndHidesThePassword)
     for (const Case& c : connections)
         for (const char* command : commands) {
             SCOPED_TRACE(std::string(c.env) + c.db + " " + command);
-            const DorvRun run = RunInShell(dir, "cd '" + dir.Path().string() + "' && " + c.env + BuiltProgram("dorv") +
-                                                    " --db \"" + c.db + "\" " + command);
+            const DorvRun run = RunInShell(dir, c.env + BuiltProgram("dorv") + " --db \"" + c.db + "\" " + command);
             EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
             EXPECT_EQ(ErrorLines(run.err), 1) << run.err;
             EXPECT_EQ((run.out + run.err).find(kSecret), std::string::npos) << run.out << run.err;
@@ -51,6 +50,21 @@ TEST(HostServerConnection, UnreachableServerFailsCleanlyAndHidesThePassword)
     for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) left.push_back(entry.path().filename().string());
     std::erase_if(left, [](const std::string& name) { return name == "out.txt" || name == "err.txt"; });
     EXPECT_TRUE(left.empty()) << left.front();
+}
+
+// On a server that answers: what the host shows of the connection masks the password it was given.
+TEST(HostServerConnection, AWorkingConnectionIsShownWithoutItsPassword)
+{
+    if (!TestOnServer()) GTEST_SKIP() << "needs a database server";
+    TempDir dir;
+    const std::string db = dir.Database("dorv") + " password=" + kSecret;
+    for (const char* command : {"init", "info", "upgrade --check"}) {
+        SCOPED_TRACE(command);
+        const DorvRun run = RunDorv(dir, db, command);
+        EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+        EXPECT_NE(run.out.find("password=***"), std::string::npos) << run.out;
+        EXPECT_EQ((run.out + run.err).find(kSecret), std::string::npos) << run.out << run.err;
+    }
 }
 
 }  // namespace
