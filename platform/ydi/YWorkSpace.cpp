@@ -501,7 +501,9 @@ bool Y_WorkSpace::WriteAll(const std::vector<Y_DataStore::Entry>& entries)
         const bool optimistic = e.op == Y_DataStore::Op::Update && o->UseOptimisticLocking() && tsIndex >= 0;
         if (e.op == Y_DataStore::Op::Delete && !o->DeleteDependencies()) { ok = false; break; }
         Y_DbStatement changedOnly;
-        const bool someColumns = e.op == Y_DataStore::Op::Update &&
+        // On a server the read before each update would cost a round trip, and the server leaves the
+        // indexes of columns that keep their values alone by itself: it takes the whole row.
+        const bool someColumns = e.op == Y_DataStore::Op::Update && !db->IsServer() &&
                                  PrepareChangedUpdate(*db, *def, row, optimistic, tsIndex, changedOnly, setColumns, ok);
         if (!ok) break;
         Y_DbStatement* st = someColumns ? &changedOnly : statement(*def, e.op, optimistic, tsIndex);
@@ -841,6 +843,21 @@ std::unique_ptr<IStorableSequenz> Y_WorkSpace::MultiFindWhere(const IStorable* p
     std::vector<IStorable*> found;
     found.reserve(static_cast<std::size_t>(fetchSize > 0 ? fetchSize : 0));
     if (!Load(*def, *prototype, st, false, found, 0)) return nullptr;
+    return MakeList(*prototype, found);
+}
+
+std::unique_ptr<IStorableSequenz> Y_WorkSpace::MultiFindAndReload(const IStorable* prototype, const Y_SqlQuery& condition,
+                                                                int fetchSize)
+{
+    std::unique_lock<std::recursive_mutex> lock;
+    const Y_DataContainerDef* def = Enter(prototype, lock);
+    if (!def || condition.IsEmpty()) return nullptr;
+    Y_DbStatement st = Db()->PrepareQuery(SelectOf(*def) + " WHERE " + condition.GetText().str());
+    if (!st.IsValid()) return nullptr;
+    condition.BindTo(st);
+    std::vector<IStorable*> found;
+    found.reserve(static_cast<std::size_t>(fetchSize > 0 ? fetchSize : 0));
+    if (!Load(*def, *prototype, st, true, found, 0, true)) return nullptr;
     return MakeList(*prototype, found);
 }
 
