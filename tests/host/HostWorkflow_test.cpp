@@ -27,7 +27,8 @@ TEST_F(HostWorkflow, ConfigureRaiseAndReadTheOutbox)
     EXPECT_TRUE(Has(demo.out, "== outbox")) << demo.out;
     EXPECT_TRUE(Has(demo.out, "Benachrichtigung")) << demo.out;
     EXPECT_TRUE(Has(demo.out, "Ihr Auftrag A-2024-1001 ist in Fertigung")) << demo.out;
-    EXPECT_TRUE(Has(demo.out, "demo-outbox/")) << demo.out;
+    // The e-mail file beside demo.db, or in the working folder on a server.
+    EXPECT_TRUE(Has(demo.out, TestOnServer() ? m_dir.File("outbox/") : "demo-outbox/")) << demo.out;
 
     struct Case {
         const char* args;

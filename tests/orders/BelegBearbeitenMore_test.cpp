@@ -79,7 +79,7 @@ protected:
     void RefuseDocumentWrites()
     {
         ASSERT_TRUE(ExecuteTestSql(m_db, "CREATE TRIGGER refuse_fbeleg BEFORE UPDATE ON FERTIGUNGSBELEG"
-                                 " BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+                                         " BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     }
 
     static bool LogHas(const Y_ErrorLog& log, const char* key)

@@ -99,7 +99,7 @@ public:
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         try {
-            Execute("SET lock_timeout = '5s'; DROP SCHEMA IF EXISTS " + schema + " CASCADE");
+            Execute("SET client_min_messages = warning; SET lock_timeout = '5s'; DROP SCHEMA IF EXISTS " + schema + " CASCADE");
         } catch (const std::exception&) {
         }
         m_entries.erase(schema);
@@ -187,6 +187,7 @@ TempDir::~TempDir()
 {
     for (const auto& [name, schema] : m_schemas) ServerSchemas::Get().Drop(schema);
     std::error_code ec;
+    if (!m_previousFolder.empty()) std::filesystem::current_path(m_previousFolder, ec);
     std::filesystem::remove_all(m_path, ec);
 }
 
@@ -195,6 +196,10 @@ std::string TempDir::Database(const std::string& name) const
     if (!TestOnServer()) return File(name);
     auto it = m_schemas.find(name);
     if (it == m_schemas.end()) it = m_schemas.emplace(name, ServerSchemas::Get().Create(name)).first;
+    if (m_previousFolder.empty()) {
+        m_previousFolder = std::filesystem::current_path();
+        std::filesystem::current_path(m_path);
+    }
     return "service=" + it->second;
 }
 
@@ -268,6 +273,22 @@ bool ExecuteTestSql(Y_DataBase& db, const std::string& script)
         for (const std::string& sql : ServerStatements(statement))
             if (!db.Execute(sql)) return false;
     return true;
+}
+
+std::string LiveHolderValues()
+{
+    if (!TestOnServer()) return "'ws2', 4242, 0";
+    // A session kept open for the whole test run: the server sees it alive from every connection.
+    static const std::string values = [] {
+        static const std::unique_ptr<PGconn, ConnClose> session(PQconnectdb(Env("DORV_TEST_PG").c_str()));
+        const std::unique_ptr<PGresult, ResultClear> res(
+            PQexec(session.get(), "SELECT pid, (extract(epoch FROM backend_start) * 1000000)::bigint FROM pg_stat_activity"
+                                  " WHERE pid = pg_backend_pid()"));
+        if (PQresultStatus(res.get()) != PGRES_TUPLES_OK || PQntuples(res.get()) != 1)
+            throw std::runtime_error("test server: " + std::string(PQerrorMessage(session.get())));
+        return "'ws2', " + std::string(PQgetvalue(res.get(), 0, 0)) + ", " + PQgetvalue(res.get(), 0, 1);
+    }();
+    return values;
 }
 
 bool ExecuteOnOwnConnection(const std::string& database, const std::string& sql, std::string* error)

@@ -1,6 +1,6 @@
 #pragma once
-#include <filesystem>
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -31,15 +31,23 @@ public:
     // The database of that name for this test: the file File(name) on SQLite; on the server an
     // empty schema of its own, created the first time the name is asked and dropped with the folder,
     // given as a connection text of one shell word (a service name) that child processes can use.
+    // What dorv writes beside a database file it writes into the working folder for a server: with
+    // its first schema the test works in this folder (until the folder ends), so the files land
+    // where they would beside the file.
     std::string Database(const std::string& name) const;
 private:
     std::filesystem::path m_path;
     mutable std::map<std::string, std::string> m_schemas;   // name -> schema on the server
+    mutable std::filesystem::path m_previousFolder;          // the working folder before the first schema
 };
 
 // Runs the SQL on a connection of its own to the database of TempDir::Database, past the persistence
 // library, as another workstation would; false (with the reason in error) when it fails.
 bool ExecuteOnOwnConnection(const std::string& database, const std::string& sql, std::string* error = nullptr);
+
+// HOST, PID and PSTART of a lock row of another workstation that is alive (SQL values, separated by
+// commas): on SQLite a process on the host "ws2", on the server a session of this test process.
+std::string LiveHolderValues();
 
 class Y_DataBase;
 // Runs a script of statements written in SQLite's dialect on the database, as a test plants faults

@@ -439,12 +439,13 @@ TEST_F(WorkSpaceTest, RegistrationCreatesTablesAndIndexesAndRecordsTheVersion)
     int version = 0;
     ASSERT_TRUE(m_db.GetTableVersion(Y_TestRecord::Table, version));
     EXPECT_EQ(version, 3);
-    auto idx = m_ws.DynamicSQLFind(
-        TestOnServer() ? "SELECT indexname FROM pg_indexes WHERE schemaname = current_schema() AND indexname = 'yditest_name'"
-                       : "SELECT name FROM sqlite_master WHERE type = 'index' AND name = 'YDITEST_NAME'",
-        1);
-    ASSERT_NE(idx, nullptr);
-    EXPECT_EQ(idx->GetAnzahl(), 1);
+    {
+        Y_DbStatement idx = m_db.Prepare(
+            TestOnServer() ? "SELECT indexname FROM pg_indexes WHERE schemaname = current_schema() AND indexname = 'yditest_name'"
+                           : "SELECT name FROM sqlite_master WHERE type = 'index' AND name = 'YDITEST_NAME'",
+            false);
+        EXPECT_EQ(idx.Step(), Y_DbStatement::Row);
+    }
 
     // A later definition does not move the recorded version: that is the upgrade's step.
     auto newer = Y_TestRecord::CreateDef();
@@ -574,15 +575,19 @@ TEST_F(WorkSpaceTest, IdsNeverRepeatAtTheEndOfTheRangeOrAfterTheCounterRowIsLost
     // The next block does not fit: refused and reported, the counter stays an integer where it was.
     EXPECT_FALSE(m_db.DrawIdBlock(1000, first));
     EXPECT_TRUE(m_errors.HasKey("YDI_ERR_ID_EXHAUSTED"));
-    auto rows = m_ws.DynamicSQLFind(TestOnServer() ? "SELECT pg_typeof(NEXTID)::text AS T, NEXTID AS N FROM YDI_IDCOUNTER"
+    // On SQLite the column could hold another storage class; the server's column is a whole number by its type.
+    auto rows = m_ws.DynamicSQLFind(TestOnServer() ? "SELECT NEXTID AS N FROM YDI_IDCOUNTER"
                                                    : "SELECT typeof(NEXTID) AS T, NEXTID AS N FROM YDI_IDCOUNTER",
                                     1);
     ASSERT_TRUE(rows && rows->GetAnzahl() == 1);
-    X_String type;
     X_Int64 next;
-    EXPECT_TRUE(rows->GetElement(0)->GetString("T", type) && rows->GetElement(0)->GetInt64("N", next));
-    EXPECT_EQ(type.Get().str(), TestOnServer() ? "bigint" : "integer");
+    EXPECT_TRUE(rows->GetElement(0)->GetInt64("N", next));
     EXPECT_EQ(next.Get(), kMax - 500);
+    if (!TestOnServer()) {
+        X_String type;
+        EXPECT_TRUE(rows->GetElement(0)->GetString("T", type));
+        EXPECT_EQ(type.Get().str(), "integer");
+    }
 
     // A lost row is not set up again at 1 when the database is opened, but above the stored ids.
     ASSERT_TRUE(m_db.Execute("INSERT INTO YDITEST (T_ID, T_MODUSER, T_MODDATE, T_NAME) VALUES (5000, 1, '2024-03-05T10:30:00', 'x')"));
