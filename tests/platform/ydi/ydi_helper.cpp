@@ -1,5 +1,6 @@
 // Second process of the persistence tests.
 //   ydi_helper hold DB KIND NAME   take the lock (KIND: named | object | table), print "HELD", wait to be killed
+//   ydi_helper hold DB object ID,ID,... KEY   the same for the objects' locks under the resource key KEY
 //   ydi_helper ids DB COUNT BLOCK  draw COUNT ids with the given block size, print one per line
 #include <unistd.h>
 
@@ -20,7 +21,11 @@ int main(int argc, char** argv)
     if (!std::strcmp(argv[1], "hold") && argc >= 5) {
         Y_LockList list;
         if (!std::strcmp(argv[3], "named")) list.AddTail(YGetLockFactory()->CreateLock(Y_LStringW(argv[4]), true));
-        else if (!std::strcmp(argv[3], "object")) list.AddTail(YGetLockFactory()->CreateLock(Y_ID(std::atoll(argv[4])), "YDITEST", true));
+        else if (!std::strcmp(argv[3], "object")) {
+            const char* key = argc >= 6 ? argv[5] : "YDITEST";
+            for (const char* id = argv[4]; id; id = std::strchr(id, ',') ? std::strchr(id, ',') + 1 : nullptr)
+                list.AddTail(YGetLockFactory()->CreateLock(Y_ID(std::atoll(id)), key, true));
+        }
         else list.AddTail(YGetLockFactory()->CreateTableLock(argv[4], "KEY"));
         if (!YGetLockCtrl()->ApplyLockList(list)) {
             std::printf("REFUSED\n");
