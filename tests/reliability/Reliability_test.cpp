@@ -401,4 +401,20 @@ TEST_F(Reliability, LocksOfAKilledWorkstationAreTakenOverByTheNextCreation)
     ExpectConsistent("after the take-overs");
 }
 
+// A workstation killed in the middle of a write, holding the database's write lock: a creation
+// started meanwhile waits for it, stores nothing before the kill and goes on after it.
+TEST_F(Reliability, ACreationWaitingForAKilledWriterGoesOn)
+{
+    ASSERT_NO_FATAL_FAILURE(Prepare(1));
+    ChildProcess writer({BuiltProgram("ydi_helper"), "write", Db()});
+    ASSERT_EQ(writer.ReadLine(), "WRITING");
+    Program create(Create(0), Out());
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(Orders(), 0) << "stored while another workstation was writing";
+    writer.Kill();
+    EXPECT_EQ(create.Wait(), 0) << ReadText(Out());
+    EXPECT_EQ(PositionsInOrder(OrderNumber(ReadText(Out()))), 5) << ReadText(Out());
+    ExpectConsistent("after the creation");
+}
+
 }  // namespace
