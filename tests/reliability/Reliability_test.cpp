@@ -117,7 +117,7 @@ protected:
         reading.readOnly = true;
         Y_DataBase db;
         ASSERT_TRUE(db.Open(Db(), reading));
-        {
+        if (!db.IsServer()) {   // the file's own structure; a server looks after its storage itself
             Y_DbStatement st = db.Prepare("PRAGMA integrity_check", false);
             ASSERT_TRUE(st.IsValid() && st.Step() == Y_DbStatement::Row);
             EXPECT_EQ(st.ColumnText(0), "ok");
