@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <string>
 #include <vector>
-#include "ydi/YConnectString.h" // TEMP-LOCAL
 
 #include "CallCommand.h"
 #include "ExportSelectionCommand.h"
@@ -268,7 +267,7 @@ int RunHost(int argc, char** argv)
     }
     // A mistyped --db must not leave an empty database behind.
     std::error_code ec;
-    if (!found->createsDatabase && !Y_ConnectString::IsServer(ctx.db) && !std::filesystem::exists(ctx.db, ec)) { // TEMP-LOCAL
+    if (!found->createsDatabase && !std::filesystem::exists(ctx.db, ec)) {
         HostError("the database '%s' does not exist (dorv init creates it)", ctx.db.c_str());
         return 1;
     }
