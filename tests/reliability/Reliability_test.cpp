@@ -117,7 +117,7 @@ protected:
         reading.readOnly = true;
         Y_DataBase db;
         ASSERT_TRUE(db.Open(Db(), reading));
-        if (!TestOnServer()) {   // the file of the database; a server's files are no client's to break
+        if (!db.IsServer()) {   // the file's own structure; a server looks after its storage itself
             Y_DbStatement st = db.Prepare("PRAGMA integrity_check", false);
             ASSERT_TRUE(st.IsValid() && st.Step() == Y_DbStatement::Row);
             EXPECT_EQ(st.ColumnText(0), "ok");
@@ -135,8 +135,16 @@ protected:
                              "(SELECT 1 FROM FERTIGUNGSBELEG b WHERE b.FAB_ID_BELEG = p.FAP_ID_BELEG)"),
                   0)
             << "positions without their production document";
+        // Every document has five positions, and orders are made of whole documents: an order with
+        // fewer, more or another document's positions holds a position that another order claims
+        // or lost one.
+        EXPECT_EQ(Scalar(db, "SELECT COUNT(*) FROM FERTIGUNGSAUFTRAG a WHERE (SELECT COUNT(*) FROM FERTIGUNGSPOSITION p "
+                             "WHERE p.FAP_FAUFTRAG_ID = a.FAX_ID) <> 5 OR (SELECT COUNT(DISTINCT p.FAP_ID_BELEG) FROM "
+                             "FERTIGUNGSPOSITION p WHERE p.FAP_FAUFTRAG_ID = a.FAX_ID) <> 1"),
+                  0)
+            << "orders not of one whole document";
         EXPECT_EQ(Scalar(db, "SELECT COUNT(*) FROM (SELECT FAX_AUFTRAGNR FROM FERTIGUNGSAUFTRAG "
-                             "GROUP BY FAX_AUFTRAGNR HAVING COUNT(*) > 1) AS n"),
+                             "GROUP BY FAX_AUFTRAGNR HAVING COUNT(*) > 1) twice"),
                   0)
             << "numbers given twice";
         const long long highest = Scalar(db, "SELECT MAX(CAST(SUBSTR(FAX_AUFTRAGNR, 3) AS INTEGER)) FROM "
@@ -145,6 +153,65 @@ protected:
             EXPECT_GT(Scalar(db, "SELECT NK_ZAEHLER FROM YCS_NUMMERNKREIS WHERE NK_KEY = 'FAUFTRAG_AV'"), highest)
                 << "the range's counter behind its highest number";
         }
+    }
+
+    // The order number a creation printed: the line of its own (a replaced number is told in a
+    // warning).
+    static std::string OrderNumber(const std::string& output)
+    {
+        std::istringstream lines(output);
+        std::string line, number;
+        while (std::getline(lines, line))
+            if (line.rfind("FA", 0) == 0 && line.size() == 8) number = line;
+        return number;
+    }
+
+    // A refused creation says why: the positions went into another order, or another workstation
+    // holds them.
+    static bool TellsWhyRefused(const std::string& output)
+    {
+        if (output.find("error:") == std::string::npos) return false;
+        for (const char* why : {"is already in production order", "has no free positions", "is being edited by"})
+            if (output.find(why) != std::string::npos) return true;
+        return false;
+    }
+
+    // Counts with a text parameter, read by a connection of its own.
+    long long Count(const std::string& sql, const std::string& value)
+    {
+        Y_DataBaseSettings reading;
+        reading.readOnly = true;
+        Y_DataBase db;
+        if (!db.Open(Db(), reading)) return -1;
+        Y_DbStatement st = db.Prepare(sql, false);
+        if (!st.IsValid()) return -1;
+        st.BindText(0, value);
+        return st.Step() == Y_DbStatement::Row ? st.ColumnInt64(0) : -1;
+    }
+    long long PositionsInOrder(const std::string& number)
+    {
+        return Count("SELECT COUNT(*) FROM FERTIGUNGSPOSITION WHERE FAP_FAUFTRAGNR = ?", number);
+    }
+    long long FreePositions(int document)
+    {
+        return Count("SELECT COUNT(*) FROM FERTIGUNGSPOSITION WHERE FAP_BELEGNR = ? AND FAP_FAUFTRAG_ID IS NULL",
+                     Document(document));
+    }
+    long long LockRows() { return Count("SELECT COUNT(*) FROM YDI_LOCKS WHERE RESOURCE = ?", "FERTIGUNGSPOSITION"); }
+
+    // The ids of the document's positions, separated by commas.
+    std::string PositionIds(int document)
+    {
+        Y_DataBaseSettings reading;
+        reading.readOnly = true;
+        Y_DataBase db;
+        if (!db.Open(Db(), reading)) return {};
+        Y_DbStatement st = db.Prepare("SELECT FAP_ID FROM FERTIGUNGSPOSITION WHERE FAP_BELEGNR = ? ORDER BY FAP_ID", false);
+        if (!st.IsValid()) return {};
+        st.BindText(0, Document(document));
+        std::string ids;
+        while (st.Step() == Y_DbStatement::Row) ids += (ids.empty() ? "" : ",") + std::to_string(st.ColumnInt64(0));
+        return ids;
     }
 
     long long Orders()
@@ -252,11 +319,7 @@ TEST_F(Reliability, CreationsAtTheSameTimeFromDifferentDocumentsAllSucceed)
                 const int code = runs[static_cast<std::size_t>(k)]->Wait();
                 const std::string output = ReadText(Out(k));
                 EXPECT_EQ(code, 0) << together << " together: " << output;
-                // The number is the line of its own; a replaced number is told in a warning.
-                std::istringstream lines(output);
-                std::string line, number;
-                while (std::getline(lines, line))
-                    if (line.rfind("FA", 0) == 0 && line.size() == 8) number = line;
+                const std::string number = OrderNumber(output);
                 EXPECT_TRUE(numbers.insert(number).second) << "'" << number << "' given twice: " << output;
             }
         }
@@ -265,31 +328,93 @@ TEST_F(Reliability, CreationsAtTheSameTimeFromDifferentDocumentsAllSucceed)
     ExpectConsistent("after the creations");
 }
 
-// Four workstations on the same document: one gets its positions, the others are told so and store
-// nothing.
+// Two and four workstations on the same document: one gets its positions, the others are told why
+// (the positions went into that order, or were locked by it) and store nothing.
 TEST_F(Reliability, CreationsAtTheSameTimeFromOneDocumentMakeOneOrder)
 {
     constexpr int rounds = 3;
-    ASSERT_NO_FATAL_FAILURE(Prepare(rounds));
-    for (int round = 0; round < rounds; ++round) {
-        SCOPED_TRACE(Document(round));
+    ASSERT_NO_FATAL_FAILURE(Prepare(2 * rounds));
+    int document = 0;
+    for (const int together : {2, 4}) {
+        for (int round = 0; round < rounds; ++round, ++document) {
+            SCOPED_TRACE(std::to_string(together) + " on " + Document(document));
+            std::vector<std::unique_ptr<Program>> runs;
+            for (int k = 0; k < together; ++k) runs.push_back(std::make_unique<Program>(Create(document), Out(k)));
+            std::string made;
+            for (int k = 0; k < together; ++k) {
+                const int code = runs[static_cast<std::size_t>(k)]->Wait();
+                const std::string output = ReadText(Out(k));
+                if (code == 0) {
+                    EXPECT_TRUE(made.empty()) << "a second order: " << output;
+                    made = OrderNumber(output);
+                } else {
+                    EXPECT_EQ(code, 1) << output;
+                    EXPECT_TRUE(TellsWhyRefused(output)) << output;
+                }
+            }
+            ASSERT_FALSE(made.empty());
+            EXPECT_EQ(PositionsInOrder(made), 5);
+            EXPECT_EQ(Orders(), document + 1);
+        }
+    }
+    ExpectConsistent("after the creations");
+}
+
+// A workstation that dies (SIGKILL) while it holds a document's position locks: while it runs a
+// creation is refused and names it; once it is gone the next creation takes its locks over, and of
+// several at once one makes the order and the others find nothing left.
+TEST_F(Reliability, LocksOfAKilledWorkstationAreTakenOverByTheNextCreation)
+{
+    ASSERT_NO_FATAL_FAILURE(Prepare(2));
+    for (const int next : {1, 4}) {
+        const int document = next == 1 ? 0 : 1;
+        SCOPED_TRACE(std::to_string(next) + " after the kill on " + Document(document));
+        const std::string positions = PositionIds(document);
+        ASSERT_FALSE(positions.empty());
+        ChildProcess holder({BuiltProgram("ydi_helper"), "hold", Db(), "object", positions, "FERTIGUNGSPOSITION"});
+        ASSERT_EQ(holder.ReadLine(), "HELD");
+
+        Program refused(Create(document), Out());
+        EXPECT_EQ(refused.Wait(), 1) << ReadText(Out());
+        EXPECT_NE(ReadText(Out()).find("being edited by helper@"), std::string::npos) << ReadText(Out());
+        EXPECT_EQ(FreePositions(document), 5) << "the refused creation stored something";
+
+        holder.Kill();
         std::vector<std::unique_ptr<Program>> runs;
-        for (int k = 0; k < 4; ++k) runs.push_back(std::make_unique<Program>(Create(round), Out(k)));
+        for (int k = 0; k < next; ++k) runs.push_back(std::make_unique<Program>(Create(document), Out(k)));
         int made = 0;
-        for (int k = 0; k < 4; ++k) {
+        for (int k = 0; k < next; ++k) {
             const int code = runs[static_cast<std::size_t>(k)]->Wait();
             const std::string output = ReadText(Out(k));
             if (code == 0) {
                 ++made;
+                EXPECT_EQ(PositionsInOrder(OrderNumber(output)), 5) << output;
             } else {
                 EXPECT_EQ(code, 1) << output;
-                EXPECT_NE(output.find("error:"), std::string::npos) << output;
+                EXPECT_TRUE(TellsWhyRefused(output)) << output;
+                EXPECT_EQ(output.find("being edited by helper@"), std::string::npos) << "the dead holder: " << output;
             }
         }
         EXPECT_EQ(made, 1);
-        EXPECT_EQ(Orders(), round + 1);
+        EXPECT_EQ(LockRows(), 0) << "lock rows left behind";
     }
-    ExpectConsistent("after the creations");
+    ExpectConsistent("after the take-overs");
+}
+
+// A workstation killed in the middle of a write, holding the database's write lock: a creation
+// started meanwhile waits for it, stores nothing before the kill and goes on after it.
+TEST_F(Reliability, ACreationWaitingForAKilledWriterGoesOn)
+{
+    ASSERT_NO_FATAL_FAILURE(Prepare(1));
+    ChildProcess writer({BuiltProgram("ydi_helper"), "write", Db()});
+    ASSERT_EQ(writer.ReadLine(), "WRITING");
+    Program create(Create(0), Out());
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(Orders(), 0) << "stored while another workstation was writing";
+    writer.Kill();
+    EXPECT_EQ(create.Wait(), 0) << ReadText(Out());
+    EXPECT_EQ(PositionsInOrder(OrderNumber(ReadText(Out()))), 5) << ReadText(Out());
+    ExpectConsistent("after the creation");
 }
 
 }  // namespace
