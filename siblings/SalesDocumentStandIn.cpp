@@ -340,8 +340,19 @@ bool Y_SalesDocumentStandIn::ReplacePositionen(Y_ID belegId, std::vector<Ypm_Pos
 
 bool Y_SalesDocumentStandIn::WritePosition(const Ypm_Position& p, Y_Error& error)
 {
-    Y_DbStatement st = m_db->Prepare(std::string("INSERT OR REPLACE INTO YPM_POSITION (") + PositionColumns +
-                                     ") VALUES (" + Placeholders(PositionColumnCount) + ")");
+    // A position written again replaces the stored one (the same id).
+    static const std::string sql = [] {
+        std::string set;
+        std::istringstream names(PositionColumns);
+        for (std::string name; std::getline(names, name, ',');) {
+            name.erase(0, name.find_first_not_of(' '));
+            if (name == "YPP_ID") continue;
+            set += (set.empty() ? "" : ", ") + name + " = excluded." + name;
+        }
+        return std::string("INSERT INTO YPM_POSITION (") + PositionColumns + ") VALUES (" + Placeholders(PositionColumnCount) +
+               ") ON CONFLICT (YPP_ID) DO UPDATE SET " + set;
+    }();
+    Y_DbStatement st = m_db->Prepare(sql);
     if (st.IsValid()) {
         Binder bind(st);
         bind(p.id)(p.belegId)(std::int64_t{p.rang})(p.posNummer)(p.posNrArchitekt)(p.posType)(std::int64_t{p.stueck});
@@ -370,8 +381,9 @@ bool Y_SalesDocumentStandIn::SetTermine(Y_ID belegId, const Y_BelegTerminListe& 
         if (!termine.Contains(kind)) continue;
         const Y_Termin t = termine.Get(kind);
         Y_DbStatement st = m_db->Prepare(
-            "INSERT OR REPLACE INTO YPM_TERMIN (YPT_BELEG_ID, YPT_ART, YPT_START, YPT_END, YPT_BEMERKUNG, YPT_STATUS)"
-            " VALUES (?, ?, ?, ?, ?, ?)");
+            "INSERT INTO YPM_TERMIN (YPT_BELEG_ID, YPT_ART, YPT_START, YPT_END, YPT_BEMERKUNG, YPT_STATUS)"
+            " VALUES (?, ?, ?, ?, ?, ?) ON CONFLICT (YPT_BELEG_ID, YPT_ART) DO UPDATE SET YPT_START = excluded.YPT_START,"
+            " YPT_END = excluded.YPT_END, YPT_BEMERKUNG = excluded.YPT_BEMERKUNG, YPT_STATUS = excluded.YPT_STATUS");
         if (st.IsValid())
             Binder{st}(belegId)(Y_LStringW(Y_BelegTerminListe::GetTerminArtKey(kind)))(t.GetStartDatum().ToISO())(
                 t.GetEndDatum().ToISO())(t.GetBemerkung())(std::int64_t{t.GetState()});

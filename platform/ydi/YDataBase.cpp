@@ -4,7 +4,9 @@
 #include <atomic>
 #include <cstring>
 
+#include "ydi/YConnectString.h"
 #include "ydi/YFlushCounter.h"
+#include "ydi/YPgConnection.h"
 #include "ydi/YSqliteConnection.h"
 #include "ydi/YTableRebuild.h"
 #include "yrl/YDate.h"
@@ -84,16 +86,21 @@ bool Y_DataBase::Open(const Y_LStringW& path, const Y_DataBaseSettings& settings
     Close();
     m_settings = settings;
     if (m_settings.idBlockSize < 1) m_settings.idBlockSize = 1;
-    m_path = path;
     const std::string file = path.str();
+    m_server = Y_ConnectString::IsServer(file);
+    // What is shown of a connection never holds its password.
+    m_path = m_server ? Y_LStringW(Y_ConnectString::Masked(file)) : path;
     if (file.empty()) {
         YdiReport("YDI_ERR_OPEN", {path}, "no file name");
         return false;
     }
-    auto conn = std::make_unique<Y_SqliteConnection>();
+    std::unique_ptr<IDbConnection> conn;
+    if (m_server) conn = std::make_unique<Y_PgConnection>();
+    else conn = std::make_unique<Y_SqliteConnection>();
     Y_LStringW message;
     if (!conn->Open(file, m_settings.readOnly, m_settings.busyTimeoutMs, message)) {
-        YdiReport("YDI_ERR_OPEN", {path}, message);
+        YdiReport("YDI_ERR_OPEN", {m_path}, message);
+        m_server = false;
         return false;
     }
     m_db = std::move(conn);
@@ -102,9 +109,10 @@ bool Y_DataBase::Open(const Y_LStringW& path, const Y_DataBaseSettings& settings
     // Temporary storage stays in memory: a store inside a savepoint keeps a copy of every page it
     // changes until the savepoint ends, and on disk that copy went to a temporary file (created,
     // written and deleted again for every order, each of them some hundred kilobytes).
-    bool ok = (m_readOnly || UseWal()) && SetDurable(true) && Execute("PRAGMA foreign_keys=ON") &&
-              Execute("PRAGMA analysis_limit=400") && Execute("PRAGMA temp_store=MEMORY") &&
-              (m_readOnly || CreateOwnTables());
+    bool ok = m_server ? SetDurable(true) && (m_readOnly || CreateOwnTables())
+                       : (m_readOnly || UseWal()) && SetDurable(true) && Execute("PRAGMA foreign_keys=ON") &&
+                             Execute("PRAGMA analysis_limit=400") && Execute("PRAGMA temp_store=MEMORY") &&
+                             (m_readOnly || CreateOwnTables());
     if (!ok) {
         Close();
         return false;
@@ -129,6 +137,7 @@ void Y_DataBase::Close()
     m_db->Close();
     m_db.reset();
     m_readOnly = false;
+    m_server = false;
     m_synchronous = -1;
     m_idNext = m_idEnd = 0;
 }
@@ -219,6 +228,8 @@ std::int64_t Y_DataBase::GetForeignChangeMark()
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     if (!m_db) return -1;
+    // A server tells no count of foreign commits: every mark is new, so nothing is taken as unchanged.
+    if (m_server) return (m_openSerial << 32) + (++m_marks & 0xffffffff);
     Y_DbStatement st = Prepare("PRAGMA data_version");
     if (!st.IsValid() || st.Step() != Y_DbStatement::Row) return -1;
     return (m_openSerial << 32) + (st.ColumnInt64(0) & 0xffffffff);
@@ -377,6 +388,7 @@ bool Y_DataBase::CommitTransaction()
 void Y_DataBase::RefreshPlannerStatistics()
 {
     m_commitsSinceStatistics = 0;
+    if (m_server) return;   // the server's autovacuum keeps its statistics
     m_db->SetBusyTimeout(0);
     Y_LStringW ignored;
     m_db->Execute("PRAGMA optimize", ignored);
@@ -406,6 +418,7 @@ void Y_DataBase::EndLostLevel()
     std::vector<HeldLock> held;
     held.swap(m_heldInTx);
     EndOuterTransaction();
+    m_db->EndLostTransaction();
     if (!replay.empty() || !held.empty())
         RunInOwnTransaction(
             [&] {
@@ -477,7 +490,10 @@ bool Y_DataBase::SetDurable(bool durable)
 {
     const bool full = durable && m_settings.synchronousFull;
     if (m_synchronous == (full ? 2 : 1)) return true;
-    const char* sql = full ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL";
+    // On a server: a commit without waiting for its flush may be lost in a crash of the server, never
+    // half of it (the commits after it wait for theirs, and for it).
+    const char* sql = m_server ? (full ? "SET synchronous_commit = on" : "SET synchronous_commit = off")
+                               : (full ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL");
     if (!Control(sql, nullptr)) {
         m_synchronous = -1;
         ReportSqlError("YDI_ERR_SQL", {Y_LStringW(sql)});
@@ -497,6 +513,18 @@ bool Y_DataBase::RunDurable(const std::function<bool()>& change, const std::func
 }
 
 // ---- tables
+
+namespace {
+
+// A table or index of the schema tables are created in, by name in any case (unquoted names are
+// folded to lower case on the server).
+std::string ServerRelationSql(const char* kinds)
+{
+    return std::string("SELECT 1 FROM pg_class WHERE relnamespace = (SELECT oid FROM pg_namespace WHERE nspname = current_schema()) AND relname = lower(?)"
+                       " AND relkind IN (") + kinds + ")";
+}
+
+}  // namespace
 
 bool Y_DataBase::CreateTable(const Y_DataContainerDef& def)
 {
@@ -552,7 +580,7 @@ bool Y_DataBase::IsCreated(const Y_DataContainerDef& def)
     int version = 0;
     if (!TableExists(def.GetTableName()) || !GetTableVersion(def.GetTableName(), version)) return false;
     for (int i = 0; i < def.GetIndexCount(); ++i) {
-        Y_DbStatement st = Prepare("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ? COLLATE NOCASE");
+        Y_DbStatement st = Prepare(m_server ? ServerRelationSql("'i'") : "SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ? COLLATE NOCASE");
         if (!st.IsValid()) return false;
         st.BindText(0, def.GetIndex(i)->GetName().str());
         if (st.Step() != Y_DbStatement::Row) return false;
@@ -578,7 +606,7 @@ bool Y_DataBase::HasColumn(const Y_LStringW& column) const
 bool Y_DataBase::TableExists(const Y_LStringW& tableName)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    Y_DbStatement st = Prepare("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE");
+    Y_DbStatement st = Prepare(m_server ? ServerRelationSql("'r', 'p'") : "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE");
     if (!st.IsValid()) return false;
     st.BindText(0, tableName.str());
     return st.Step() == Y_DbStatement::Row;
@@ -619,15 +647,26 @@ bool Y_DataBase::GetTableInfos(std::vector<Y_TableInfo>& infos)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     infos.clear();
+    std::vector<std::string> catalogueNames;
     {
-        Y_DbStatement st = Prepare("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name", false);
+        Y_DbStatement st = Prepare(m_server ? "SELECT relname FROM pg_class WHERE relnamespace = (SELECT oid FROM pg_namespace WHERE"
+                                              " nspname = current_schema()) AND relkind IN ('r', 'p') ORDER BY 1"
+                                            : "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name",
+                                   false);
         if (!st.IsValid()) return false;
-        while (st.Step() == Y_DbStatement::Row) infos.push_back({Y_LStringW(st.ColumnText(0)), false, 0, 0});
+        while (st.Step() == Y_DbStatement::Row) {
+            // The server folds unquoted names to lower case; they are shown as they were written.
+            const std::string stored = st.ColumnText(0);
+            const bool folded = m_server && Y_LStringW(stored).ToLower().str() == stored;
+            infos.push_back({Y_LStringW(folded ? Y_LStringW(stored).ToUpper().str() : stored), false, 0, 0});
+            catalogueNames.push_back(stored);
+        }
     }
-    for (Y_TableInfo& t : infos) {
+    for (std::size_t k = 0; k < infos.size(); ++k) {
+        Y_TableInfo& t = infos[k];
         t.hasVersion = GetTableVersion(t.name, t.version);
         // The name comes from the catalogue; quote it as an identifier all the same.
-        std::string q = t.name.str();
+        const std::string& q = catalogueNames[k];
         std::string ident = "\"";
         for (char c : q) ident += (c == '"') ? std::string("\"\"") : std::string(1, c);
         ident += "\"";
@@ -648,8 +687,9 @@ bool Y_DataBase::DrawIdBlock(std::int64_t count, std::int64_t& first)
     // turn the sum into a floating-point value and hand the same block out again.
     auto advance = [&](bool& moved) {
         moved = false;
-        Y_DbStatement st = Prepare(std::string("UPDATE ") + CounterTable + " SET NEXTID = NEXTID + ?1 WHERE NAME = 'YID'"
-                                   " AND typeof(NEXTID) = 'integer' AND NEXTID <= 9223372036854775807 - ?1 RETURNING NEXTID");
+        Y_DbStatement st = Prepare(std::string("UPDATE ") + CounterTable + " SET NEXTID = NEXTID + ?1 WHERE NAME = 'YID'" +
+                                   (m_server ? "" : " AND typeof(NEXTID) = 'integer'") +
+                                   " AND NEXTID <= 9223372036854775807 - ?1 RETURNING NEXTID");
         if (!st.IsValid()) return false;
         st.BindInt64(0, count);
         const Y_DbStatement::StepResult r = st.Step();
@@ -708,7 +748,8 @@ bool Y_DataBase::DrawIdBlock(std::int64_t count, std::int64_t& first)
         const std::int64_t end = got + count;
         m_durable.push_back([this, end]() {
             Y_DbStatement st = Prepare(std::string("INSERT INTO ") + CounterTable + " (NAME, NEXTID) VALUES ('YID', ?)"
-                                       " ON CONFLICT (NAME) DO UPDATE SET NEXTID = max(NEXTID, excluded.NEXTID)");
+                                       " ON CONFLICT (NAME) DO UPDATE SET NEXTID = " +
+                                       (m_server ? "GREATEST" : "max") + "(" + CounterTable + ".NEXTID, excluded.NEXTID)");
             if (!st.IsValid()) return false;
             st.BindInt64(0, end);
             return st.Step() != Y_DbStatement::Error;

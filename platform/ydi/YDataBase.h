@@ -110,7 +110,7 @@ private:
     std::unique_lock<std::recursive_mutex> m_lock;
 };
 
-// The database on one SQLite file: WAL journal, synchronous FULL unless a setting chooses NORMAL, a busy
+// The database on one SQLite file (or on a PostgreSQL server, see Y_PgConnection): WAL journal, synchronous FULL unless a setting chooses NORMAL, a busy
 // timeout, BEGIN IMMEDIATE for writers. Beside the tables of the definitions it keeps three of its own:
 // the recorded table versions, the id counter and the lock table. Every failure is reported to the
 // active error handler ("YDI_ERR_..." keys, the SQLite message as detail); nothing throws.
@@ -128,14 +128,18 @@ public:
     static constexpr const char* CollationNoCase = "YNOCASE";
     static bool RegisterCollations(sqlite3* db);
 
-    // Opens or creates the file. The opened database becomes the process's default: new ids are drawn
-    // from its counter and the lock control uses its lock table.
+    // Opens or creates the file, or connects to the PostgreSQL database that the text names
+    // ("postgresql://...", or a libpq keyword string: see Y_ConnectString). The opened database becomes
+    // the process's default: new ids are drawn from its counter and the lock control uses its lock table.
+    // GetPath gives the text with any password masked.
     bool Open(const Y_LStringW& path, const Y_DataBaseSettings& settings = Y_DataBaseSettings());
     void Close();
     const Y_DataBaseSettings& GetSettings() const { return m_settings; }
 
     bool IsOpen() const override { return m_db != nullptr; }
     bool IsReadOnly() const { return m_readOnly; }
+    // Open on a PostgreSQL server (else on an SQLite file).
+    bool IsServer() const { return m_server; }
     Y_LStringW GetPath() const override { return m_path; }
     bool RegisterDataContainerDef(const Y_DataContainerDef* def) override;
     const Y_DataContainerDef* GetDataContDef(const Y_LStringW& tableName) const override;
@@ -182,7 +186,7 @@ public:
     bool ReleaseLocks(const Y_LockList& list);
     Y_LStringW GetLockOwner(const Y_Lock& lock);
 
-    // The disk flushes (fsync) done so far by every database of this process.
+    // The disk flushes (fsync) done so far by every SQLite database of this process.
     static std::uint64_t GetDiskFlushCount();
     static std::uint64_t GetTempFileCount();
 
@@ -221,6 +225,13 @@ private:
         int count = 0;
         bool SameAs(const HeldLock& o) const { return resource == o.resource && object == o.object && key == o.key; }
     };
+    struct LockHolder {
+        std::string host;
+        long long pid = 0, start = 0;
+    };
+    LockHolder OwnLockHolder() const;
+    bool IsOwnLock(const std::string& host, long long pid, long long start) const;
+    bool IsLockHolderAlive(const std::string& host, long long pid, long long start);
     bool CheckLocks(const Y_LockList& list, Y_Error* refused, bool deleteStale, bool& foundStale);
     bool InsertLockRow(const std::string& resource, const std::string& object, const std::string& key, const char* kind,
                        int count);
@@ -232,6 +243,8 @@ private:
     mutable std::recursive_mutex m_mutex;
     int m_depth = 0;
     bool m_readOnly = false;
+    bool m_server = false;
+    std::int64_t m_marks = 0;   // change marks handed out on a server
     int m_synchronous = -1;   // as set on the connection: 2 FULL, 1 NORMAL, -1 not known
     std::vector<std::function<bool()>> m_durable;   // changes to repeat after a roll-back
     std::vector<std::size_t> m_durableMarks;        // m_durable's size when each nesting level began

@@ -70,4 +70,7 @@ public:
     virtual bool InTransaction() const = 0;
     // How long a statement waits for another connection's lock.
     virtual void SetBusyTimeout(int ms) = 0;
+    // The caller has given up a transaction that the engine lost (InTransaction turned false):
+    // what comes next no longer belongs to it.
+    virtual void EndLostTransaction() {}
 };

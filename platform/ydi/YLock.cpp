@@ -1,6 +1,5 @@
 #include "ydi/YLock.h"
 
-#include <sqlite3.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,6 +8,7 @@
 #include <sstream>
 
 #include "ydi/YDataBase.h"
+#include "ydi/YPgConnection.h"
 #include "yrl/YDate.h"
 #include "yrl/YUserContext.h"
 
@@ -49,12 +49,6 @@ const ProcessIdentity& Self()
         return p;
     }();
     return self;
-}
-
-bool IsMine(const std::string& host, long long pid, long long start)
-{
-    const ProcessIdentity& s = Self();
-    return host == s.host && pid == s.pid && start == s.start;
 }
 
 // A lock row of a process on this host that no longer runs (or whose pid now belongs to another
@@ -137,6 +131,35 @@ const char* KindText(const Y_Lock& l)
 
 }  // namespace
 
+// Who holds a lock row: on a file this process (host, pid and start), on a server the database
+// session (its process id and start on the server), which every workstation can see alive or gone.
+Y_DataBase::LockHolder Y_DataBase::OwnLockHolder() const
+{
+    const ProcessIdentity& self = Self();
+    if (const auto* pg = dynamic_cast<const Y_PgConnection*>(m_db.get())) return {self.host, pg->SessionPid(), pg->SessionStart()};
+    return {self.host, self.pid, self.start};
+}
+
+bool Y_DataBase::IsOwnLock(const std::string& host, long long pid, long long start) const
+{
+    const LockHolder self = OwnLockHolder();
+    return host == self.host && pid == self.pid && start == self.start;
+}
+
+bool Y_DataBase::IsLockHolderAlive(const std::string& host, long long pid, long long start)
+{
+    if (!m_server) return IsAlive(host, pid, start);
+    // The server's list of sessions; another role's session shows its start only to members of
+    // pg_read_all_stats: then its process id alone tells.
+    Y_DbStatement st = Prepare("SELECT (extract(epoch FROM backend_start) * 1000000)::bigint FROM pg_stat_activity WHERE pid = ?");
+    if (!st.IsValid()) return true;
+    st.BindInt64(0, pid);
+    const Y_DbStatement::StepResult r = st.Step();
+    if (r == Y_DbStatement::Error) return true;
+    if (r == Y_DbStatement::Done) return false;
+    return st.ColumnIsNull(0) || st.ColumnInt64(0) == start;
+}
+
 // Checks every lock of the list against the rows of others. A row of a process that is gone is
 // deleted when deleteStale is set, else only noted in foundStale.
 bool Y_DataBase::CheckLocks(const Y_LockList& list, Y_Error* refused, bool deleteStale, bool& foundStale)
@@ -151,8 +174,8 @@ bool Y_DataBase::CheckLocks(const Y_LockList& list, Y_Error* refused, bool delet
         while (st.Step() == Y_DbStatement::Row) {
             std::string owner = st.ColumnText(0), host = st.ColumnText(1);
             long long pid = st.ColumnInt64(2), start = st.ColumnInt64(3);
-            if (IsMine(host, pid, start)) continue;
-            if (!IsAlive(host, pid, start)) {
+            if (IsOwnLock(host, pid, start)) continue;
+            if (!IsLockHolderAlive(host, pid, start)) {
                 stale.emplace_back(host, pid, start);
                 continue;
             }
@@ -182,11 +205,11 @@ bool Y_DataBase::CheckLocks(const Y_LockList& list, Y_Error* refused, bool delet
 bool Y_DataBase::InsertLockRow(const std::string& resource, const std::string& object, const std::string& key,
                                const char* kind, int count)
 {
-    const ProcessIdentity& self = Self();
+    const LockHolder self = OwnLockHolder();
     Y_DbStatement ins = Prepare(
         "INSERT INTO YDI_LOCKS (RESOURCE, OBJECT, LOCKKEY, KIND, OWNER, HOST, PID, PSTART, HOLDCOUNT, LOCKTIME)"
         " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"
-        " ON CONFLICT (RESOURCE, OBJECT, LOCKKEY, HOST, PID, PSTART) DO UPDATE SET HOLDCOUNT = HOLDCOUNT + excluded.HOLDCOUNT");
+        " ON CONFLICT (RESOURCE, OBJECT, LOCKKEY, HOST, PID, PSTART) DO UPDATE SET HOLDCOUNT = YDI_LOCKS.HOLDCOUNT + excluded.HOLDCOUNT");
     if (!ins.IsValid()) return false;
     ins.BindText(0, resource);
     ins.BindText(1, object);
@@ -291,7 +314,7 @@ bool Y_DataBase::ReleaseLocks(const Y_LockList& list)
     }
     if (rows->IsEmpty()) return true;
     auto release = [this, rows] {
-        const ProcessIdentity& self = Self();
+        const LockHolder self = OwnLockHolder();
         for (int i = 0; i < rows->GetCount(); ++i) {
             const Y_Lock& l = *rows->GetAt(i);
             for (const char* sql : {"UPDATE YDI_LOCKS SET HOLDCOUNT = HOLDCOUNT - 1 WHERE RESOURCE = ? AND OBJECT = ? AND LOCKKEY = ?"
@@ -329,11 +352,11 @@ Y_LStringW Y_DataBase::GetLockOwner(const Y_Lock& lock)
     while (st.Step() == Y_DbStatement::Row) {
         std::string owner = st.ColumnText(0), host = st.ColumnText(1);
         long long pid = st.ColumnInt64(2), start = st.ColumnInt64(3);
-        if (IsMine(host, pid, start)) {
+        if (IsOwnLock(host, pid, start)) {
             mine = Y_LStringW(owner);
             continue;
         }
-        if (IsAlive(host, pid, start)) return Y_LStringW(owner);
+        if (IsLockHolderAlive(host, pid, start)) return Y_LStringW(owner);
     }
     if (mine.IsEmpty()) {
         const std::string resource = Norm(lock.GetResource()), object = ObjectOf(lock);

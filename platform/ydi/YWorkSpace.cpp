@@ -357,8 +357,10 @@ bool Y_WorkSpace::PrepareChangedUpdate(Y_DataBase& db, const Y_DataContainerDef&
         sql.bySet.clear();
         // Compared byte for byte (BINARY), with the column's affinity as storing would apply it.
         sql.compare = "SELECT ";
+        // (A collation only compares texts.)
         for (int i = 0; i < def.GetColumnCount(); ++i)
-            sql.compare += (i ? ", " : "") + def.GetColumn(i)->GetName().str() + " IS ?" + std::to_string(i + 1) + " COLLATE BINARY";
+            sql.compare += (i ? ", " : "") + def.GetColumn(i)->GetName().str() + " IS ?" + std::to_string(i + 1) +
+                           (def.GetColumn(i)->GetType() == Y_ColumnType::String ? " COLLATE BINARY" : "");
         sql.compare += " FROM " + def.GetTableName().str() + " WHERE " + def.GetColumn(pk)->GetName().str() + " = ?" +
                        std::to_string(pk + 1);
     }

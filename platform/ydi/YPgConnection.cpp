@@ -1,0 +1,598 @@
+#include "ydi/YPgConnection.h"
+
+#include <libpq-fe.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+
+#include "ydi/YIsoText.h"
+
+namespace {
+
+// Type oids of the server's built-in types (pg_type.h).
+constexpr Oid BoolOid = 16, ByteaOid = 17, Int8Oid = 20, Int2Oid = 21, Int4Oid = 23, OidOid = 26, Float4Oid = 700,
+              Float8Oid = 701, NumericOid = 1700;
+
+bool IsIntegerType(Oid t) { return t == Int8Oid || t == Int4Oid || t == Int2Oid || t == OidOid || t == BoolOid || t == NumericOid; }
+
+std::int64_t ToInt64(const char* p, int n, Oid type)
+{
+    if (type == BoolOid) return n > 0 && p[0] == 't' ? 1 : 0;
+    std::int64_t v = 0;
+    const auto r = std::from_chars(p, p + n, v);
+    if (r.ec != std::errc() && n > 0) v = static_cast<std::int64_t>(std::strtod(p, nullptr));
+    return v;
+}
+
+int HexValue(char c)
+{
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// A bytea in the server's text form ("\x" and two hex digits a byte).
+std::vector<std::uint8_t> Bytes(const char* p, int n)
+{
+    std::vector<std::uint8_t> out;
+    if (n >= 2 && p[0] == '\\' && p[1] == 'x') {
+        out.reserve(static_cast<std::size_t>(n - 2) / 2);
+        for (int i = 2; i + 1 < n; i += 2) {
+            const int hi = HexValue(p[i]), lo = HexValue(p[i + 1]);
+            if (hi < 0 || lo < 0) break;
+            out.push_back(static_cast<std::uint8_t>(hi * 16 + lo));
+        }
+        return out;
+    }
+    std::size_t len = 0;
+    unsigned char* raw = PQunescapeBytea(reinterpret_cast<const unsigned char*>(p), &len);
+    if (raw) {
+        out.assign(raw, raw + len);
+        PQfreemem(raw);
+    }
+    return out;
+}
+
+// Column names the server folded to lower case are given back as the library writes them.
+Y_LStringW FoldedName(const char* n)
+{
+    std::string s = n ? n : "";
+    for (char c : s)
+        if (!(std::islower(static_cast<unsigned char>(c)) || std::isdigit(static_cast<unsigned char>(c)) || c == '_')) return Y_LStringW(s);
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return Y_LStringW(s);
+}
+
+std::string FirstLine(const char* message)
+{
+    std::string m = message ? message : "";
+    while (!m.empty() && (m.back() == '\n' || m.back() == ' ')) m.pop_back();
+    return m;
+}
+
+}  // namespace
+
+// ---- Y_PgStatement
+
+Y_PgStatement::Y_PgStatement(Y_PgConnection* conn, ydi::PgText text, std::string name)
+    : m_conn(conn), m_text(std::move(text)), m_name(std::move(name))
+{
+    const auto n = static_cast<std::size_t>(m_text.params);
+    m_values.resize(n);
+    m_null.assign(n, 1);
+    m_binary.assign(n, 0);
+    m_lengths.assign(n, 0);
+}
+
+Y_PgStatement::~Y_PgStatement()
+{
+    Drop();
+    if (m_described) PQclear(m_described);
+    if (m_conn) m_conn->Release(this);
+}
+
+void Y_PgStatement::Drop()
+{
+    if (m_result) PQclear(m_result);
+    m_result = nullptr;
+    m_row = -1;
+}
+
+bool Y_PgStatement::Slot(int i)
+{
+    if (i < 0 || i >= m_text.params) return false;
+    Drop();
+    return true;
+}
+
+void Y_PgStatement::BindNull(int i)
+{
+    if (!Slot(i)) return;
+    m_null[static_cast<std::size_t>(i)] = 1;
+}
+
+void Y_PgStatement::BindInt64(int i, std::int64_t v)
+{
+    if (!Slot(i)) return;
+    char buf[24];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    m_values[static_cast<std::size_t>(i)].assign(buf, r.ptr);
+    m_null[static_cast<std::size_t>(i)] = 0;
+    m_binary[static_cast<std::size_t>(i)] = 0;
+}
+
+void Y_PgStatement::BindText(int i, const std::string& s)
+{
+    if (!Slot(i)) return;
+    // The server's texts end at a NUL, as SQLite's functions see them.
+    m_values[static_cast<std::size_t>(i)].assign(s.data(), std::min(s.size(), std::strlen(s.c_str())));
+    m_null[static_cast<std::size_t>(i)] = 0;
+    m_binary[static_cast<std::size_t>(i)] = 0;
+}
+
+void Y_PgStatement::BindBlob(int i, const std::vector<std::uint8_t>& bytes)
+{
+    if (!Slot(i)) return;
+    m_values[static_cast<std::size_t>(i)].assign(bytes.begin(), bytes.end());
+    m_null[static_cast<std::size_t>(i)] = 0;
+    m_binary[static_cast<std::size_t>(i)] = 1;
+    m_lengths[static_cast<std::size_t>(i)] = static_cast<int>(bytes.size());
+}
+
+void Y_PgStatement::BindValue(int i, const X_DataType& v, Y_ColumnType type)
+{
+    if (v.IsNull()) {
+        BindNull(i);
+        return;
+    }
+    switch (v.GetKind()) {
+    case X_TypeKind::Int32: BindInt64(i, static_cast<const X_Int32&>(v).Get()); return;
+    case X_TypeKind::Int64: BindInt64(i, static_cast<const X_Int64&>(v).Get()); return;
+    case X_TypeKind::Id: BindInt64(i, static_cast<const X_Id&>(v).Get().GetValue()); return;
+    case X_TypeKind::Bool: BindInt64(i, static_cast<const X_Bool&>(v).Get() ? 1 : 0); return;
+    case X_TypeKind::Double: {
+        if (!Slot(i)) return;
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.17g", static_cast<const X_Double&>(v).Get());
+        m_values[static_cast<std::size_t>(i)] = buf;
+        m_null[static_cast<std::size_t>(i)] = 0;
+        m_binary[static_cast<std::size_t>(i)] = 0;
+        return;
+    }
+    case X_TypeKind::String: BindText(i, static_cast<const X_String&>(v).Get().str()); return;
+    case X_TypeKind::Blob: BindBlob(i, static_cast<const X_Blob&>(v).GetBytes()); return;
+    case X_TypeKind::Date:
+    case X_TypeKind::DateTime: {
+        if (!Slot(i)) return;
+        const bool isDate = v.GetKind() == X_TypeKind::Date;
+        const Y_DateTime t = isDate ? Y_DateTime(static_cast<const X_Date&>(v).Get()) : static_cast<const X_DateTime&>(v).Get();
+        const bool withTime = isDate ? type == Y_ColumnType::Timestamp : type != Y_ColumnType::Date;
+        ydi::IsoInto(t.GetDate(), withTime ? &t : nullptr, m_values[static_cast<std::size_t>(i)]);
+        m_null[static_cast<std::size_t>(i)] = 0;
+        m_binary[static_cast<std::size_t>(i)] = 0;
+        return;
+    }
+    }
+}
+
+bool Y_PgStatement::Run()
+{
+    Drop();
+    if (!m_conn || !m_conn->Usable()) return false;
+    if (m_text.kind != ydi::PgText::Query) {
+        std::string sql = m_text.sql;
+        if (m_text.kind == ydi::PgText::BeginWrite)
+            sql += "; SELECT pg_advisory_xact_lock(" + std::to_string(ydi::PgWriteLockKey) + ")";
+        // The server answers COMMIT of a transaction that a failed statement aborted by rolling it
+        // back, without an error: that is a failed commit.
+        const bool aborted = PQtransactionStatus(m_conn->m_conn) == PQTRANS_INERROR;
+        if (!m_conn->Simple(sql)) return false;
+        if (aborted && (sql.rfind("COMMIT", 0) == 0 || sql.rfind("END", 0) == 0)) {
+            m_conn->m_message = "the transaction was rolled back: a statement in it failed";
+            return false;
+        }
+        m_row = 0;
+        return true;
+    }
+    if (m_generation != m_conn->Generation()) {
+        // Prepared on the server at the first run (and again after the connection was opened anew).
+        if (!m_conn->PrepareOnServer(*this)) return false;
+    }
+    std::vector<const char*> values(m_values.size());
+    for (std::size_t k = 0; k < m_values.size(); ++k) values[k] = m_null[k] ? nullptr : m_values[k].c_str();
+    for (std::size_t k = 0; k < m_values.size(); ++k)
+        if (m_binary[k]) m_lengths[k] = static_cast<int>(m_values[k].size());
+    pg_result* r = PQexecPrepared(m_conn->m_conn, m_name.c_str(), m_text.params, values.data(), m_lengths.data(),
+                                  m_binary.data(), 0);
+    if (!m_conn->Outcome(r)) return false;
+    m_result = r;
+    m_row = 0;
+    return true;
+}
+
+int Y_PgStatement::Step()
+{
+    if (m_row < 0) {
+        if (!Run()) {
+            m_row = -1;
+            return -1;
+        }
+        return m_result && PQntuples(m_result) > 0 ? 1 : 0;
+    }
+    if (!m_result) return 0;
+    if (m_row < PQntuples(m_result)) ++m_row;
+    return m_row < PQntuples(m_result) ? 1 : 0;
+}
+
+void Y_PgStatement::Reset() { Drop(); }
+
+void Y_PgStatement::Clear()
+{
+    Drop();
+    std::fill(m_null.begin(), m_null.end(), 1);
+    for (auto& v : m_values) v.clear();
+}
+
+// Column names and types before the first run: asked of the server once.
+const pg_result* Y_PgStatement::Described() const
+{
+    if (m_result) return m_result;
+    if (m_text.kind != ydi::PgText::Query || !m_conn || !m_conn->m_conn) return nullptr;
+    if (!m_described) {
+        auto* self = const_cast<Y_PgStatement*>(this);
+        if (m_generation != m_conn->Generation()) {
+            if (!m_conn->Usable() || !m_conn->PrepareOnServer(*self)) return nullptr;
+        }
+        pg_result* d = PQdescribePrepared(m_conn->m_conn, m_name.c_str());
+        if (!d || PQresultStatus(d) != PGRES_COMMAND_OK) {
+            if (d) PQclear(d);
+            return nullptr;
+        }
+        m_described = d;
+    }
+    return m_described;
+}
+
+int Y_PgStatement::ColumnCount() const
+{
+    const pg_result* r = Described();
+    return r ? PQnfields(r) : 0;
+}
+
+Y_LStringW Y_PgStatement::ColumnName(int i) const
+{
+    const pg_result* r = Described();
+    return r && i >= 0 && i < PQnfields(r) ? FoldedName(PQfname(r, i)) : Y_LStringW();
+}
+
+const char* Y_PgStatement::Value(int i) const
+{
+    if (!m_result || m_row < 0 || m_row >= PQntuples(m_result) || i < 0 || i >= PQnfields(m_result)) return nullptr;
+    if (PQgetisnull(m_result, m_row, i)) return nullptr;
+    return PQgetvalue(m_result, m_row, i);
+}
+
+bool Y_PgStatement::ColumnIsNull(int i) const { return Value(i) == nullptr; }
+
+std::int64_t Y_PgStatement::ColumnInt64(int i) const
+{
+    const char* p = Value(i);
+    return p ? ToInt64(p, PQgetlength(m_result, m_row, i), PQftype(m_result, i)) : 0;
+}
+
+std::string Y_PgStatement::ColumnText(int i) const
+{
+    const char* p = Value(i);
+    if (!p) return {};
+    const int n = PQgetlength(m_result, m_row, i);
+    if (PQftype(m_result, i) == ByteaOid) {
+        const auto b = Bytes(p, n);
+        return std::string(b.begin(), b.end());
+    }
+    if (PQftype(m_result, i) == BoolOid) return n > 0 && p[0] == 't' ? "1" : "0";
+    return std::string(p, static_cast<std::size_t>(n));
+}
+
+void Y_PgStatement::ReadValue(int i, Y_ColumnType type, X_DataType& target) const
+{
+    (void)type;
+    const char* p = Value(i);
+    if (!p) {
+        target.SetNull();
+        return;
+    }
+    const int n = PQgetlength(m_result, m_row, i);
+    const Oid t = PQftype(m_result, i);
+    switch (target.GetKind()) {
+    case X_TypeKind::String: static_cast<X_String&>(target).Assign(p, static_cast<std::size_t>(n)); return;
+    case X_TypeKind::Date: {
+        Y_Date d;
+        if (ydi::ParseIsoDate(p, n, d)) static_cast<X_Date&>(target).Set(d);
+        else target.SetNull();
+        return;
+    }
+    case X_TypeKind::DateTime: {
+        Y_DateTime d;
+        if (ydi::ParseIsoDateTime(p, n, d)) static_cast<X_DateTime&>(target).Set(d);
+        else target.SetNull();
+        return;
+    }
+    case X_TypeKind::Id:
+    case X_TypeKind::Int32:
+    case X_TypeKind::Int64:
+    case X_TypeKind::Bool:
+        if (!IsIntegerType(t)) {
+            // A whole number read from a column of another type (a query past the definitions).
+            YdiReport("YDI_ERR_STORAGE_CLASS", {Y_LStringW(), ColumnName(i), Y_LStringW(t == ByteaOid ? "blob" : "text")}, {});
+            target.SetNull();
+            return;
+        }
+        break;
+    default: break;
+    }
+    const std::int64_t v = target.GetKind() == X_TypeKind::Double || target.GetKind() == X_TypeKind::Blob ? 0 : ToInt64(p, n, t);
+    switch (target.GetKind()) {
+    case X_TypeKind::Id: static_cast<X_Id&>(target).Set(Y_ID(v)); return;
+    case X_TypeKind::Int32: static_cast<X_Int32&>(target).Set(static_cast<std::int32_t>(v)); return;
+    case X_TypeKind::Int64: static_cast<X_Int64&>(target).Set(v); return;
+    case X_TypeKind::Bool: static_cast<X_Bool&>(target).Set(v != 0); return;
+    case X_TypeKind::Double: static_cast<X_Double&>(target).Set(std::strtod(p, nullptr)); return;
+    case X_TypeKind::Blob:
+        static_cast<X_Blob&>(target).SetArchive(std::make_shared<Y_Archive>(t == ByteaOid ? Bytes(p, n)
+                                                                                        : std::vector<std::uint8_t>(p, p + n)));
+        return;
+    default: return;
+    }
+}
+
+std::unique_ptr<X_DataType> Y_PgStatement::ReadDynamic(int i) const
+{
+    const pg_result* r = Described();
+    const Oid t = r && i >= 0 && i < PQnfields(r) ? PQftype(r, i) : 0;
+    const char* p = Value(i);
+    const int n = p ? PQgetlength(m_result, m_row, i) : 0;
+    if (t == Int8Oid || t == Int4Oid || t == Int2Oid || t == OidOid || t == BoolOid)
+        return p ? std::make_unique<X_Int64>(ToInt64(p, n, t)) : std::make_unique<X_Int64>();
+    if (t == NumericOid) {
+        // Sums of whole numbers come as numeric: whole they stay.
+        if (!p) return std::make_unique<X_Int64>();
+        if (!std::strpbrk(p, ".eE")) return std::make_unique<X_Int64>(ToInt64(p, n, t));
+        return std::make_unique<X_Double>(std::strtod(p, nullptr));
+    }
+    if (t == Float4Oid || t == Float8Oid) return p ? std::make_unique<X_Double>(std::strtod(p, nullptr)) : std::make_unique<X_Double>();
+    if (t == ByteaOid) {
+        auto v = std::make_unique<X_Blob>();
+        ReadValue(i, Y_ColumnType::Blob, *v);
+        return v;
+    }
+    return p ? std::make_unique<X_String>(Y_LStringW(std::string(p, static_cast<std::size_t>(n)))) : std::make_unique<X_String>();
+}
+
+// ---- Y_PgConnection
+
+bool Y_PgConnection::Open(const std::string& name, bool readOnly, int busyTimeoutMs, Y_LStringW& message)
+{
+    Close();
+    m_conninfo = name;
+    m_readOnly = readOnly;
+    m_busyTimeoutMs = busyTimeoutMs;
+    if (!Connect(message)) {
+        Close();
+        return false;
+    }
+    return true;
+}
+
+bool Y_PgConnection::Connect(Y_LStringW& message)
+{
+    if (m_conn) PQfinish(m_conn);
+    m_conn = PQconnectdb(m_conninfo.c_str());
+    if (!m_conn || PQstatus(m_conn) != CONNECTION_OK) {
+        // libpq's message names the server and the reason, never the password.
+        message = Y_LStringW(FirstLine(m_conn ? PQerrorMessage(m_conn) : "out of memory"));
+        if (m_conn) PQfinish(m_conn);
+        m_conn = nullptr;
+        return false;
+    }
+    ++m_generation;
+    m_inTransaction = false;
+    m_lostInTransaction = false;
+    m_unused.clear();
+    for (Y_PgStatement* s : m_live) s->Forget();
+    return Setup(message);
+}
+
+bool Y_PgConnection::Setup(Y_LStringW& message)
+{
+    // A backslash in a literal is a character (the quoting of the SQL builder relies on it); notices
+    // ("relation already exists, skipping") are not shown.
+    std::string sql = "SET standard_conforming_strings = on; SET client_encoding = 'UTF8'; SET client_min_messages = warning; "
+                      "SET lock_timeout = " + std::to_string(std::max(0, m_busyTimeoutMs)) + "; SET idle_in_transaction_session_timeout = 0";
+    if (m_readOnly) sql += "; SET default_transaction_read_only = on";
+    if (!Simple(sql)) {
+        message = Y_LStringW(m_message);
+        return false;
+    }
+    pg_result* r = PQexec(m_conn,
+                          "SELECT pg_backend_pid(), (extract(epoch FROM backend_start) * 1000000)::bigint,"
+                          " EXISTS (SELECT 1 FROM pg_collation WHERE collname = 'ynocase' AND collnamespace = "
+                          "(SELECT oid FROM pg_namespace WHERE nspname = current_schema())),"
+                          " pg_is_in_recovery() OR current_setting('transaction_read_only') = 'on', current_schema() IS NULL"
+                          " FROM pg_stat_activity WHERE pid = pg_backend_pid()");
+    if (!Outcome(r)) {
+        message = Y_LStringW(m_message);
+        return false;
+    }
+    const bool known = PQntuples(r) == 1;
+    m_sessionPid = known ? std::atoll(PQgetvalue(r, 0, 0)) : 0;
+    m_sessionStart = known ? std::atoll(PQgetvalue(r, 0, 1)) : 0;
+    const bool haveCollation = known && PQgetvalue(r, 0, 2)[0] == 't';
+    if (known && PQgetvalue(r, 0, 3)[0] == 't') m_readOnly = true;
+    const bool noSchema = known && PQgetvalue(r, 0, 4)[0] == 't';
+    PQclear(r);
+    if (noSchema) {
+        message = Y_LStringW("no schema to create tables in (search_path)");
+        return false;
+    }
+    if (!haveCollation && !m_readOnly) {
+        // Texts compared without letter case: ICU's comparison at the second level (accents count,
+        // case does not). Two workstations creating it at once: the second finds it made.
+        if (!Simple("CREATE COLLATION IF NOT EXISTS ynocase (provider = icu, locale = 'und-u-ks-level2', deterministic = false)") &&
+            m_message.find("already exists") == std::string::npos) {
+            message = Y_LStringW(m_message);
+            return false;
+        }
+    }
+    return true;
+}
+
+void Y_PgConnection::Close()
+{
+    for (Y_PgStatement* s : m_live) s->m_conn = nullptr;
+    m_live.clear();
+    m_unused.clear();
+    if (m_conn) PQfinish(m_conn);
+    m_conn = nullptr;
+    m_inTransaction = false;
+    m_lostInTransaction = false;
+}
+
+void Y_PgConnection::Release(Y_PgStatement* stmt)
+{
+    m_live.erase(std::remove(m_live.begin(), m_live.end(), stmt), m_live.end());
+    // Deallocated along with the next command (one round trip fewer for every statement used once).
+    if (stmt->m_generation == m_generation && m_conn) m_unused.push_back(stmt->m_name);
+}
+
+void Y_PgConnection::Lost()
+{
+    if (m_inTransaction) m_lostInTransaction = true;
+    m_inTransaction = false;
+}
+
+// The connection can take a command: a lost one is opened again, except while the transaction that
+// was lost with it has not been given up (what follows belongs to it and must fail as well).
+bool Y_PgConnection::Usable()
+{
+    if (m_conn && PQstatus(m_conn) == CONNECTION_OK && !m_lostInTransaction) {
+        if (!m_unused.empty() && PQtransactionStatus(m_conn) == PQTRANS_IDLE) {
+            std::string sql;
+            for (const std::string& n : m_unused) sql += "DEALLOCATE " + n + ";";
+            m_unused.clear();
+            pg_result* r = PQexec(m_conn, sql.c_str());
+            if (r) PQclear(r);
+        }
+        return true;
+    }
+    if (m_conn && PQstatus(m_conn) != CONNECTION_OK) Lost();
+    if (m_lostInTransaction) {
+        m_message = "the connection to the database server was lost in the transaction";
+        return false;
+    }
+    Y_LStringW message;
+    if (!Connect(message)) {
+        m_message = "the connection to the database server was lost: " + message.str();
+        return false;
+    }
+    return true;
+}
+
+bool Y_PgConnection::Outcome(pg_result* r)
+{
+    const ExecStatusType status = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
+    if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) {
+        const char* n = PQcmdTuples(r);
+        m_changes = n && *n ? std::atoi(n) : 0;
+        return true;
+    }
+    // The server's own words (without "ERROR:" and the lines that point into the text).
+    const char* primary = r ? PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+    m_message = FirstLine(primary ? primary : r ? PQresultErrorMessage(r) : PQerrorMessage(m_conn));
+    if (m_message.empty()) m_message = FirstLine(PQerrorMessage(m_conn));
+    if (r) PQclear(r);
+    if (!m_conn || PQstatus(m_conn) != CONNECTION_OK) {
+        Lost();
+        m_message = "the connection to the database server was lost: " + m_message;
+    }
+    return false;
+}
+
+// Statements without parameters, through the simple protocol (transaction control cannot be prepared).
+bool Y_PgConnection::Simple(const std::string& sql)
+{
+    pg_result* r = PQexec(m_conn, sql.c_str());
+    // A multi-statement text answers with its last result; an earlier failure is that result.
+    const bool ok = Outcome(r);
+    if (ok) PQclear(r);
+    const PGTransactionStatusType ts = m_conn ? PQtransactionStatus(m_conn) : PQTRANS_UNKNOWN;
+    if (ts == PQTRANS_INTRANS || ts == PQTRANS_INERROR) m_inTransaction = true;
+    else if (ts == PQTRANS_IDLE) m_inTransaction = false;
+    return ok;
+}
+
+// A parameter number the text skips (an update of some columns keeps the numbers of all) has no type
+// the server could infer: it is declared a text, and what is bound to it is never read.
+bool Y_PgConnection::PrepareOnServer(Y_PgStatement& stmt)
+{
+    std::vector<Oid> types(stmt.m_text.unused.size(), 0);
+    for (std::size_t i = 0; i < types.size(); ++i)
+        if (stmt.m_text.unused[i] == 'x') types[i] = 25;   // text
+    if (!Outcome(PQprepare(m_conn, stmt.m_name.c_str(), stmt.m_text.sql.c_str(), static_cast<int>(types.size()),
+                           types.empty() ? nullptr : types.data())))
+        return false;
+    stmt.m_generation = m_generation;
+    return true;
+}
+
+std::unique_ptr<IDbStatement> Y_PgConnection::Prepare(const std::string& sql, bool keep, bool& failed, bool* single)
+{
+    (void)keep;
+    failed = false;
+    ydi::PgText text = ydi::PgTranslate(sql);
+    if (single) *single = text.single;
+    if (text.empty) return nullptr;
+    if (!m_conn && !Usable()) {
+        failed = true;
+        return nullptr;
+    }
+    auto stmt = std::make_unique<Y_PgStatement>(this, std::move(text), "ydi_" + std::to_string(++m_statements));
+    if (stmt->m_text.kind == ydi::PgText::Query) {
+        // Prepared now, so that a fault of the text shows where it is prepared.
+        if (!Usable() || !PrepareOnServer(*stmt)) {
+            stmt->m_conn = nullptr;
+            failed = true;
+            return nullptr;
+        }
+    }
+    m_live.push_back(stmt.get());
+    return stmt;
+}
+
+bool Y_PgConnection::Execute(const std::string& sql, Y_LStringW& message)
+{
+    if (!Usable()) {
+        message = Y_LStringW(m_message);
+        return false;
+    }
+    if (!Simple(ydi::PgTranslateAll(sql))) {
+        message = Y_LStringW(m_message);
+        return false;
+    }
+    return true;
+}
+
+bool Y_PgConnection::InTransaction() const
+{
+    if (!m_conn || PQstatus(m_conn) != CONNECTION_OK) return false;
+    const PGTransactionStatusType ts = PQtransactionStatus(m_conn);
+    return ts == PQTRANS_INTRANS || ts == PQTRANS_INERROR;
+}
+
+void Y_PgConnection::SetBusyTimeout(int ms)
+{
+    m_busyTimeoutMs = ms;
+    if (m_conn && PQstatus(m_conn) == CONNECTION_OK) Simple("SET lock_timeout = " + std::to_string(std::max(0, ms)));
+}
