@@ -31,8 +31,11 @@ long long ProcessStart(long long pid)
     if (close == std::string::npos) return -1;
     std::istringstream rest(line.substr(close + 1));
     std::string field;
-    for (int i = 3; i <= 22; ++i)
+    for (int i = 3; i <= 22; ++i) {
         if (!(rest >> field)) return -1;
+        // A process killed and not yet reaped by its parent (a zombie) holds nothing any more.
+        if (i == 3 && (field == "Z" || field == "X")) return -1;
+    }
     return std::atoll(field.c_str());
 }
 

@@ -189,7 +189,16 @@ bool Y_PgStatement::Run()
         // The server answers COMMIT of a transaction that a failed statement aborted by rolling it
         // back, without an error: that is a failed commit.
         const bool aborted = PQtransactionStatus(m_conn->m_conn) == PQTRANS_INERROR;
-        if (!m_conn->Simple(sql)) return false;
+        if (!m_conn->Simple(sql)) {
+            // A begin whose wait for the write lock ran out has opened a transaction all the same:
+            // it is undone, as SQLite leaves none after a refused BEGIN IMMEDIATE.
+            if (m_text.kind == ydi::PgText::BeginWrite && m_conn->m_conn && PQtransactionStatus(m_conn->m_conn) != PQTRANS_IDLE) {
+                const std::string message = m_conn->m_message;
+                m_conn->Simple("ROLLBACK");
+                m_conn->m_message = message;
+            }
+            return false;
+        }
         if (aborted && (sql.rfind("COMMIT", 0) == 0 || sql.rfind("END", 0) == 0)) {
             m_conn->m_message = "the transaction was rolled back: a statement in it failed";
             return false;
@@ -216,7 +225,10 @@ bool Y_PgStatement::Run()
 int Y_PgStatement::Step()
 {
     if (m_row < 0) {
-        if (!Run()) {
+        // Outside a transaction a statement that only reads, or begins one, is run once more when the
+        // connection turned out lost: on a connection opened anew (nothing of it was done before).
+        const bool repeatable = m_text.readOnly || m_text.kind == ydi::PgText::BeginWrite || m_text.sql == "BEGIN";
+        if (!Run() && !(repeatable && m_conn && m_conn->LostOutsideTransaction() && Run())) {
             m_row = -1;
             return -1;
         }
@@ -502,6 +514,7 @@ bool Y_PgConnection::Usable()
 
 bool Y_PgConnection::Outcome(pg_result* r)
 {
+    m_lostNow = false;
     const ExecStatusType status = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
     if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) {
         const char* n = PQcmdTuples(r);
@@ -515,6 +528,7 @@ bool Y_PgConnection::Outcome(pg_result* r)
     if (r) PQclear(r);
     if (!m_conn || PQstatus(m_conn) != CONNECTION_OK) {
         Lost();
+        m_lostNow = true;
         m_message = "the connection to the database server was lost: " + m_message;
     }
     return false;
@@ -561,7 +575,9 @@ std::unique_ptr<IDbStatement> Y_PgConnection::Prepare(const std::string& sql, bo
     auto stmt = std::make_unique<Y_PgStatement>(this, std::move(text), "ydi_" + std::to_string(++m_statements));
     if (stmt->m_text.kind == ydi::PgText::Query) {
         // Prepared now, so that a fault of the text shows where it is prepared.
-        if (!Usable() || !PrepareOnServer(*stmt)) {
+        // Preparing changes nothing: on a connection found lost it is tried once more on a new one.
+        const auto prepared = [&] { return Usable() && PrepareOnServer(*stmt); };
+        if (!prepared() && !(LostOutsideTransaction() && prepared())) {
             stmt->m_conn = nullptr;
             failed = true;
             return nullptr;

@@ -80,10 +80,13 @@ public:
     Y_LStringW LastMessage() const override { return Y_LStringW(m_message); }
     bool InTransaction() const override;
     void SetBusyTimeout(int ms) override;
+    void EndLostTransaction() override { m_lostInTransaction = false; }
 
     // The server session: its process id and its start (microseconds since 1970).
     long long SessionPid() const { return m_sessionPid; }
     long long SessionStart() const { return m_sessionStart; }
+    // The last command found the connection lost, and no transaction was lost with it.
+    bool LostOutsideTransaction() const { return m_lostNow && !m_lostInTransaction; }
     // Opened anew after a loss (each opening counts).
     long Generation() const { return m_generation; }
 
@@ -109,6 +112,7 @@ private:
     long m_statements = 0;   // names prepared statements
     bool m_inTransaction = false;
     bool m_lostInTransaction = false;   // fails everything until the transaction is given up
+    bool m_lostNow = false;             // the last command found the connection lost
     long long m_sessionPid = 0, m_sessionStart = 0;
     std::vector<Y_PgStatement*> m_live;
     std::vector<std::string> m_unused;   // prepared statements to deallocate with the next command

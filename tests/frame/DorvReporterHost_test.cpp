@@ -64,8 +64,8 @@ void FillDataBase(const std::string& path)
 TEST(DorvReporterHost, WritesTheReportsOfAnOrderAndADocument)
 {
     TempDir dir;
-    FillDataBase(dir.File("dorv.db"));
-    const std::string db = "--db '" + dir.File("dorv.db") + "' ";
+    FillDataBase(dir.Database("dorv.db"));
+    const std::string db = "--db '" + dir.Database("dorv.db") + "' ";
     int rc = 0;
 
     // The order report into the default folder beside the database.

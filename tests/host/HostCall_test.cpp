@@ -12,7 +12,7 @@ namespace {
 TEST(HostCall, DeliversUnderTheCallersKeyAndRefusesOtherSendersAndHostileFiles)
 {
     TempDir dir;
-    const std::string db = dir.File("demo.db");
+    const std::string db = dir.Database("demo.db");
     ASSERT_EQ(RunProgram({BuiltProgram("dorv"), "--db", db, "demo"}).exitCode, 0);
     auto write = [&dir](const char* name, const std::string& text) {
         std::ofstream(dir.File(name)) << text;
@@ -54,7 +54,7 @@ TEST(HostCall, DeliversUnderTheCallersKeyAndRefusesOtherSendersAndHostileFiles)
 TEST(HostSales, TheModuleKeepsAChangeOnlyWhenTheComponentAgrees)
 {
     TempDir dir;
-    const std::string db = dir.File("demo.db");
+    const std::string db = dir.Database("demo.db");
     ASSERT_EQ(RunProgram({BuiltProgram("dorv"), "--db", db, "demo"}).exitCode, 0);
     auto dorv = [&db](const std::string& args) {
         return RunProgram({"/bin/sh", "-c", "'" + BuiltProgram("dorv") + "' --db '" + db + "' " + args + " 2>/dev/null"});

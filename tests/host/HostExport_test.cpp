@@ -65,7 +65,7 @@ class HostExport : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_db = m_dir.File("demo.db");
+        m_db = m_dir.Database("demo.db");
         ASSERT_EQ(Run({"demo"}).exitCode, 0);
     }
 

@@ -45,7 +45,7 @@ protected:
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadText(out), {}};
     }
 
-    std::string Db() const { return m_dir.File("demo.db"); }
+    std::string Db() const { return m_dir.Database("demo.db"); }
 
     // The stored records, read by a workspace of the test's own.
     template <class T>

@@ -13,7 +13,7 @@ namespace {
 
 class HostWorkflow : public ::testing::Test {
 protected:
-    DorvRun Dorv(const std::string& args) const { return RunDorv(m_dir, m_dir.File("demo.db"), args); }
+    DorvRun Dorv(const std::string& args) const { return RunDorv(m_dir, m_dir.Database("demo.db"), args); }
     static bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
     TempDir m_dir;

@@ -78,7 +78,7 @@ protected:
     // connection would.
     void RefuseDocumentWrites()
     {
-        ASSERT_TRUE(m_db.Execute("CREATE TRIGGER refuse_fbeleg BEFORE UPDATE ON FERTIGUNGSBELEG"
+        ASSERT_TRUE(ExecuteTestSql(m_db, "CREATE TRIGGER refuse_fbeleg BEFORE UPDATE ON FERTIGUNGSBELEG"
                                  " BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     }
 

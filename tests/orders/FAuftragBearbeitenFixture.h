@@ -67,7 +67,7 @@ protected:
     }
     void ClearInjections()
     {
-        m_db.Execute("DROP TRIGGER IF EXISTS inject; DROP TABLE IF EXISTS inject_child; "
+        ExecuteTestSql(m_db, "DROP TRIGGER IF EXISTS inject; DROP TABLE IF EXISTS inject_child; "
                      "DROP TABLE IF EXISTS inject_parent; PRAGMA foreign_keys = OFF");
         m_db.Execute("DELETE FROM YDI_LOCKS WHERE HOST = 'ws2'");
     }

@@ -156,7 +156,7 @@ TEST_F(FAuftragNeuAnlegenFailures, AFailureAtAnyStepOfTheInsertLeavesNothingHalf
         m_uc->SetFAuftragNr(s.nummer);
         const std::string sql = c.inject(s);
         if (!sql.empty()) {
-            ASSERT_TRUE(m_db.Execute(sql)) << sql;
+            ASSERT_TRUE(ExecuteTestSql(m_db, sql)) << sql;
         }
         {
             Y_ScriptedResponder responder;   // a lock question is answered with cancel
@@ -164,7 +164,7 @@ TEST_F(FAuftragNeuAnlegenFailures, AFailureAtAnyStepOfTheInsertLeavesNothingHalf
             EXPECT_FALSE(m_uc->ErzeugeFertigungsAuftrag(Y_ID(0)));
             EXPECT_EQ(responder.Questions().size(), c.asksRetry ? 1u : 0u);
         }
-        m_db.Execute("DROP TRIGGER IF EXISTS inject; DROP TABLE IF EXISTS inject_child; "
+        ExecuteTestSql(m_db, "DROP TRIGGER IF EXISTS inject; DROP TABLE IF EXISTS inject_child; "
                      "DROP TABLE IF EXISTS inject_parent; PRAGMA foreign_keys = OFF");
         m_db.Execute("DELETE FROM YDI_LOCKS WHERE HOST = 'ws2' OR OWNER = 'gone'");
         m_sales->ClearScripts();
@@ -281,7 +281,7 @@ TEST_F(FAuftragNeuAnlegenFailures, ARangeProposalTakenMeanwhileIsReplacedByTheNe
     const long long counter = Counter();
     // The other workstation stores the proposal after the planner's number check: when the store
     // takes a gone process's lock of a position over.
-    ASSERT_TRUE(m_db.Execute(StaleLockRow(Y_Uc_DorvFPositionBearbeiten::LockKey, positionen[0]) +
+    ASSERT_TRUE(ExecuteTestSql(m_db, StaleLockRow(Y_Uc_DorvFPositionBearbeiten::LockKey, positionen[0]) +
                              "; CREATE TRIGGER inject AFTER DELETE ON YDI_LOCKS WHEN OLD.RESOURCE = 'FERTIGUNGSPOSITION' "
                              "BEGIN UPDATE FERTIGUNGSAUFTRAG SET FAX_AUFTRAGNR = '" + proposal.str() +
                              "' WHERE FAX_ID = " + other.ToString().str() + "; END"));
@@ -289,7 +289,7 @@ TEST_F(FAuftragNeuAnlegenFailures, ARangeProposalTakenMeanwhileIsReplacedByTheNe
     ASSERT_TRUE(m_uc->AddSelectedPositionen({positionen[0], positionen[1]}));
     m_uc->SetFAuftragNr(proposal);
     ASSERT_TRUE(m_uc->ErzeugeFertigungsAuftrag(Y_ID(0)));
-    m_db.Execute("DROP TRIGGER inject");
+    ExecuteTestSql(m_db, "DROP TRIGGER inject");
 
     const Y_LStringW got = m_uc->GetFAuftragNr();
     EXPECT_NE(got, proposal);

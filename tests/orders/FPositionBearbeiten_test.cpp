@@ -198,13 +198,13 @@ TEST_F(FPositionBearbeiten, APositionThatLeftTheOrderBeforeTheLockKeepsItsStatus
     const Y_ID stays = AddPos("B-4", "1", Y_AtDorvPositionStatus::KeyVerfuegbar, "", order.get());
     const Y_ID leaves = AddPos("B-4", "2", Y_AtDorvPositionStatus::KeyVerfuegbar, "", order.get());
     // Another workstation takes the position out of the order between the search and the lock.
-    ASSERT_TRUE(m_db.Execute("CREATE TRIGGER away AFTER INSERT ON YDI_LOCKS BEGIN UPDATE FERTIGUNGSPOSITION SET "
+    ASSERT_TRUE(ExecuteTestSql(m_db, "CREATE TRIGGER away AFTER INSERT ON YDI_LOCKS BEGIN UPDATE FERTIGUNGSPOSITION SET "
                              "FAP_FAUFTRAG_ID = NULL, FAP_FAUFTRAGNR = NULL WHERE FAP_ID = " +
                              leaves.ToString().str() + "; END"));
     Y_Yid_Set belege;
     Y_ErrorLog log;
     ASSERT_TRUE(m_uc->UpdateFStatusListForFAuftrag(order.get(), Y_AtDorvPositionStatus::Fertig(), belege, log));
-    m_db.Execute("DROP TRIGGER away");
+    ExecuteTestSql(m_db, "DROP TRIGGER away");
     EXPECT_TRUE(Stored(stays)->GetFPosStatus().IstFertig());
     EXPECT_TRUE(Stored(leaves)->GetFPosStatus().IstVerfuegbar());
     Y_Yid_Array told;
@@ -217,7 +217,7 @@ TEST_F(FPositionBearbeiten, ARefusedStatusSaveLeavesNothingChangedInMemory)
 {
     auto order = Order(Y_AtFAuftragArt::AVFertigung(), "FA-5", {});
     const Y_ID a = AddPos("B-5", "1", Y_AtDorvPositionStatus::KeyVerfuegbar, "", order.get());
-    ASSERT_TRUE(m_db.Execute("CREATE TRIGGER refuse BEFORE UPDATE ON FERTIGUNGSPOSITION BEGIN "
+    ASSERT_TRUE(ExecuteTestSql(m_db, "CREATE TRIGGER refuse BEFORE UPDATE ON FERTIGUNGSPOSITION BEGIN "
                              "SELECT RAISE(ABORT, 'refused'); END"));
     Y_Yid_Set belege;
     Y_ErrorLog log;
@@ -225,7 +225,7 @@ TEST_F(FPositionBearbeiten, ARefusedStatusSaveLeavesNothingChangedInMemory)
         ErrorSinkScope sink;
         EXPECT_FALSE(m_uc->UpdateFStatusListForFAuftrag(order.get(), Y_AtDorvPositionStatus::Fertig(), belege, log));
     }
-    m_db.Execute("DROP TRIGGER refuse");
+    ExecuteTestSql(m_db, "DROP TRIGGER refuse");
     // What the workspace holds is what is stored.
     const Pos prototype(a);
     const auto* loaded = dynamic_cast<const Pos*>(m_ws.Find(&prototype));

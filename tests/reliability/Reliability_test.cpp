@@ -71,7 +71,7 @@ private:
 
 class Reliability : public ::testing::Test {
 protected:
-    std::string Db() const { return m_dir.File("dorv.db"); }
+    std::string Db() const { return m_dir.Database("dorv.db"); }
     std::string Out(int n = 0) const { return m_dir.File("out" + std::to_string(n) + ".txt"); }
     static std::string Document(int n) { return "K-" + std::to_string(1000 + n); }
 
@@ -117,7 +117,7 @@ protected:
         reading.readOnly = true;
         Y_DataBase db;
         ASSERT_TRUE(db.Open(Db(), reading));
-        {
+        if (!TestOnServer()) {   // the file of the database; a server's files are no client's to break
             Y_DbStatement st = db.Prepare("PRAGMA integrity_check", false);
             ASSERT_TRUE(st.IsValid() && st.Step() == Y_DbStatement::Row);
             EXPECT_EQ(st.ColumnText(0), "ok");
@@ -136,7 +136,7 @@ protected:
                   0)
             << "positions without their production document";
         EXPECT_EQ(Scalar(db, "SELECT COUNT(*) FROM (SELECT FAX_AUFTRAGNR FROM FERTIGUNGSAUFTRAG "
-                             "GROUP BY FAX_AUFTRAGNR HAVING COUNT(*) > 1)"),
+                             "GROUP BY FAX_AUFTRAGNR HAVING COUNT(*) > 1) AS n"),
                   0)
             << "numbers given twice";
         const long long highest = Scalar(db, "SELECT MAX(CAST(SUBSTR(FAX_AUFTRAGNR, 3) AS INTEGER)) FROM "

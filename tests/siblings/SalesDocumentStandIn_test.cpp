@@ -38,7 +38,7 @@ protected:
     void SetUp() override
     {
         Y_DynamicForeignServiceRegistry::GetInstance()->RemoveAll();
-        ASSERT_TRUE(m_db.Open(m_dir.File("siblings.db")));
+        ASSERT_TRUE(m_db.Open(m_dir.Database("siblings.db")));
         m_siblings = std::make_unique<Y_SiblingStandIns>(&m_db);
         Y_Error error;
         ASSERT_TRUE(m_siblings->Register(error)) << error.ToText().str();

@@ -9,7 +9,6 @@
 #include <sstream>
 #include <string>
 
-#include <sqlite3.h>
 
 #include "YCS32U.h"
 #include "support/TestSupport.h"
@@ -94,7 +93,7 @@ class NummernkreisTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(db.Open(dir.File("nk.db")));
+        ASSERT_TRUE(db.Open(dir.Database("nk.db")));
         server = YGetNummernkreisServer();
         ASSERT_NE(server, nullptr);
     }
@@ -387,11 +386,8 @@ TEST_F(NummernkreisTest, ARangeChangedByAnotherConnectionIsSeenAtTheNextReading)
     ASSERT_NE(nk, nullptr);
     EXPECT_TRUE(nk->IsNummernGenerieren());
     auto other = [&](const std::string& sql) {
-        sqlite3* c = nullptr;
-        ASSERT_EQ(sqlite3_open(dir.File("nk.db").c_str(), &c), SQLITE_OK);
-        sqlite3_busy_timeout(c, 5000);
-        EXPECT_EQ(sqlite3_exec(c, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
-        sqlite3_close(c);
+        std::string error;
+        EXPECT_TRUE(ExecuteOnOwnConnection(dir.Database("nk.db"), sql, &error)) << error;
     };
     const std::string where = " WHERE NK_ID = " + id.ToString().str();
     other(std::string("UPDATE ") + Y_UC_Nummernkreise::TableName + " SET NK_GENERIEREN = 0" + where);
@@ -403,7 +399,7 @@ TEST_F(NummernkreisTest, ARangeChangedByAnotherConnectionIsSeenAtTheNextReading)
     // Changed while this process had the database closed.
     db.Close();
     other(std::string("UPDATE ") + Y_UC_Nummernkreise::TableName + " SET NK_GENERIEREN = 1" + where);
-    ASSERT_TRUE(db.Open(dir.File("nk.db")));
+    ASSERT_TRUE(db.Open(dir.Database("nk.db")));
     ASSERT_TRUE(server->ReloadData());
     nk = server->GetNummernkreis(id);
     ASSERT_NE(nk, nullptr);
@@ -444,7 +440,7 @@ protected:
         const std::string go = dir.File("go");
         FILE* p[2];
         for (FILE*& f : p) {
-            const std::string cmd = BuiltProgram("nummernkreis_helper") + " " + mode + " '" + dir.File("nk.db") + "' " +
+            const std::string cmd = BuiltProgram("nummernkreis_helper") + " " + mode + " '" + dir.Database("nk.db") + "' " +
                                     std::to_string(count) + " '" + go + "'";
             f = popen(cmd.c_str(), "r");
         }

@@ -19,7 +19,7 @@ protected:
     void SetUp() override
     {
         m_previousSink = YGetActiveErrorHandler()->SetSink(&m_errors);
-        ASSERT_TRUE(m_db.Open(m_dir.File("test.db")));
+        ASSERT_TRUE(m_db.Open(m_dir.Database("test.db")));
         ASSERT_TRUE(m_db.RegisterDataContainerDef(Y_TestRecord::CreateDef().get()));
         m_ws.SetDataBase(&m_db);
         Y_CurrentUser::Set({"planer", "PL", Y_ID(77)});
@@ -180,8 +180,8 @@ TEST_F(WorkSpaceTest, AnUpdateWritesTheColumnsWhoseValuesChangedAndTheModificati
     // Every column an UPDATE sets leaves its name behind, changed or not.
     ASSERT_TRUE(m_db.Execute("CREATE TABLE written (col TEXT)"));
     for (const char* col : {"T_MODUSER", "T_MODDATE", "T_NAME", "T_NOTE", "T_COUNT", "T_DAY", "T_REF", "T_DATA"})
-        ASSERT_TRUE(m_db.Execute(std::string("CREATE TRIGGER w_") + col + " AFTER UPDATE OF " + col +
-                                 " ON YDITEST BEGIN INSERT INTO written VALUES ('" + col + "'); END"));
+        ASSERT_TRUE(ExecuteTestSql(m_db, std::string("CREATE TRIGGER w_") + col + " AFTER UPDATE OF " + col +
+                                             " ON YDITEST BEGIN INSERT INTO written VALUES ('" + col + "'); END"));
     struct Case {
         const char* what;
         std::function<void(Y_TestRecord&)> change;
@@ -259,7 +259,7 @@ TEST_F(WorkSpaceTest, RollBackUndoesTheTransactionButIdsDrawnInItAreNotHandedOut
     Y_DataBase small;
     Y_DataBaseSettings settings;
     settings.idBlockSize = 5;
-    ASSERT_TRUE(small.Open(m_dir.File("ids.db"), settings));
+    ASSERT_TRUE(small.Open(m_dir.Database("ids.db"), settings));
     ASSERT_TRUE(small.RegisterDataContainerDef(Y_TestRecord::CreateDef().get()));
     Y_WorkSpace ws(&small);
     ASSERT_TRUE(ws.BeginTransaction(Y_LockList()));
@@ -273,7 +273,7 @@ TEST_F(WorkSpaceTest, RollBackUndoesTheTransactionButIdsDrawnInItAreNotHandedOut
 
     // Another connection draws next: it must start behind everything handed out above.
     Y_DataBase other;
-    ASSERT_TRUE(other.Open(m_dir.File("ids.db"), settings));
+    ASSERT_TRUE(other.Open(m_dir.Database("ids.db"), settings));
     std::int64_t first = 0;
     ASSERT_TRUE(other.DrawIdBlock(5, first));
     EXPECT_GT(first, drawn.back().GetValue());
@@ -408,7 +408,10 @@ TEST_F(WorkSpaceTest, RegistrationCreatesTablesAndIndexesAndRecordsTheVersion)
     int version = 0;
     ASSERT_TRUE(m_db.GetTableVersion(Y_TestRecord::Table, version));
     EXPECT_EQ(version, 3);
-    auto idx = m_ws.DynamicSQLFind("SELECT name FROM sqlite_master WHERE type = 'index' AND name = 'YDITEST_NAME'", 1);
+    auto idx = m_ws.DynamicSQLFind(
+        TestOnServer() ? "SELECT indexname FROM pg_indexes WHERE schemaname = current_schema() AND indexname = 'yditest_name'"
+                       : "SELECT name FROM sqlite_master WHERE type = 'index' AND name = 'YDITEST_NAME'",
+        1);
     ASSERT_NE(idx, nullptr);
     EXPECT_EQ(idx->GetAnzahl(), 1);
 
@@ -445,9 +448,10 @@ TEST_F(WorkSpaceTest, RegistrationCreatesTablesAndIndexesAndRecordsTheVersion)
 // index once the database has seen the table grow, whichever index was declared last.
 TEST(DataBaseStatistics, SearchesGoByTheSelectiveIndexOnceTheTableHasGrown)
 {
+    DORV_SKIP_ON_SERVER("SQLite's query planner and its statistics");
     TempDir dir;
     Y_DataBase db;
-    ASSERT_TRUE(db.Open(dir.File("plan.db")));
+    ASSERT_TRUE(db.Open(dir.Database("plan.db")));
     ASSERT_TRUE(db.Execute("CREATE TABLE DOCS (ID INTEGER PRIMARY KEY, NR TEXT NOT NULL, KIND INTEGER NOT NULL)"));
     ASSERT_TRUE(db.Execute("CREATE INDEX DOCS_NR ON DOCS (NR)"));
     ASSERT_TRUE(db.Execute("CREATE INDEX DOCS_KIND ON DOCS (KIND)"));
@@ -483,9 +487,10 @@ TEST(DataBaseStatistics, SearchesGoByTheSelectiveIndexOnceTheTableHasGrown)
 // its index, it never reads the whole table.
 TEST(DataBaseStatistics, ASearchByAReferenceGoesByItsIndexWhenTheStatisticsSayEveryRowSharesIt)
 {
+    DORV_SKIP_ON_SERVER("SQLite's statistics table and raw statement handles");
     TempDir dir;
     Y_DataBase db;
-    ASSERT_TRUE(db.Open(dir.File("refs.db")));
+    ASSERT_TRUE(db.Open(dir.Database("refs.db")));
     auto def = Y_TestRecord::CreateDef();
     def->AddIndex(new Y_IndexDef("YDITEST_REF", "T_REF", false, true));
     ASSERT_TRUE(db.RegisterDataContainerDef(def.get()));
@@ -538,12 +543,14 @@ TEST_F(WorkSpaceTest, IdsNeverRepeatAtTheEndOfTheRangeOrAfterTheCounterRowIsLost
     // The next block does not fit: refused and reported, the counter stays an integer where it was.
     EXPECT_FALSE(m_db.DrawIdBlock(1000, first));
     EXPECT_TRUE(m_errors.HasKey("YDI_ERR_ID_EXHAUSTED"));
-    auto rows = m_ws.DynamicSQLFind("SELECT typeof(NEXTID) AS T, NEXTID AS N FROM YDI_IDCOUNTER", 1);
+    auto rows = m_ws.DynamicSQLFind(TestOnServer() ? "SELECT pg_typeof(NEXTID)::text AS T, NEXTID AS N FROM YDI_IDCOUNTER"
+                                                   : "SELECT typeof(NEXTID) AS T, NEXTID AS N FROM YDI_IDCOUNTER",
+                                    1);
     ASSERT_TRUE(rows && rows->GetAnzahl() == 1);
     X_String type;
     X_Int64 next;
     EXPECT_TRUE(rows->GetElement(0)->GetString("T", type) && rows->GetElement(0)->GetInt64("N", next));
-    EXPECT_EQ(type.Get().str(), "integer");
+    EXPECT_EQ(type.Get().str(), TestOnServer() ? "bigint" : "integer");
     EXPECT_EQ(next.Get(), kMax - 500);
 
     // A lost row is not set up again at 1 when the database is opened, but above the stored ids.
@@ -551,7 +558,7 @@ TEST_F(WorkSpaceTest, IdsNeverRepeatAtTheEndOfTheRangeOrAfterTheCounterRowIsLost
     ASSERT_TRUE(m_db.Execute("DELETE FROM YDI_IDCOUNTER"));
     m_ws.SetDataBase(nullptr);
     m_db.Close();
-    ASSERT_TRUE(m_db.Open(m_dir.File("test.db")));
+    ASSERT_TRUE(m_db.Open(m_dir.Database("test.db")));
     ASSERT_TRUE(m_db.RegisterDataContainerDef(Y_TestRecord::CreateDef().get()));
     m_ws.SetDataBase(&m_db);
     ASSERT_TRUE(m_db.DrawIdBlock(10, first));
@@ -564,6 +571,7 @@ TEST_F(WorkSpaceTest, IdsNeverRepeatAtTheEndOfTheRangeOrAfterTheCounterRowIsLost
 // number would make one up (0, or a cut fraction).
 TEST_F(WorkSpaceTest, AWholeNumberColumnOfAnotherStorageClassIsReportedAndReadAsEmpty)
 {
+    DORV_SKIP_ON_SERVER("a typed column of the server holds no other storage class");
     Y_TestRecord* r = NewRecord("n");
     r->count = 5;
     r->ref = Y_ID(9);
@@ -596,11 +604,12 @@ TEST_F(WorkSpaceTest, AWholeNumberColumnOfAnotherStorageClassIsReportedAndReadAs
 // path as it stands, never a URI or SQLite's name of a database in memory.
 TEST_F(WorkSpaceTest, AReadOnlyDatabaseReadsAndRefusesWritesAndNamesArePlainPaths)
 {
+    DORV_SKIP_ON_SERVER("database files and their names");
     ASSERT_TRUE(m_ws.InsertObject(NewRecord("kept")));
     Y_DataBaseSettings readOnly;
     readOnly.readOnly = true;
     Y_DataBase reader;
-    ASSERT_TRUE(reader.Open(m_dir.File("test.db"), readOnly));
+    ASSERT_TRUE(reader.Open(m_dir.Database("test.db"), readOnly));
     EXPECT_TRUE(reader.IsReadOnly());
     EXPECT_TRUE(reader.RegisterDataContainerDef(Y_TestRecord::CreateDef().get()));
     Y_WorkSpace ws(&reader);
@@ -631,7 +640,7 @@ TEST_F(WorkSpaceTest, AReadOnlyDatabaseReadsAndRefusesWritesAndNamesArePlainPath
     }
     std::filesystem::current_path(here);
     EXPECT_FALSE(Y_DataBase().Open(""));
-    ASSERT_TRUE(m_db.Open(m_dir.File("test.db")));   // the test's own is the default again
+    ASSERT_TRUE(m_db.Open(m_dir.Database("test.db")));   // the test's own is the default again
 }
 
 // After a full disk SQLite undoes the whole transaction by itself, savepoints and all: the
@@ -639,6 +648,7 @@ TEST_F(WorkSpaceTest, AReadOnlyDatabaseReadsAndRefusesWritesAndNamesArePlainPath
 // transaction open; the ids drawn in it stay drawn.
 TEST_F(WorkSpaceTest, ATransactionTheDatabaseUndidByItselfIsToldAsSuchAndEndsCleanly)
 {
+    DORV_SKIP_ON_SERVER("fills the database file to its page limit");
     std::int64_t pages = 0;
     {
         Y_DbStatement st = m_db.Prepare("PRAGMA page_count", false);
@@ -669,19 +679,19 @@ TEST_F(WorkSpaceTest, ATransactionTheDatabaseUndidByItselfIsToldAsSuchAndEndsCle
 TEST_F(WorkSpaceTest, OpeningADatabaseInUseWaitsForNoWriter)
 {
     Y_DataBase writer;
-    ASSERT_TRUE(writer.Open(m_dir.File("test.db")));
+    ASSERT_TRUE(writer.Open(m_dir.Database("test.db")));
     ASSERT_TRUE(writer.BeginTransaction());
     ASSERT_TRUE(writer.Execute("DELETE FROM YDITEST"));
     Y_DataBaseSettings impatient;
     impatient.busyTimeoutMs = 100;
     Y_DataBase reader;
-    EXPECT_TRUE(reader.Open(m_dir.File("test.db"), impatient));
+    EXPECT_TRUE(reader.Open(m_dir.Database("test.db"), impatient));
     EXPECT_TRUE(reader.RegisterDataContainerDef(Y_TestRecord::CreateDef().get()));
     EXPECT_TRUE(writer.RollbackTransaction());
     reader.Close();
     writer.Close();
     // Open made the last opened database the default; the test's own goes on with its ids.
-    ASSERT_TRUE(m_db.Open(m_dir.File("test.db")));
+    ASSERT_TRUE(m_db.Open(m_dir.Database("test.db")));
 }
 
 }  // namespace
