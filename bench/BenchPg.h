@@ -226,12 +226,13 @@ public:
     std::string Raw() const { return WithDatabase(m_server, m_raw); }
 
     // The raw side's database as a copy of the component's as it is now (nobody may be connected
-    // to it); the planner's statistics brought up to date first, as the server's autovacuum would.
+    // to it). Vacuumed and analysed first, as the server's autovacuum would do it soon: neither side
+    // then finds the set-up's dead rows, nor autovacuum busy with them while its clock runs.
     void CopyForRaw()
     {
         {
             PgConnection ours(Ours());
-            ours.Exec("ANALYZE");
+            ours.Exec("VACUUM (ANALYZE)");
         }
         m_admin.Exec("CREATE DATABASE " + Quoted(m_raw) + " TEMPLATE " + Quoted(m_ours));
         m_rawMade = true;
