@@ -51,10 +51,20 @@ inline std::string WithDatabase(const std::string& conninfo, const std::string& 
     return text;
 }
 
+// libpq's message without its line breaks, to fit the one line a failure is told in.
+inline std::string OneLine(const char* message)
+{
+    std::string s = message ? message : "";
+    for (char& c : s)
+        if (c == '\n') c = ' ';
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
 inline void CheckResult(PGconn* c, PGresult* r, ExecStatusType expected, const std::string& what)
 {
     const bool ok = PQresultStatus(r) == expected;
-    const std::string why = ok ? "" : (r ? PQresultErrorMessage(r) : PQerrorMessage(c));
+    const std::string why = ok ? "" : OneLine(r ? PQresultErrorMessage(r) : PQerrorMessage(c));
     PQclear(r);
     Check(ok, what + (why.empty() ? "" : ": " + why));
 }
@@ -65,7 +75,7 @@ public:
     explicit PgConnection(const std::string& conninfo) : m_conn(PQconnectdb(conninfo.c_str()))
     {
         // The message names the server and user, never the password.
-        Check(PQstatus(m_conn) == CONNECTION_OK, std::string("connecting to the server: ") + PQerrorMessage(m_conn));
+        Check(PQstatus(m_conn) == CONNECTION_OK, std::string("connecting to the server: ") + OneLine(PQerrorMessage(m_conn)));
     }
     ~PgConnection() { PQfinish(m_conn); }
     PgConnection(const PgConnection&) = delete;
@@ -78,7 +88,7 @@ public:
     std::string Text(const std::string& sql)
     {
         PGresult* r = PQexec(m_conn, sql.c_str());
-        Check(PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == 1, sql + ": " + PQerrorMessage(m_conn));
+        Check(PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == 1, sql + ": " + OneLine(PQerrorMessage(m_conn)));
         std::string v = PQgetvalue(r, 0, 0);
         PQclear(r);
         return v;
@@ -253,7 +263,7 @@ private:
             const std::string sql = "DROP DATABASE IF EXISTS " + Quoted(*db) + " WITH (FORCE)";
             PGresult* r = PQexec(m_admin.Get(), sql.c_str());
             if (PQresultStatus(r) != PGRES_COMMAND_OK)
-                std::fprintf(stderr, "%s: %s", program_invocation_short_name, PQerrorMessage(m_admin.Get()));
+                std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, OneLine(PQerrorMessage(m_admin.Get())).c_str());
             PQclear(r);
         }
     }
