@@ -75,6 +75,8 @@ std::uint64_t Y_DataBase::GetDiskFlushCount() { return ydi::DiskFlushCount(); }
 
 std::uint64_t Y_DataBase::GetTempFileCount() { return ydi::TempFileCount(); }
 
+std::uint64_t Y_DataBase::GetServerRoundTripCount() { return Y_PgConnection::RoundTripCount(); }
+
 bool Y_DataBase::RegisterCollations(sqlite3* db)
 {
     return Y_SqliteConnection::RegisterCollations(db);

@@ -189,6 +189,8 @@ public:
     // The disk flushes (fsync) done so far by every SQLite database of this process.
     static std::uint64_t GetDiskFlushCount();
     static std::uint64_t GetTempFileCount();
+    // The commands sent to a PostgreSQL server (each a round trip) by every database of this process.
+    static std::uint64_t GetServerRoundTripCount();
 
     // The database opened last in this process (ids, locks), or null.
     static Y_DataBase* GetDefault();
@@ -232,6 +234,13 @@ private:
     LockHolder OwnLockHolder() const;
     bool IsOwnLock(const std::string& host, long long pid, long long start) const;
     bool IsLockHolderAlive(const std::string& host, long long pid, long long start);
+    // A row of the lock table that may stand against a lock.
+    struct LockRow {
+        std::string owner, host, resource, object;
+        long long pid = 0, start = 0;
+    };
+    using LockRowList = std::vector<LockRow>;
+    bool ReadLockRows(const Y_LockList& list, std::vector<LockRowList>& rows);
     bool CheckLocks(const Y_LockList& list, Y_Error* refused, bool deleteStale, bool& foundStale);
     bool InsertLockRow(const std::string& resource, const std::string& object, const std::string& key, const char* kind,
                        int count);

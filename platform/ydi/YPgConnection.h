@@ -87,6 +87,8 @@ public:
     long long SessionStart() const { return m_sessionStart; }
     // The last command found the connection lost, and no transaction was lost with it.
     bool LostOutsideTransaction() const { return m_lostNow && !m_lostInTransaction; }
+    // Commands sent to a server and answered, by every connection of the process.
+    static std::uint64_t RoundTripCount();
     // Opened anew after a loss (each opening counts).
     long Generation() const { return m_generation; }
 
@@ -97,6 +99,8 @@ private:
     bool Setup(Y_LStringW& message);
     bool Simple(const std::string& sql);
     bool PrepareOnServer(Y_PgStatement& stmt);
+    bool Defer(const std::string& sql);
+    pg_result* RunPrepared(const std::string& name, int count, const char* const* values, const int* lengths, const int* binary);
     // Records the outcome of a command; false (and the message) when it failed.
     bool Outcome(pg_result* r);
     void Lost();
@@ -116,4 +120,5 @@ private:
     long long m_sessionPid = 0, m_sessionStart = 0;
     std::vector<Y_PgStatement*> m_live;
     std::vector<std::string> m_unused;   // prepared statements to deallocate with the next command
+    std::vector<std::string> m_deferred;   // savepoints to send with the next command
 };

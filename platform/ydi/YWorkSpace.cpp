@@ -501,7 +501,9 @@ bool Y_WorkSpace::WriteAll(const std::vector<Y_DataStore::Entry>& entries)
         const bool optimistic = e.op == Y_DataStore::Op::Update && o->UseOptimisticLocking() && tsIndex >= 0;
         if (e.op == Y_DataStore::Op::Delete && !o->DeleteDependencies()) { ok = false; break; }
         Y_DbStatement changedOnly;
-        const bool someColumns = e.op == Y_DataStore::Op::Update &&
+        // On a server the read before each update would cost a round trip, and the server leaves the
+        // indexes of columns that keep their values alone by itself: it takes the whole row.
+        const bool someColumns = e.op == Y_DataStore::Op::Update && !db->IsServer() &&
                                  PrepareChangedUpdate(*db, *def, row, optimistic, tsIndex, changedOnly, setColumns, ok);
         if (!ok) break;
         Y_DbStatement* st = someColumns ? &changedOnly : statement(*def, e.op, optimistic, tsIndex);

@@ -170,6 +170,8 @@ TEST_F(WorkSpaceTest, ADataStoreWhoseThirdWriteFailsLeavesNoneOfItsWrites)
 
 TEST_F(WorkSpaceTest, AnUpdateWritesTheColumnsWhoseValuesChangedAndTheModificationTime)
 {
+    // A server takes the whole row (a read before each update would cost it a round trip).
+    DORV_SKIP_ON_SERVER("updates of the changed columns alone");
     Y_TestRecord* r = NewRecord("abc");
     r->note = "note";
     r->count = 5;
