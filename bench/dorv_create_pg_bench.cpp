@@ -20,6 +20,8 @@ namespace {
 using namespace bench;
 
 int kBelege = 2000;   // a first argument may ask for fewer, for a quick look
+// BEGIN, the order, its positions and document, the counter, COMMIT: one command each.
+constexpr int kRawRoundTrips = kPositionen + 5;
 
 // The ids of the orders in the component's database, ascending.
 std::vector<std::int64_t> StoredOrderIds(PgConnection& db)
@@ -59,7 +61,10 @@ int main(int argc, char** argv)
     double oursSeconds = 0;
     {
         Component component(databases.Ours());
+        const std::uint64_t trips = Y_DataBase::GetServerRoundTripCount();
         oursSeconds = Seconds([&] { orderIds = CreateOrders(belege); });
+        std::fprintf(stderr, "server round trips per order: %.2f (raw side: %d)\n",
+                     static_cast<double>(Y_DataBase::GetServerRoundTripCount() - trips) / kBelege, kRawRoundTrips);
     }
     if (!run.Clean(program_invocation_short_name)) return 1;
 
