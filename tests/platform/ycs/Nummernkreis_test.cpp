@@ -410,6 +410,61 @@ TEST_F(NummernkreisTest, ARangeChangedByAnotherConnectionIsSeenAtTheNextReading)
     EXPECT_NE(server->GetNummernkreis(neu), nullptr);
 }
 
+// A used number is recorded by the range as it is stored when it is recorded, whatever another
+// connection changed since this process last read the range.
+TEST_F(NummernkreisTest, AUsedNumberIsRecordedByTheRangeAsStoredNow)
+{
+    struct Case {
+        const char* change;   // SET part run by another connection after the reading; "" for none
+        bool changed;
+        long long counter;    // afterwards
+    };
+    const Case cases[] = {
+        {"", true, 6},
+        {"NK_FORMAT = 'XY{N:4}'", false, 1},   // no longer the number's form
+        {"NK_MAXZAEHLER = 4", false, 1},       // beyond the range's end now
+        {"NK_MINZAEHLER = 6", false, 1},       // below the range's start now
+        {"NK_ZAEHLER = 9", false, 9},          // another workstation went further
+        {"NK_FORMAT = 'ZW0{N:3}'", true, 6},   // another form the number still fits
+    };
+    int i = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        const Y_ID id = Create(("ZW" + std::to_string(i++)).c_str(), "ZW{N:4}");
+        Y_NummernkreisDaten read;
+        ASSERT_NE(server->ReadNummernkreis(id, read), nullptr);
+        EXPECT_EQ(read.zaehler, 1);
+        if (*c.change) {
+            std::string error;
+            ASSERT_TRUE(ExecuteOnOwnConnection(dir.Database("nk.db"),
+                                               std::string("UPDATE ") + Y_UC_Nummernkreise::TableName + " SET " +
+                                                   c.change + " WHERE NK_ID = " + id.ToString().str(),
+                                               &error))
+                << error;
+        }
+        bool changed = !c.changed;
+        EXPECT_TRUE(server->UpdateNummernKreisData(id, "ZW0005", changed));
+        EXPECT_EQ(changed, c.changed);
+        EXPECT_EQ(Counter(id), c.counter);
+        // Read again, the range is as stored.
+        const INummernkreis* now = server->ReadNummernkreis(id, read);
+        ASSERT_NE(now, nullptr);
+        EXPECT_EQ(read.zaehler, c.counter);
+        EXPECT_EQ(server->GetNummernkreis(id), now);
+    }
+    // A range removed elsewhere is gone at the next reading.
+    const Y_ID gone = Create("WEG", "WG{N:3}");
+    Y_NummernkreisDaten read;
+    ASSERT_NE(server->ReadNummernkreis(gone, read), nullptr);
+    ASSERT_TRUE(ExecuteOnOwnConnection(dir.Database("nk.db"), std::string("DELETE FROM ") + Y_UC_Nummernkreise::TableName +
+                                                                  " WHERE NK_ID = " + gone.ToString().str()));
+    EXPECT_EQ(server->ReadNummernkreis(gone, read), nullptr);
+    bool changed = true;
+    errors.sink.Clear();
+    EXPECT_FALSE(server->UpdateNummernKreisData(gone, "WG005", changed));
+    EXPECT_TRUE(errors.sink.HasKey("YCS_ERR_NKREIS_UNBEKANNT"));
+}
+
 TEST_F(NummernkreisTest, UsersOwnRangeWinsOverTheStandardRange)
 {
     EXPECT_EQ(Y_NKreisUserSettings::Get(), nullptr);
