@@ -101,7 +101,7 @@ bool Y_DataBase::Open(const Y_LStringW& path, const Y_DataBaseSettings& settings
     else conn = std::make_unique<Y_SqliteConnection>();
     Y_LStringW message;
     if (!conn->Open(file, m_settings.readOnly, m_settings.busyTimeoutMs, message)) {
-        YdiReport("YDI_ERR_OPEN", {m_path}, message);
+        YdiReport("YDI_ERR_OPEN", {m_path}, m_server ? Y_LStringW(Y_ConnectString::MaskedIn(message.str(), file)) : message);
         m_server = false;
         return false;
     }
