@@ -1,6 +1,9 @@
 #include "ydi/YConnectString.h"
 
+#include <algorithm>
 #include <cctype>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -93,7 +96,70 @@ std::string MaskKeywords(const std::string& s)
     return out;
 }
 
+std::string PercentDecoded(const std::string& s)
+{
+    std::string out;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '%' && i + 2 < s.size() && std::isxdigit(static_cast<unsigned char>(s[i + 1])) &&
+            std::isxdigit(static_cast<unsigned char>(s[i + 2]))) {
+            out += static_cast<char>(std::stoi(s.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        } else {
+            out += s[i];
+        }
+    }
+    return out;
+}
+
+// The passwords the text holds, as written: the parts that Masked replaces by "***".
+std::vector<std::string> Passwords(const std::string& text, const std::string& masked)
+{
+    std::vector<std::string> out;
+    // Where the masked text says "***", the text says the password: walk both from the front.
+    std::size_t t = 0, m = 0;
+    while (t < text.size() && m < masked.size()) {
+        if (masked.compare(m, 3, "***") == 0 && text.compare(t, 3, "***") != 0) {
+            // The password runs up to what follows "***" in the masked text.
+            const std::string after = masked.substr(m + 3, 1);
+            std::size_t end = after.empty() ? text.size() : text.find(after[0], t);
+            if (text[t] == '\'') {   // a quoted value of a keyword string, with \' and \\ inside
+                end = t + 1;
+                while (end < text.size() && text[end] != '\'') end += (text[end] == '\\' && end + 1 < text.size()) ? 2 : 1;
+                end = std::min(end + 1, text.size());
+            }
+            if (after == "@") end = text.rfind('@', text.find_first_of("/?#", t) == std::string::npos ? text.size() : text.find_first_of("/?#", t));
+            if (end == std::string::npos || end < t) end = text.size();
+            out.push_back(text.substr(t, end - t));
+            t = end;
+            m += 3;
+            continue;
+        }
+        ++t;
+        ++m;
+    }
+    return out;
+}
+
+void ReplaceAll(std::string& s, const std::string& what, const std::string& by)
+{
+    if (what.empty()) return;
+    for (std::size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + by.size())) s.replace(at, what.size(), by);
+}
+
 }  // namespace
+
+std::string Y_ConnectString::MaskedIn(const std::string& message, const std::string& text)
+{
+    const std::string masked = Masked(text);
+    std::string out = message;
+    ReplaceAll(out, text, masked);
+    for (std::string password : Passwords(text, masked)) {
+        if (password.size() >= 2 && password.front() == '\'' && password.back() == '\'') password = password.substr(1, password.size() - 2);
+        ReplaceAll(out, password, "***");
+        ReplaceAll(out, PercentDecoded(password), "***");
+    }
+    return out;
+}
 
 bool Y_ConnectString::IsServer(const std::string& text) { return IsUri(text) || IsKeywordString(text); }
 

@@ -5,7 +5,9 @@
 #include <string>
 
 #include "YDI32U.h"
+#include "platform/ydi/YdiTestRecord.h"
 #include "support/TestSupport.h"
+#include "ydi/YTableRebuild.h"
 
 namespace {
 
@@ -118,6 +120,38 @@ TEST_F(PgSessions, AWriterWaitingLongerThanTheBusyTimeoutLeavesNoTransactionBehi
     ASSERT_TRUE(m_a.CommitTransaction());
     EXPECT_TRUE(b.BeginTransaction());
     EXPECT_TRUE(b.CommitTransaction());
+}
+
+}  // namespace
+
+namespace {
+
+// The upgrade's look at a table on the server: its columns and indexes against the definition.
+TEST(PgUpgrade, ATableMatchesItsDefinitionUntilAColumnOrIndexDiffersAndARebuildConformsIt)
+{
+    if (!TestOnServer()) GTEST_SKIP() << "needs the PostgreSQL server of DORV_TEST_PG";
+    TempDir dir;
+    Y_DataBase db;
+    ASSERT_TRUE(db.Open(dir.Database("upgrade.db")));
+    auto def = Y_TestRecord::CreateDef();
+    def->AddIndex(new Y_IndexDef("YDITEST_COUNT", "T_COUNT", true, false));
+    ASSERT_TRUE(db.RegisterDataContainerDef(def.get()));
+    EXPECT_TRUE(Y_TableRebuild::MatchesDefinition(db, *def));
+    std::vector<Y_LStringW> columns;
+    ASSERT_TRUE(Y_TableRebuild::ReadColumns(db, "yditest", columns));
+    EXPECT_EQ(columns.size(), static_cast<std::size_t>(def->GetColumnCount()));
+    EXPECT_EQ(columns.front(), def->GetColumn(0)->GetName());
+
+    auto wider = Y_TestRecord::CreateDef();
+    wider->AddStringColumn("T_EXTRA", 5)->SetAllowsNull(true);
+    EXPECT_FALSE(Y_TableRebuild::MatchesDefinition(db, *wider));   // a column more
+    EXPECT_FALSE(Y_TableRebuild::MatchesDefinition(db, *Y_TestRecord::CreateDef()));   // an index more
+    ASSERT_TRUE(db.Execute("INSERT INTO YDITEST (T_ID, T_MODUSER, T_MODDATE, T_NAME) VALUES (1, 1, '2026-01-01T00:00:00', 'kept')"));
+    ASSERT_TRUE(Y_TableRebuild::Rebuild(db, *def, *wider, {}, true));
+    EXPECT_TRUE(Y_TableRebuild::MatchesDefinition(db, *wider));
+    Y_DbStatement st = db.Prepare("SELECT T_NAME FROM YDITEST", false);
+    ASSERT_EQ(st.Step(), Y_DbStatement::Row);
+    EXPECT_EQ(st.ColumnText(0), "kept");
 }
 
 }  // namespace

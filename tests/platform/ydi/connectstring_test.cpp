@@ -36,3 +36,16 @@ TEST(ConnectString, PasswordsAreMasked)
     };
     for (const auto& c : cases) EXPECT_EQ(Y_ConnectString::Masked(c.text), c.shown) << c.text;
 }
+
+TEST(ConnectString, MessagesQuotingTheTextLoseItsPasswords)
+{
+    const struct { const char* text; const char* message; const char* shown; } cases[] = {
+        {"postgresql://u:s3cret@[::1/db", "missing \"]\" in URI: \"postgresql://u:s3cret@[::1/db\"",
+         "missing \"]\" in URI: \"postgresql://u:***@[::1/db\""},
+        {"postgresql://u:s3%cret@/db?host=/x", "invalid percent-encoded token: \"s3%cret\"", "invalid percent-encoded token: \"***\""},
+        {"postgresql://u:p%40ss@/db", "password authentication failed (p@ss)", "password authentication failed (***)"},
+        {"host=x password='a b' dbname=d", "bad value 'a b'", "bad value '***'"},
+        {"host=x dbname=d", "could not connect to x", "could not connect to x"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Y_ConnectString::MaskedIn(c.message, c.text), c.shown) << c.text;
+}
