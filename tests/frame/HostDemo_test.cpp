@@ -25,7 +25,7 @@ struct Index {
     bool operator==(const Index&) const = default;
 };
 
-// The table as SQLite holds it.
+// The table as the database holds it.
 class StoredTable {
 public:
     StoredTable(sqlite3* db, const std::string& table)
@@ -37,6 +37,24 @@ public:
                   " WHERE l.origin = 'c' ORDER BY l.seq DESC", table, [this](sqlite3_stmt* st) {
             indexes.push_back({Text(st, 0), Text(st, 2), sqlite3_column_int(st, 1) != 0});
         });
+    }
+    // On the server: names folded to upper case (the server keeps them in lower case), the indexes
+    // made by CREATE INDEX (none of a key or constraint).
+    StoredTable(Y_DataBase& db, const std::string& table)
+    {
+        Query(db, "SELECT upper(column_name), data_type, is_nullable = 'NO' FROM information_schema.columns"
+                  " WHERE table_schema = current_schema() AND table_name = lower(?) ORDER BY ordinal_position",
+              table, [this](Y_DbStatement& st) {
+                  columns.push_back({st.ColumnText(0), st.ColumnText(1), st.ColumnInt64(2) != 0});
+              });
+        Query(db, "SELECT upper(i.relname), upper(a.attname), x.indisunique FROM pg_index x"
+                  " JOIN pg_class i ON i.oid = x.indexrelid JOIN pg_class t ON t.oid = x.indrelid"
+                  " JOIN pg_attribute a ON a.attrelid = t.oid AND a.attnum = x.indkey[0]"
+                  " WHERE t.relname = lower(?) AND t.relnamespace = current_schema()::regnamespace"
+                  " AND NOT EXISTS (SELECT 1 FROM pg_constraint c WHERE c.conindid = x.indexrelid)",
+              table, [this](Y_DbStatement& st) {
+                  indexes.push_back({st.ColumnText(0), st.ColumnText(1), st.ColumnInt64(2) != 0});
+              });
     }
     std::vector<Column> columns;
     std::vector<Index> indexes;
@@ -56,26 +74,36 @@ private:
         while (sqlite3_step(st) == SQLITE_ROW) row(st);
         sqlite3_finalize(st);
     }
+    template <class F>
+    static void Query(Y_DataBase& db, const char* sql, const std::string& table, F row)
+    {
+        Y_DbStatement st = db.Prepare(sql, false);
+        ASSERT_TRUE(st.IsValid()) << sql;
+        st.BindText(0, table);
+        while (st.Step() == Y_DbStatement::Row) row(st);
+    }
 };
 
-// The table as its definition states it.
-void ExpectAsDefined(sqlite3* db, const Y_DataContainerDef& def)
+// The table as its definition states it, in the types of SQLite or of the server.
+void ExpectAsDefined(StoredTable stored, const Y_DataContainerDef& def, bool server)
 {
     const std::string table = def.GetTableName().str();
-    StoredTable stored(db, table);
+    const auto name = [server](const Y_LStringW& n) { return (server ? n.ToUpper() : n).str(); };
     std::vector<Column> columns;
     for (int i = 0; i < def.GetColumnCount(); ++i) {
         const Y_ColumnDef* c = def.GetColumn(i);
         const bool text = c->GetType() == Y_ColumnType::String || c->GetType() == Y_ColumnType::Date ||
                           c->GetType() == Y_ColumnType::Timestamp;
-        const std::string type = text ? "TEXT" : c->GetType() == Y_ColumnType::Blob ? "BLOB" : "INTEGER";
-        columns.push_back({c->GetName().str(), type, !c->AllowsNull()});
+        const bool blob = c->GetType() == Y_ColumnType::Blob;
+        const std::string type =
+            server ? (text ? "text" : blob ? "bytea" : "bigint") : (text ? "TEXT" : blob ? "BLOB" : "INTEGER");
+        columns.push_back({name(c->GetName()), type, !c->AllowsNull()});
     }
     EXPECT_EQ(stored.columns, columns) << table;
     std::vector<Index> indexes;
     for (int i = 0; i < def.GetIndexCount(); ++i) {
         const Y_IndexDef* x = def.GetIndex(i);
-        indexes.push_back({x->GetName().str(), x->GetColumn().str(), x->IsUnique()});
+        indexes.push_back({name(x->GetName()), name(x->GetColumn()), x->IsUnique()});
     }
     auto byName = [](const Index& a, const Index& b) { return a.name < b.name; };
     std::sort(indexes.begin(), indexes.end(), byName);
@@ -85,23 +113,29 @@ void ExpectAsDefined(sqlite3* db, const Y_DataContainerDef& def)
 
 TEST(HostInit, CreatesTheTablesAsTheirDefinitionsSay)
 {
-    DORV_SKIP_ON_SERVER("reads the tables from SQLite's own catalogue");
     TempDir dir;
-    const std::string path = dir.File("x.db");
+    const std::string path = dir.Database("x.db");
     const ProgramRun run = RunProgram({BuiltProgram("dorv"), "--db", path, "init"});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("component started"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("own service provider \"dorv\": up"), std::string::npos) << run.output;
 
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    // Read past the library on SQLite (the file as it lies); through it on the server.
+    sqlite3* file = nullptr;
+    Y_DataBase server;
+    if (TestOnServer())
+        ASSERT_TRUE(server.Open(path));
+    else
+        ASSERT_EQ(sqlite3_open_v2(path.c_str(), &file, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
     for (const Y_DataContainerDef* def :
          {Y_DorvFertigungsAuftrag::GetStaticDataContainerDef(), Y_DorvFertigungsPosition::GetStaticDataContainerDef(),
           Y_DorvFertigungsBeleg::GetStaticDataContainerDef(), Y_DorvStammdaten::GetStaticDataContainerDef()}) {
         ASSERT_NE(def, nullptr);
-        ExpectAsDefined(db, *def);
+        const std::string table = def->GetTableName().str();
+        ExpectAsDefined(TestOnServer() ? StoredTable(server, table) : StoredTable(file, table), *def, TestOnServer());
     }
-    sqlite3_close(db);
+    sqlite3_close(file);
+    server.Close();
 
     // A second init on the same database starts as well and changes nothing.
     const ProgramRun again = RunProgram({BuiltProgram("dorv"), "--db", path, "init"});

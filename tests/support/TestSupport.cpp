@@ -86,8 +86,7 @@ public:
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         std::string schema = "t" + std::to_string(getpid()) + "_" + std::to_string(++m_counter) + "_";
-        for (char c : name.substr(0, 40))
-            schema += std::isalnum(static_cast<unsigned char>(c)) ? static_cast<char>(std::tolower(static_cast<unsigned char>(c))) : '_';
+        for (unsigned char c : name.substr(0, 40)) schema += std::isalnum(c) ? static_cast<char>(std::tolower(c)) : '_';
         Execute("CREATE SCHEMA " + schema);
         m_entries[schema] = Entry(schema);
         WriteServiceFile();
@@ -99,7 +98,8 @@ public:
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         try {
-            Execute("SET client_min_messages = warning; SET lock_timeout = '5s'; DROP SCHEMA IF EXISTS " + schema + " CASCADE");
+            Execute("SET client_min_messages = warning; SET lock_timeout = '5s'; DROP SCHEMA IF EXISTS " + schema +
+                    " CASCADE");
         } catch (const std::exception&) {
         }
         m_entries.erase(schema);
@@ -110,7 +110,8 @@ public:
 
 private:
     ServerSchemas()
-        : m_file((std::filesystem::temp_directory_path() / ("dorv-pgservice-" + std::to_string(getpid()) + ".conf")).string())
+        : m_file((std::filesystem::temp_directory_path() / ("dorv-pgservice-" + std::to_string(getpid()) + ".conf"))
+                     .string())
     {
     }
     ~ServerSchemas()
@@ -207,9 +208,8 @@ namespace {
 
 bool StartsWithNoCase(const std::string& text, const std::string& head)
 {
-    return text.size() >= head.size() &&
-           std::equal(head.begin(), head.end(), text.begin(),
-                      [](char a, char b) { return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b)); });
+    const auto same = [](unsigned char a, unsigned char b) { return std::toupper(a) == std::toupper(b); };
+    return text.size() >= head.size() && std::equal(head.begin(), head.end(), text.begin(), same);
 }
 
 // The statements of a script: split at semicolons outside quotes; a trigger's body ends with END.
@@ -220,7 +220,8 @@ std::vector<std::string> SplitStatements(const std::string& script)
     bool quoted = false;
     auto flush = [&] {
         const std::size_t first = current.find_first_not_of(" \t\n");
-        if (first != std::string::npos) statements.push_back(current.substr(first, current.find_last_not_of(" \t\n") - first + 1));
+        if (first != std::string::npos)
+            statements.push_back(current.substr(first, current.find_last_not_of(" \t\n") - first + 1));
         current.clear();
     };
     for (char c : script) {
