@@ -146,7 +146,7 @@ TEST(HostInit, CreatesTheTablesAsTheirDefinitionsSay)
 TEST(HostDemo, RunsTheMainRoadOnAFreshDataBase)
 {
     TempDir dir;
-    const ProgramRun run = RunProgram({BuiltProgram("dorv"), "--db", dir.Database("demo.db"), "demo"}, dir.Path());
+    const ProgramRun run = RunProgram({BuiltProgram("dorv"), "--db", dir.Database("demo.db"), "demo"});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     for (const char* expected : {"== start the component", "table FERTIGUNGSAUFTRAG    version 8",
                                  "table FERTIGUNGSPOSITION   version 7", "table FERTIGUNGSBELEG      version 6",

@@ -74,7 +74,7 @@ protected:
     {
         std::vector<std::string> all = {"/usr/bin/env", "USER=planer", BuiltProgram("dorv"), "--db", m_db};
         all.insert(all.end(), args.begin(), args.end());
-        return RunProgram(all, m_dir.Path());
+        return RunProgram(all);
     }
 
     // The demo's ids as this database holds them: the request samples name those of a new one.

@@ -39,8 +39,8 @@ protected:
     DorvRun DorvBoth(const std::string& args) const
     {
         const std::string out = m_dir.File("both.txt");
-        const std::string command = "cd '" + m_dir.Path().string() + "' && " + BuiltProgram("dorv") + " --db '" + Db() +
-                                    "' " + args + " >'" + out + "' 2>&1 </dev/null";
+        const std::string command =
+            BuiltProgram("dorv") + " --db '" + Db() + "' " + args + " >'" + out + "' 2>&1 </dev/null";
         const int status = std::system(command.c_str());
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadText(out), {}};
     }

@@ -17,7 +17,7 @@ protected:
     static void SetUpTestSuite()
     {
         s_dir = new TempDir();
-        ASSERT_EQ(RunProgram({BuiltProgram("dorv"), "--db", s_dir->Database("demo.db"), "demo"}, s_dir->Path()).exitCode, 0);
+        ASSERT_EQ(RunProgram({BuiltProgram("dorv"), "--db", s_dir->Database("demo.db"), "demo"}).exitCode, 0);
     }
     static void TearDownTestSuite()
     {

@@ -40,7 +40,8 @@ TEST(HostServerConnection, UnreachableServerFailsCleanlyAndHidesThePassword)
     for (const Case& c : connections)
         for (const char* command : commands) {
             SCOPED_TRACE(std::string(c.env) + c.db + " " + command);
-            const DorvRun run = RunInShell(dir, c.env + BuiltProgram("dorv") + " --db \"" + c.db + "\" " + command);
+            const DorvRun run = RunInShell(dir, "cd '" + dir.Path().string() + "' && " + c.env + BuiltProgram("dorv") +
+                                                    " --db \"" + c.db + "\" " + command);
             EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
             EXPECT_EQ(ErrorLines(run.err), 1) << run.err;
             EXPECT_EQ((run.out + run.err).find(kSecret), std::string::npos) << run.out << run.err;

@@ -7,7 +7,7 @@
 
 extern char** environ;
 
-ChildProcess::ChildProcess(std::vector<std::string> args, const std::string& folder)
+ChildProcess::ChildProcess(std::vector<std::string> args)
 {
     int fds[2];
     if (args.empty() || pipe(fds) != 0) return;
@@ -15,7 +15,6 @@ ChildProcess::ChildProcess(std::vector<std::string> args, const std::string& fol
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
     posix_spawn_file_actions_addclose(&actions, fds[0]);
-    if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -65,9 +64,9 @@ void ChildProcess::Kill()
     Wait();
 }
 
-ProgramRun RunProgram(std::vector<std::string> args, const std::string& folder)
+ProgramRun RunProgram(std::vector<std::string> args)
 {
-    ChildProcess child(std::move(args), folder);
+    ChildProcess child(std::move(args));
     ProgramRun run;
     run.output = child.ReadAll();
     run.exitCode = child.Wait();
