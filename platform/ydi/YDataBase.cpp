@@ -218,6 +218,13 @@ Y_DbStatement Y_DataBase::PrepareQuery(const std::string& sql)
     return Y_DbStatement(this, stmt, false);
 }
 
+bool Y_DataBase::RunQueued(std::vector<YdiQueuedResult>& results)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    results.clear();
+    return m_db && m_db->RunQueued(results);
+}
+
 int Y_DataBase::GetChanges() const
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);

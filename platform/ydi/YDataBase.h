@@ -86,6 +86,9 @@ public:
 
     enum StepResult { Error = -1, Done = 0, Row = 1 };
     StepResult Step() { return m_stmt ? static_cast<StepResult>(m_stmt->Step()) : Error; }
+    // Queues a run with the values bound now (Y_DataBase::RunQueued runs the queue); false when the
+    // engine does not queue (then Step it).
+    bool Queue() { return m_stmt && m_stmt->Queue(); }
     void Reset() { if (m_stmt) m_stmt->Reset(); }
 
     int ColumnCount() const { return m_stmt ? m_stmt->ColumnCount() : 0; }
@@ -165,6 +168,8 @@ public:
     Y_DbStatement PrepareQuery(const std::string& sql);
     // Rows changed by the last insert, update or delete.
     int GetChanges() const;
+    // Runs what statements queued (on a server: in one round trip), a result for each in their order.
+    bool RunQueued(std::vector<YdiQueuedResult>& results);
     // A mark that moves whenever another connection committed to the file since the last call, or
     // the database was opened again; this connection's own commits leave it. -1 when not open.
     std::int64_t GetForeignChangeMark();

@@ -230,6 +230,18 @@ bool Y_PgStatement::Run()
     return true;
 }
 
+bool Y_PgStatement::Queue()
+{
+    if (!m_conn || m_text.kind != ydi::PgText::Query || m_text.readOnly || !m_conn->m_conn) return false;
+    if (m_generation != m_conn->Generation() && (!m_conn->Usable() || !m_conn->PrepareOnServer(*this))) return false;
+    Drop();
+    std::vector<int> lengths(m_values.size(), 0);
+    for (std::size_t k = 0; k < m_values.size(); ++k)
+        if (m_binary[k]) lengths[k] = static_cast<int>(m_values[k].size());
+    m_conn->m_queued.push_back({m_name, m_values, m_null, lengths, m_binary});
+    return true;
+}
+
 int Y_PgStatement::Step()
 {
     if (m_row < 0) {
@@ -423,6 +435,7 @@ bool Y_PgConnection::Connect(Y_LStringW& message)
     m_lostInTransaction = false;
     m_unused.clear();
     m_deferred.clear();
+    m_queued.clear();
     for (Y_PgStatement* s : m_live) s->Forget();
     return Setup(message);
 }
@@ -549,6 +562,7 @@ bool Y_PgConnection::Outcome(pg_result* r)
 // Statements without parameters, through the simple protocol (transaction control cannot be prepared).
 bool Y_PgConnection::Simple(const std::string& text)
 {
+    RunQueuedFirst();
     // Savepoints put off go first, in the same text.
     std::string sql;
     for (const std::string& p : m_deferred) sql += p + "; ";
@@ -586,9 +600,19 @@ bool Y_PgConnection::Defer(const std::string& sql)
 }
 
 // A prepared statement, with the savepoints put off before it, in one round trip.
+// Runs queued and not collected by their owner go first, so that the server sees every statement in
+// the order it was given (a failure among them fails the transaction, and so its commit).
+void Y_PgConnection::RunQueuedFirst()
+{
+    if (m_queued.empty()) return;
+    std::vector<YdiQueuedResult> ignored;
+    RunQueued(ignored);
+}
+
 pg_result* Y_PgConnection::RunPrepared(const std::string& name, int count, const char* const* values, const int* lengths,
                                        const int* binary)
 {
+    RunQueuedFirst();
     ++g_roundTrips;
     if (m_deferred.empty()) return PQexecPrepared(m_conn, name.c_str(), count, values, lengths, binary, 0);
     std::vector<std::string> deferred;
@@ -625,6 +649,69 @@ pg_result* Y_PgConnection::RunPrepared(const std::string& name, int count, const
         return failed;
     }
     return last;
+}
+
+// The savepoints put off and the queued runs go in one pipeline; a run after a failed one is not done
+// (the server aborts the transaction at the first failure) and reported with its message.
+bool Y_PgConnection::RunQueued(std::vector<YdiQueuedResult>& results)
+{
+    results.clear();
+    std::vector<Queued> queued;
+    queued.swap(m_queued);
+    if (queued.empty()) return true;
+    if (!Usable()) {
+        results.assign(queued.size(), {false, 0, Y_LStringW(m_message)});
+        return false;
+    }
+    std::vector<std::string> deferred;
+    deferred.swap(m_deferred);
+    ++g_roundTrips;
+    bool sent = PQenterPipelineMode(m_conn) == 1;
+    for (const std::string& d : deferred) sent = sent && PQsendQueryParams(m_conn, d.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0);
+    for (const Queued& q : queued) {
+        std::vector<const char*> values(q.values.size());
+        for (std::size_t k = 0; k < q.values.size(); ++k) values[k] = q.null[k] ? nullptr : q.values[k].c_str();
+        sent = sent && PQsendQueryPrepared(m_conn, q.name.c_str(), static_cast<int>(values.size()), values.data(), q.lengths.data(),
+                                           q.binary.data(), 0);
+    }
+    sent = sent && PQpipelineSync(m_conn);
+    std::string firstFailure;
+    for (std::size_t k = 0; sent && k < deferred.size() + queued.size(); ++k) {
+        pg_result* first = PQgetResult(m_conn);
+        for (pg_result* more = first ? PQgetResult(m_conn) : nullptr; more; more = PQgetResult(m_conn)) PQclear(more);
+        YdiQueuedResult r;
+        const ExecStatusType st = first ? PQresultStatus(first) : PGRES_FATAL_ERROR;
+        r.ok = st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK;
+        if (r.ok) {
+            const char* n = PQcmdTuples(first);
+            r.changes = n && *n ? std::atoi(n) : 0;
+        } else {
+            const char* primary = first ? PQresultErrorField(first, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+            if (primary && firstFailure.empty()) firstFailure = FirstLine(primary);
+            r.message = Y_LStringW(firstFailure.empty() ? std::string("not run") : firstFailure);
+        }
+        if (first) PQclear(first);
+        if (k >= deferred.size()) results.push_back(r);
+        if (PQstatus(m_conn) != CONNECTION_OK) break;
+    }
+    while (sent && PQstatus(m_conn) == CONNECTION_OK) {
+        pg_result* sync = PQgetResult(m_conn);
+        if (!sync) break;
+        const bool done = PQresultStatus(sync) == PGRES_PIPELINE_SYNC;
+        PQclear(sync);
+        if (done) break;
+    }
+    PQexitPipelineMode(m_conn);
+    if (PQstatus(m_conn) != CONNECTION_OK) {
+        Lost();
+        m_lostNow = true;
+        m_message = "the connection to the database server was lost: " + (firstFailure.empty() ? FirstLine(PQerrorMessage(m_conn)) : firstFailure);
+    } else if (!firstFailure.empty()) {
+        m_message = firstFailure;
+    }
+    results.resize(queued.size(), {false, 0, Y_LStringW(m_message)});
+    if (!results.empty()) m_changes = results.back().changes;
+    return sent;
 }
 
 // A parameter number the text skips (an update of some columns keeps the numbers of all) has no type
