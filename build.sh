@@ -4,7 +4,8 @@
 #   ./build.sh test        build and run all tests
 #   ./build.sh asan-test   build and run all tests under AddressSanitizer and UndefinedBehaviorSanitizer
 #   ./build.sh build       build only
-#   ./build.sh bench       build and run the benchmarks
+#   ./build.sh bench       build and run the benchmarks (those on PostgreSQL on DORV_BENCH_PG's server,
+#                          else on a throw-away one)
 # JOBS=N sets the number of parallel build jobs (default: every core).
 # The host is built as build/default/bin/dorv (build/asan/bin/dorv with the sanitizers).
 set -euo pipefail
@@ -63,7 +64,14 @@ case "$cmd" in
     bench)
         install_missing
         build_preset default
-        for b in build/default/bin/*_bench; do "$b"; done
+        # The PostgreSQL benchmarks run on the server DORV_BENCH_PG names, else on a throw-away one
+        # (whose fsync and synchronous_commit are off: both sides of a ratio alike).
+        for b in build/default/bin/*_bench; do
+            case "$b" in
+                *_pg_bench) if [ -n "${DORV_BENCH_PG:-}" ]; then "$b"; else tests/support/pg-test-server run "$b"; fi ;;
+                *) "$b" ;;
+            esac
+        done
         ;;
     *)
         echo "usage: $0 demo|test|asan-test|build|bench" >&2

@@ -4,6 +4,7 @@
 #pragma once
 #include <sqlite3.h>
 #include <stdlib.h>
+#include <strings.h>
 
 #include <filesystem>
 #include <memory>
@@ -140,7 +141,7 @@ inline std::vector<Row> ReadRows(sqlite3* db, const std::string& table, const st
 inline const Value& Field(const Row& row, const std::string& column)
 {
     for (std::size_t c = 0; c < row.columns.size(); ++c)
-        if (row.columns[c] == column) return row.values[c];
+        if (strcasecmp(row.columns[c].c_str(), column.c_str()) == 0) return row.values[c];
     Check(false, "the column " + column);
     return row.values.front();
 }
@@ -186,24 +187,41 @@ inline void Run(sqlite3_stmt* st, const std::string& what)
     sqlite3_clear_bindings(st);
 }
 
-inline void Insert(Statements& statements, const Row& row)
+// The n-th parameter (from 1) of a statement in the engine's form.
+using ParameterMark = std::string (*)(int n);
+
+inline std::string InsertSql(const Row& row, ParameterMark mark)
 {
     std::string sql = "INSERT INTO " + row.table + " (";
     std::string marks;
     for (std::size_t c = 0; c < row.columns.size(); ++c) {
         sql += (c ? ", " : "") + row.columns[c];
-        marks += c ? ", ?" : "?";
+        marks += (c ? ", " : "") + mark(static_cast<int>(c + 1));
     }
-    sqlite3_stmt* st = statements.Get(sql + ") VALUES (" + marks + ")");
+    return sql + ") VALUES (" + marks + ")";
+}
+
+// Every column but the key set, the key (the first column) last.
+inline std::string UpdateSql(const Row& row, ParameterMark mark)
+{
+    std::string sql = "UPDATE " + row.table + " SET ";
+    for (std::size_t c = 1; c < row.columns.size(); ++c)
+        sql += (c > 1 ? ", " : "") + row.columns[c] + " = " + mark(static_cast<int>(c));
+    return sql + " WHERE " + row.columns[0] + " = " + mark(static_cast<int>(row.columns.size()));
+}
+
+inline std::string SqliteMark(int) { return "?"; }
+
+inline void Insert(Statements& statements, const Row& row)
+{
+    sqlite3_stmt* st = statements.Get(InsertSql(row, SqliteMark));
     for (std::size_t c = 0; c < row.values.size(); ++c) Bind(st, static_cast<int>(c + 1), row.values[c]);
     Run(st, "raw insert into " + row.table);
 }
 
 inline void Update(Statements& statements, const Row& row)
 {
-    std::string sql = "UPDATE " + row.table + " SET ";
-    for (std::size_t c = 1; c < row.columns.size(); ++c) sql += (c > 1 ? ", " : "") + row.columns[c] + " = ?";
-    sqlite3_stmt* st = statements.Get(sql + " WHERE " + row.columns[0] + " = ?");
+    sqlite3_stmt* st = statements.Get(UpdateSql(row, SqliteMark));
     for (std::size_t c = 1; c < row.values.size(); ++c) Bind(st, static_cast<int>(c), row.values[c]);
     Bind(st, static_cast<int>(row.values.size()), row.values[0]);
     Run(st, "raw update of " + row.table);
@@ -328,6 +346,31 @@ inline std::int64_t ScalarInt(sqlite3* db, const std::string& sql)
     return v;
 }
 
+// One order from the free positions of each document, as the host's create command makes it; the
+// orders' ids in order of creation.
+inline std::vector<std::int64_t> CreateOrders(const std::vector<Ypm_Beleg>& belege)
+{
+    auto* uc = GetUseCase<Y_Uc_DorvFAuftragNeuAnlegen>();
+    auto* numbers = GetUseCase<Y_Uc_DorvNummernkreis>();
+    Check(uc && numbers, "creation use cases");
+    std::vector<std::int64_t> ids;
+    for (const Ypm_Beleg& b : belege) {
+        uc->ResetBelegSelection();
+        uc->Init();
+        uc->SetFAuftragArt(Y_AtFAuftragArt::AVFertigung());
+        uc->SetBelegForAuftragAusBeleg(b.belegArt, b.belegNr);
+        uc->GetInitialFertigungsAuftragsData();
+        const Y_LStringW number = numbers->ReturnOrGenerateNextNr(uc->GetFAuftragArt());
+        Check(!number.IsEmpty(), "order number");
+        uc->SetFAuftragNr(number);
+        uc->SetBezeichnung(b.bezeichnung);
+        Check(uc->ErzeugeFertigungsAuftragAusBeleg(), "creating the order of " + b.belegNr.str());
+        Check(!uc->GetLastFAuftragId().IsNull(), "the stored order's id");
+        ids.push_back(uc->GetLastFAuftragId().Get().GetValue());
+    }
+    return ids;
+}
+
 // What storing one order wrote: the order, its positions, its document, the range's counter.
 struct OrderRows {
     Row fAuftrag;
@@ -336,61 +379,122 @@ struct OrderRows {
     std::int64_t counter = 0;
 };
 
-// The rows the component wrote for each of the orders (ids in order of creation), read from its
-// database before the raw clock runs; the range's counter as each order left it.
-inline std::vector<OrderRows> ReadOrderRows(const std::string& path, const std::vector<std::int64_t>& orderIds,
-                                            std::int64_t rangeId)
+// The raw sides read and write through an engine's own calls; what they do with the rows is the
+// same. A Source answers Rows(table, column, key) (the rows whose column holds the key) and
+// Scalar(sql); a Writer has Begin(), Insert(row), Update(row), Counter(value, rangeId), Commit().
+
+// The range's counter, its modification time and the range's id.
+inline std::string CounterSql(ParameterMark mark)
+{
+    return std::string("UPDATE ") + Y_UC_Nummernkreise::TableName + " SET NK_ZAEHLER = " + mark(1) +
+           ", NK_MODDATE = " + mark(2) + " WHERE NK_ID = " + mark(3);
+}
+constexpr const char* kCounterModDate = "2024-03-05T10:30:00";
+
+// The rows the component wrote for each of the orders (ids in order of creation), read before the
+// raw clock runs; the range's counter as each order left it.
+template <class Source>
+std::vector<OrderRows> CollectOrderRows(Source& db, const std::vector<std::int64_t>& orderIds, std::int64_t rangeId)
 {
     std::vector<OrderRows> written;
-    sqlite3* db = RawOpen(path);
-    const std::int64_t counter0 = ScalarInt(db, std::string("SELECT NK_ZAEHLER FROM ") + Y_UC_Nummernkreise::TableName +
-                                                    " WHERE NK_ID = " + std::to_string(rangeId)) -
+    const std::int64_t counter0 = db.Scalar(std::string("SELECT NK_ZAEHLER FROM ") + Y_UC_Nummernkreise::TableName +
+                                            " WHERE NK_ID = " + std::to_string(rangeId)) -
                                   static_cast<std::int64_t>(orderIds.size());
     for (std::size_t i = 0; i < orderIds.size(); ++i) {
         OrderRows o;
-        auto orders = ReadRows(db, Y_DorvFertigungsAuftrag::GetLockTableName().str(), "FAX_ID", orderIds[i]);
+        auto orders = db.Rows(Y_DorvFertigungsAuftrag::GetLockTableName().str(), "FAX_ID", orderIds[i]);
         Check(orders.size() == 1, "the stored order");
         o.fAuftrag = std::move(orders.front());
-        o.positionen = ReadRows(db, Y_DorvFertigungsPosition::GetLockTableName().str(), "FAP_FAUFTRAG_ID", orderIds[i]);
+        o.positionen = db.Rows(Y_DorvFertigungsPosition::GetLockTableName().str(), "FAP_FAUFTRAG_ID", orderIds[i]);
         Check(o.positionen.size() == static_cast<std::size_t>(kPositionen), "the order's positions");
-        o.belege = ReadRows(db, Y_DorvFertigungsBeleg::GetLockTableName().str(), "FAB_ID_BELEG",
-                            Field(o.positionen.front(), "FAP_ID_BELEG").integer);
+        o.belege = db.Rows(Y_DorvFertigungsBeleg::GetLockTableName().str(), "FAB_ID_BELEG",
+                           Field(o.positionen.front(), "FAP_ID_BELEG").integer);
         Check(o.belege.size() == 1, "the order's document");
         o.counter = counter0 + static_cast<std::int64_t>(i) + 1;
         written.push_back(std::move(o));
     }
+    return written;
+}
+
+// The same rows written with one transaction per order, checked afterwards; the seconds the
+// writing took.
+template <class Writer, class Source>
+double WriteOrders(Writer& writer, Source& db, const std::vector<OrderRows>& written, std::int64_t rangeId)
+{
+    const double seconds = Seconds([&] {
+        for (const OrderRows& o : written) {
+            writer.Begin();
+            writer.Insert(o.fAuftrag);
+            for (const Row& p : o.positionen) writer.Update(p);
+            for (const Row& b : o.belege) writer.Update(b);
+            writer.Counter(o.counter, rangeId);
+            writer.Commit();
+        }
+    });
+    const auto count = static_cast<std::int64_t>(written.size());
+    Check(db.Scalar("SELECT COUNT(*) FROM FERTIGUNGSAUFTRAG") == count, "raw orders");
+    Check(db.Scalar("SELECT COUNT(*) FROM FERTIGUNGSPOSITION WHERE FAP_FAUFTRAG_ID IS NOT NULL") == count * kPositionen,
+          "raw positions");
+    return seconds;
+}
+
+// SQLite's side of the raw work.
+class SqliteSource {
+public:
+    explicit SqliteSource(sqlite3* db) : m_db(db) {}
+    std::vector<Row> Rows(const std::string& table, const std::string& column, std::int64_t key)
+    {
+        return ReadRows(m_db, table, column, key);
+    }
+    std::int64_t Scalar(const std::string& sql) { return ScalarInt(m_db, sql); }
+
+private:
+    sqlite3* m_db;
+};
+
+// Writes with BEGIN IMMEDIATE, as the platform's database does.
+class SqliteWriter {
+public:
+    explicit SqliteWriter(sqlite3* db) : m_db(db), m_statements(db) {}
+    void Begin() { RawExec(m_db, "BEGIN IMMEDIATE"); }
+    void Commit() { RawExec(m_db, "COMMIT"); }
+    void Insert(const Row& row) { bench::Insert(m_statements, row); }
+    void Update(const Row& row) { bench::Update(m_statements, row); }
+    void Counter(std::int64_t value, std::int64_t rangeId)
+    {
+        sqlite3_stmt* st = m_statements.Get(CounterSql(SqliteMark));
+        sqlite3_bind_int64(st, 1, value);
+        sqlite3_bind_text(st, 2, kCounterModDate, -1, SQLITE_STATIC);
+        sqlite3_bind_int64(st, 3, rangeId);
+        Run(st, "raw counter");
+    }
+
+private:
+    sqlite3* m_db;
+    Statements m_statements;
+};
+
+// The rows the component wrote for each of the orders, read from its database file.
+inline std::vector<OrderRows> ReadOrderRows(const std::string& path, const std::vector<std::int64_t>& orderIds,
+                                            std::int64_t rangeId)
+{
+    sqlite3* db = RawOpen(path);
+    SqliteSource source(db);
+    std::vector<OrderRows> written = CollectOrderRows(source, orderIds, rangeId);
     sqlite3_close(db);
     return written;
 }
 
-// The raw side: the same rows written with one BEGIN IMMEDIATE transaction per order, checked
-// afterwards; the seconds the writing took.
+// The raw side on SQLite; the seconds the writing took.
 inline double ReplayOrders(const std::string& path, const std::vector<OrderRows>& written, std::int64_t rangeId)
 {
     sqlite3* db = RawOpen(path);
     double seconds = 0;
     {
-        Statements statements(db);
-        seconds = Seconds([&] {
-            for (const OrderRows& o : written) {
-                RawExec(db, "BEGIN IMMEDIATE");
-                Insert(statements, o.fAuftrag);
-                for (const Row& p : o.positionen) Update(statements, p);
-                for (const Row& b : o.belege) Update(statements, b);
-                sqlite3_stmt* st = statements.Get(std::string("UPDATE ") + Y_UC_Nummernkreise::TableName +
-                                                  " SET NK_ZAEHLER = ?, NK_MODDATE = ? WHERE NK_ID = ?");
-                sqlite3_bind_int64(st, 1, o.counter);
-                sqlite3_bind_text(st, 2, "2024-03-05T10:30:00", -1, SQLITE_STATIC);
-                sqlite3_bind_int64(st, 3, rangeId);
-                Run(st, "raw counter");
-                RawExec(db, "COMMIT");
-            }
-        });
+        SqliteWriter writer(db);
+        SqliteSource source(db);
+        seconds = WriteOrders(writer, source, written, rangeId);
     }
-    const auto count = static_cast<std::int64_t>(written.size());
-    Check(ScalarInt(db, "SELECT COUNT(*) FROM FERTIGUNGSAUFTRAG") == count, "raw orders");
-    Check(ScalarInt(db, "SELECT COUNT(*) FROM FERTIGUNGSPOSITION WHERE FAP_FAUFTRAG_ID IS NOT NULL") == count * kPositionen,
-          "raw positions");
     sqlite3_close(db);
     return seconds;
 }

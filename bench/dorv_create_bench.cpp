@@ -22,31 +22,6 @@ using namespace bench;
 
 int kBelege = 2000;   // a first argument may ask for fewer, for a quick look
 
-// One order from the free positions of each document; the orders' ids in order of creation.
-std::vector<std::int64_t> CreateOrders(const std::vector<Ypm_Beleg>& belege)
-{
-    auto* uc = GetUseCase<Y_Uc_DorvFAuftragNeuAnlegen>();
-    auto* numbers = GetUseCase<Y_Uc_DorvNummernkreis>();
-    Check(uc && numbers, "creation use cases");
-    std::vector<std::int64_t> ids;
-    for (const Ypm_Beleg& b : belege) {
-        uc->ResetBelegSelection();
-        uc->Init();
-        uc->SetFAuftragArt(Y_AtFAuftragArt::AVFertigung());
-        uc->SetBelegForAuftragAusBeleg(b.belegArt, b.belegNr);
-        uc->GetInitialFertigungsAuftragsData();
-        const Y_LStringW number = numbers->ReturnOrGenerateNextNr(uc->GetFAuftragArt());
-        Check(!number.IsEmpty(), "order number");
-        uc->SetFAuftragNr(number);
-        uc->SetBezeichnung(b.bezeichnung);
-        Check(uc->ErzeugeFertigungsAuftragAusBeleg(), "creating the order of " + b.belegNr.str());
-        Check(!uc->GetLastFAuftragId().IsNull(), "the stored order's id");
-        ids.push_back(uc->GetLastFAuftragId().Get().GetValue());
-    }
-    return ids;
-}
-
-
 }  // namespace
 
 int main(int argc, char** argv)

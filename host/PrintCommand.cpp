@@ -61,12 +61,10 @@ private:
     bool m_refused = false;
 };
 
-// Print files and exports go to prints/ beside the database unless the command names a file.
+// Print files and exports go to prints/ unless the command names a file.
 void SetPrintFolder(const std::string& dbPath)
 {
-    const std::filesystem::path db(dbPath);
-    const std::filesystem::path folder =
-        std::filesystem::absolute(db).parent_path() / "prints";
+    const std::filesystem::path folder = HostFolderFor(dbPath, "prints");
     YGetSettings()->GetSystemSetting()->SetValue(Y_PrintJob::SettingPrintDirectory, Y_LStringW(folder.string()));
 }
 

@@ -93,7 +93,7 @@ HostOutputFolders::~HostOutputFolders()
     m_settings->SetValue(ISystemSettings::KeyPictureDirectory, m_pictures);
 }
 
-fs::path DefaultReportFolder(const std::string& dbPath) { return fs::absolute(fs::path(dbPath)).parent_path() / "reports"; }
+fs::path DefaultReportFolder(const std::string& dbPath) { return HostFolderFor(dbPath, "reports"); }
 
 bool WriteHostReport(IWorkSpace& ws, const std::string& kind, const std::string& number,
                      const std::filesystem::path& out, bool open, const Y_LStringW& belegArt)

@@ -8,7 +8,7 @@
 
 class IWorkSpace;
 
-// Where reports go unless told otherwise: a reports/ folder beside the database.
+// Where reports go unless told otherwise: a reports/ folder (HostFolderFor).
 std::filesystem::path DefaultReportFolder(const std::string& dbPath);
 
 // Writes the HTML report of the production order ("order") or production document ("document")
@@ -20,7 +20,7 @@ bool WriteHostReport(IWorkSpace& ws, const std::string& kind, const std::string&
 
 // dorv report order NR | document NR [--kind KIND] [--out DIR] [--open]: writes the HTML report of the
 // production order or production document with that number, with its position pictures, into
-// DIR (default: a reports/ folder beside the database) and prints the file's path; --open also
+// DIR (default: DefaultReportFolder) and prints the file's path; --open also
 // hands the file to the desktop's browser.
 // Returns the exit code; problems go to stderr.
 int RunReportCommand(const HostContext& ctx);

@@ -36,7 +36,7 @@ private:
 
 void PrintPlan(const std::string& dbPath, const Y_UpgradePlan& plan)
 {
-    std::printf("database %s\n", dbPath.c_str());
+    std::printf("database %s\n", HostShownDataBase(dbPath).c_str());
     std::printf("module %s: recorded build %s, current build %d\n", plan.module.c_str(),
                 plan.hasBuild ? std::to_string(plan.recordedBuild).c_str() : "none", plan.currentBuild);
     HostTable table({{HostHeading("HOST_TABELLE")}, {HostHeading("HOST_VERSION"), true}, {HostHeading("HOST_AKTUELL"), true}});
@@ -55,13 +55,13 @@ int RunUpgradeCommand(const HostContext& ctx)
     HostWorkspace host;
     if (!host.Open(ctx.db, true)) return 1;
     if (!host.StartComponent()) {
-        HostError("the component does not start on '%s'", ctx.db.c_str());
+        HostError("the component does not start on '%s'", HostShownDataBase(ctx.db).c_str());
         return 1;
     }
     auto* upgrade = HostUseCase<Y_Uc_DorvUpgrade>();
     Y_UpgradePlan plan;
     if (!upgrade || !upgrade->MakeUpgradePlan(plan)) {
-        HostError("cannot tell what the upgrade of '%s' needs", ctx.db.c_str());
+        HostError("cannot tell what the upgrade of '%s' needs", HostShownDataBase(ctx.db).c_str());
         return 1;
     }
     PrintPlan(ctx.db, plan);

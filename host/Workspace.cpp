@@ -3,11 +3,21 @@
 #include "Dorv/frame/YDorvForeignServiceAccess.h"
 #include "Dorv/settings/YUcDorvUpgrade.h"
 #include "HostMessages.h"
+#include "ydi/YConnectString.h"
+
+std::string HostShownDataBase(const std::string& db) { return Y_ConnectString::Masked(db); }
+
+std::filesystem::path HostFolderFor(const std::string& db, const char* kind)
+{
+    if (Y_ConnectString::IsServer(db)) return std::filesystem::absolute(kind);
+    return std::filesystem::absolute(std::filesystem::path(db)).parent_path() / kind;
+}
 
 bool OpenHostDataBase(Y_DataBase& db, const std::string& dbPath, bool forUpgrade)
 {
+    const std::string shown = HostShownDataBase(dbPath);
     if (!db.Open(dbPath)) {
-        HostError("cannot open the database '%s'", dbPath.c_str());
+        HostError("cannot open the database '%s'", shown.c_str());
         return false;
     }
     // The component works only on tables as its build defines them.
@@ -15,8 +25,8 @@ bool OpenHostDataBase(Y_DataBase& db, const std::string& dbPath, bool forUpgrade
     int build = 0;
     const bool known = Y_UpgradeFramework::GetRecordedBuild(db, Y_Uc_DorvUpgrade::ModuleKey, build);
     HostError("the database '%s' was written by an older build (%s) than this one (%d): run 'dorv --db %s upgrade' first",
-              dbPath.c_str(), known ? ("build " + std::to_string(build)).c_str() : "its tables are older", Y_Uc_DorvUpgrade::CurrentBuild,
-              dbPath.c_str());
+              shown.c_str(), known ? ("build " + std::to_string(build)).c_str() : "its tables are older", Y_Uc_DorvUpgrade::CurrentBuild,
+              shown.c_str());
     db.Close();
     return false;
 }
@@ -83,7 +93,7 @@ void HostWorkspace::PrintStartup(std::FILE* out)
 bool HostWorkspace::StartAndReport(const std::string& dbPath, std::FILE* out)
 {
     const bool started = StartComponent();
-    std::fprintf(out, "database %s\n", dbPath.c_str());
+    std::fprintf(out, "database %s\n", HostShownDataBase(dbPath).c_str());
     PrintStartup(out);
     if (!started) HostError("the component did not start");
     return started;
@@ -93,6 +103,6 @@ bool HostWorkspace::OpenAndStart(const std::string& dbPath)
 {
     if (!Open(dbPath)) return false;
     if (StartComponent()) return true;
-    HostError("the component does not start on '%s'", dbPath.c_str());
+    HostError("the component does not start on '%s'", HostShownDataBase(dbPath).c_str());
     return false;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -11,6 +12,13 @@
 // workspace on it, the stand-ins of the sibling modules reachable through the service router, and
 // the root use case, created on the workspace, handed to the use-case server under "Y_Uc_Dorv" and
 // started. Everything is taken down again, root use case first, when the object goes.
+// The database as the host shows it, in its output and messages: a file's path as given, a server
+// connection with its password masked.
+std::string HostShownDataBase(const std::string& db);
+// The folder where the host writes files of a kind ("reports", "prints"): beside the database file,
+// or in the working folder for a database on a server.
+std::filesystem::path HostFolderFor(const std::string& db, const char* kind);
+
 // Opens (or creates) the database; false with the reason on stderr.
 // A database of an older build is refused (it says to run the upgrade first) unless it is opened
 // for the upgrade.

@@ -38,6 +38,7 @@
 #include "YAF32U.h"
 #include "YDI32U.h"
 #include "YRL32U.h"
+#include "ydi/YConnectString.h"
 
 namespace {
 
@@ -48,12 +49,13 @@ int RunInfo(const HostContext& ctx)
     if (const int rc = ParseCommandArgs(ctx, {}, args, 0, 0); rc >= 0) return rc;
     Y_DataBase db;
     if (!OpenHostDataBase(db, ctx.db)) return 1;
+    const std::string shown = HostShownDataBase(ctx.db);
     std::vector<Y_TableInfo> tables;
     if (!db.GetTableInfos(tables)) {
-        HostError("cannot list the tables of '%s'", ctx.db.c_str());
+        HostError("cannot list the tables of '%s'", shown.c_str());
         return 1;
     }
-    std::printf("database %s\n", ctx.db.c_str());
+    std::printf("database %s\n", shown.c_str());
     HostTable table({{HostHeading("HOST_TABELLE")}, {HostHeading("HOST_VERSION"), true}, {HostHeading("HOST_ZEILEN"), true}});
     for (const Y_TableInfo& t : tables)
         table.AddRow({t.name, t.hasVersion ? Y_LStringW::FromInt(t.version) : Y_LStringW("-"), Y_LStringW::FromInt(t.rows)});
@@ -175,18 +177,19 @@ const HostCommand kCommands[] = {
      "without FILE it asks for the file, starting in the module settings' folder"},
     {"report", RunReportCommand, "order|document NR [--kind KIND] [--out DIR] [--open]",
      "write the HTML report of a production order or document (default DIR: reports/ beside\n"
-     "the database); --open hands it to the browser"},
+     "the database file, in the working folder for a server); --open hands it to the browser"},
     {"print", RunPrintCommand,
      "list|labels [FILTERS] [--form NAME] [--out FILE.pdf] | av-lists FILTERS [--module veltoro|veltomirl] [--by-planning]",
      "print the production orders the filters select (those of orders; every order without a\n"
      "filter) as a list or as labels into a PDF file and print its path (default: prints/ beside\n"
-     "the database); --form picks a print form by name (default: the system form).\n"
+     "the database file, in the working folder for a server); --form picks a print form by name\n"
+     "(default: the system form).\n"
      "av-lists: send the printable selected orders to the production module (2D veltoro, 3D\n"
      "veltomirl) for their work-preparation lists and mark those it printed; shows its report"},
     {"export", RunExportCommand, "[FILTERS] [--out FILE.csv|FILE.xml]",
      "export the production orders the filters select with every print field as CSV (RFC 4180,\n"
      "UTF-8) or, for a name ending in .xml, as exchange XML, and print the path (default:\n"
-     "prints/ beside the database)"},
+     "prints/, as for print)"},
     {"workflow", RunWorkflowCommand,
      "[add EVENT TASK PARAMETERS... [--to RECIPIENTS] [--if MARK=VALUE,...] | remove N | raise EVENT ORDER |\n"
      "         recipient user|group KEY [NAME] [--group GROUP] [--email ADDRESS]]",
@@ -198,7 +201,8 @@ const HostCommand kCommands[] = {
      "AVDruckReset) for an order, or store a user or group that messages can go to"},
     {"outbox", RunOutboxCommand, "[show N]",
      "list the notifications, task messages and e-mails of the outbox with their references and\n"
-     "the e-mail files (in the folder NAME-outbox beside the database); show N one whole"},
+     "the e-mail files (in the folder NAME-outbox beside the database NAME.db, outbox/ in the\n"
+     "working folder for a server); show N one whole"},
     {"upgrade", RunUpgradeCommand, "[--check]",
      "bring a database of an older build to the current tables, step by step, showing the\n"
      "recorded and the current versions; --check only tells what would run. Every other\n"
@@ -211,7 +215,10 @@ void PrintHelp(std::FILE* out)
                  "usage: dorv [global options] COMMAND [command options]\n"
                  "\n"
                  "global options (before the command):\n"
-                 "  --db PATH   the database file (default: dorv.db in the current folder)\n"
+                 "  --db DB     the database: a file (embedded SQLite; default: dorv.db in the current\n"
+                 "              folder) or a PostgreSQL server's database, as a URI (postgresql://USER@HOST/NAME)\n"
+                 "              or a libpq keyword string ('host=HOST dbname=NAME user=USER'); a password\n"
+                 "              best comes from ~/.pgpass or PGPASSWORD\n"
                  "  --yes, -y   answer every question with yes (a retry question with cancel)\n"
                  "  --no        answer every question with no\n"
                  "  --help, -h  show this text; COMMAND --help shows the command's usage\n"
@@ -234,7 +241,7 @@ int RunHost(int argc, char** argv)
 {
     HostArgs global;
     const std::vector<std::string> all(argv + 1, argv + argc);
-    if (!global.Parse(all, {{"--db", "PATH"}, {"--yes", nullptr, "-y"}, {"--no"}, {"--help", nullptr, "-h"}}, true)) {
+    if (!global.Parse(all, {{"--db", "DB"}, {"--yes", nullptr, "-y"}, {"--no"}, {"--help", nullptr, "-h"}}, true)) {
         HostError("%s (see dorv --help)", global.Problem().c_str());
         return 2;
     }
@@ -262,12 +269,13 @@ int RunHost(int argc, char** argv)
     HostContext ctx{db ? *db : "dorv.db", {global.Operands().begin() + 1, global.Operands().end()}, found->name,
                     found->usage};
     if (ctx.db.empty()) {
-        HostError("--db needs a path");
+        HostError("--db needs a database file or connection");
         return 2;
     }
-    // A mistyped --db must not leave an empty database behind.
+    // A mistyped --db must not leave an empty database file behind (a server's database is never
+    // created by the host: it must exist).
     std::error_code ec;
-    if (!found->createsDatabase && !std::filesystem::exists(ctx.db, ec)) {
+    if (!found->createsDatabase && !Y_ConnectString::IsServer(ctx.db) && !std::filesystem::exists(ctx.db, ec)) {
         HostError("the database '%s' does not exist (dorv init creates it)", ctx.db.c_str());
         return 1;
     }

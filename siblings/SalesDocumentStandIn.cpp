@@ -1,5 +1,6 @@
 #include "siblings/SalesDocumentStandIn.h"
 
+#include <algorithm>
 #include <sstream>
 
 #include "YCAS32U.h"
@@ -436,33 +437,32 @@ std::vector<Ypm_Beleg> Y_SalesDocumentStandIn::ReadBelege(const char* where, con
     std::vector<Ypm_Beleg> belege;
     if (!Readable()) return belege;
     std::lock_guard lock(m_db->GetMutex());
-    // The list of all comes sorted; a lookup by number or id gives one document, or one of each kind.
+    // The documents and their dates in one statement: a document's rows follow each other, one a
+    // date (one with empty date columns when it has none). The list of all comes sorted; a lookup by
+    // number or id gives one document, or one of each kind.
     const bool all = *where == '\0';
-    Y_DbStatement st = m_db->Prepare(std::string("SELECT ") + BelegColumns + " FROM YPM_BELEG" + where +
-                                     (all ? " ORDER BY YPB_BELEGART, YPB_BELEGNR" : ""));
+    Y_DbStatement st = m_db->Prepare(std::string("SELECT ") + BelegColumns +
+                                     ", YPT_ART, YPT_START, YPT_END, YPT_BEMERKUNG, YPT_STATUS"
+                                     " FROM YPM_BELEG LEFT JOIN YPM_TERMIN ON YPT_BELEG_ID = YPB_ID" +
+                                     where + (all ? " ORDER BY YPB_BELEGART, YPB_BELEGNR, YPB_ID" : " ORDER BY YPB_ID"));
     if (!st.IsValid()) return belege;
     bind(st);
-    while (st.Step() == Y_DbStatement::Row) belege.push_back(ReadBeleg(st));
-    st.Reset();
-    Y_DbStatement t = m_db->Prepare(
-        "SELECT YPT_ART, YPT_START, YPT_END, YPT_BEMERKUNG, YPT_STATUS FROM YPM_TERMIN WHERE YPT_BELEG_ID = ?");
-    if (!t.IsValid()) return belege;
-    for (Ypm_Beleg& b : belege) {
-        t.BindInt64(0, b.id.GetValue());
-        while (t.Step() == Y_DbStatement::Row) {
-            const auto kind = Y_BelegTerminListe::FindTerminArt(Text(t, 0));
-            if (!kind) continue;
-            Y_Date start, end;
-            Y_Date::Parse(Text(t, 1), start);
-            Y_Date::Parse(Text(t, 2), end);
-            Y_Termin termin;
-            termin.SetStartDatum(start);
-            termin.SetEndDatum(end);
-            termin.SetBemerkung(Text(t, 3));
-            termin.SetState(static_cast<std::uint32_t>(t.ColumnInt64(4)));
-            b.termine.Set(*kind, termin);
-        }
-        t.Reset();
+    constexpr int Termin = BelegColumnCount;   // the first date column
+    while (st.Step() == Y_DbStatement::Row) {
+        const Y_ID id(st.ColumnInt64(0));
+        if (belege.empty() || belege.back().id != id) belege.push_back(ReadBeleg(st));
+        if (st.ColumnIsNull(Termin)) continue;
+        const auto kind = Y_BelegTerminListe::FindTerminArt(Text(st, Termin));
+        if (!kind) continue;
+        Y_Date start, end;
+        Y_Date::Parse(Text(st, Termin + 1), start);
+        Y_Date::Parse(Text(st, Termin + 2), end);
+        Y_Termin termin;
+        termin.SetStartDatum(start);
+        termin.SetEndDatum(end);
+        termin.SetBemerkung(Text(st, Termin + 3));
+        termin.SetState(static_cast<std::uint32_t>(st.ColumnInt64(Termin + 4)));
+        belege.back().termine.Set(*kind, termin);
     }
     return belege;
 }
@@ -502,13 +502,32 @@ std::vector<Ypm_Position> Y_SalesDocumentStandIn::GetPositionen(Y_ID belegId) co
 
 std::optional<Ypm_Position> Y_SalesDocumentStandIn::FindPosition(Y_ID id) const
 {
-    if (!Readable()) return std::nullopt;
+    std::map<std::int64_t, Ypm_Position> found = FindPositionen(Y_Yid_Array{id});
+    if (found.empty()) return std::nullopt;
+    return std::move(found.begin()->second);
+}
+
+std::map<std::int64_t, Ypm_Position> Y_SalesDocumentStandIn::FindPositionen(const Y_Yid_Array& ids) const
+{
+    std::map<std::int64_t, Ypm_Position> found;
+    if (ids.GetSize() == 0 || !Readable()) return found;
     std::lock_guard lock(m_db->GetMutex());
-    Y_DbStatement st = m_db->Prepare(std::string("SELECT ") + PositionColumns + " FROM YPM_POSITION WHERE YPP_ID = ?");
-    if (!st.IsValid()) return std::nullopt;
-    st.BindInt64(0, id.GetValue());
-    if (st.Step() != Y_DbStatement::Row) return std::nullopt;
-    return ReadPosition(st);
+    // A statement asks for a fixed number of ids (the last one repeated to fill it), so that a few
+    // prepared texts serve every request.
+    constexpr int Chunk = 64;
+    for (int first = 0; first < ids.GetSize(); first += Chunk) {
+        const int n = std::min(Chunk, ids.GetSize() - first);
+        const int slots = n == 1 ? 1 : n <= 8 ? 8 : Chunk;
+        Y_DbStatement st = m_db->Prepare(std::string("SELECT ") + PositionColumns +
+                                         " FROM YPM_POSITION WHERE YPP_ID IN (" + Placeholders(slots) + ")");
+        if (!st.IsValid()) return found;
+        for (int i = 0; i < slots; ++i) st.BindInt64(i, ids.GetAt(first + std::min(i, n - 1)).GetValue());
+        while (st.Step() == Y_DbStatement::Row) {
+            Ypm_Position p = ReadPosition(st);
+            found.emplace(p.id.GetValue(), std::move(p));
+        }
+    }
+    return found;
 }
 
 Y_ID Y_SalesDocumentStandIn::FindVorgangId(const Y_LStringW& vorgangNr) const
@@ -679,10 +698,11 @@ bool Y_SalesDocumentStandIn::AnswerPositionen(const Y_LStringW& service, const Y
         reply = CreateOkReply();
         return true;
     }
+    const std::map<std::int64_t, Ypm_Position> known = FindPositionen(ids);
     if (service.EqualsNoCase(ServiceCanEditPositions)) {
         // Positions the module does not know cannot be edited.
         bool all = true;
-        for (Y_ID id : ids) all = all && FindPosition(id).has_value();
+        for (Y_ID id : ids) all = all && known.contains(id.GetValue());
         reply = CreateServiceData();
         AppendReturn(*reply, all);
         return true;
@@ -693,8 +713,9 @@ bool Y_SalesDocumentStandIn::AnswerPositionen(const Y_LStringW& service, const Y
     Y_ExchangeItemSequence* list = reply->AddSequence("positionen");
     std::optional<Ypm_Beleg> beleg;
     for (Y_ID id : ids) {
-        const std::optional<Ypm_Position> p = FindPosition(id);
-        if (!p) continue;
+        const auto found = known.find(id.GetValue());
+        if (found == known.end()) continue;
+        const Ypm_Position* p = &found->second;
         if (!beleg || beleg->id != p->belegId) {
             beleg = FindBeleg(p->belegId);
         }

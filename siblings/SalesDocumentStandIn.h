@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -110,6 +111,8 @@ public:
     Y_ID FindVorgangId(const Y_LStringW& vorgangNr) const;
     std::vector<Ypm_Position> GetPositionen(Y_ID belegId) const;
     std::optional<Ypm_Position> FindPosition(Y_ID id) const;
+    // The known positions among the ids, by id.
+    std::map<std::int64_t, Ypm_Position> FindPositionen(const Y_Yid_Array& ids) const;
 
     // The document data the module answers for a document: without positions as for
     // "$fert_get_beleg_info", with the sequence "positionsliste" as for the complete data.

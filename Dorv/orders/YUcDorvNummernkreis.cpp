@@ -15,26 +15,44 @@ INummernkreis* Y_DorvNummernkreisZugriff::Find(const Y_ID& id)
     return nk;
 }
 
+namespace {
+
+Y_LStringW GenerateFrom(const Y_Nummernkreis& object, int offset, bool& fest, const Y_LStringW& vorgangNr,
+                        const Y_LStringW& belegNr)
+{
+    Y_NKreisGenerator generator;
+    generator.SetAktWert(object.GetAktZaehler() + offset);
+    generator.SetVorgangNr(vorgangNr);
+    generator.SetBelegNr(belegNr);
+    return generator.GenerateNKNummer(object, fest);
+}
+
+}  // namespace
+
 Y_LStringW Y_DorvNummernkreisZugriff::Generate(const INummernkreis* nk, int offset, bool& fest,
                                                const Y_LStringW& vorgangNr, const Y_LStringW& belegNr)
 {
     if (!nk) return {};
     std::unique_ptr<Y_Nummernkreis> object = nk->CreateNKObject();
     if (!object || !nk->IsNummernGenerieren()) return {};
-    Y_NKreisGenerator generator;
-    generator.SetAktWert(object->GetAktZaehler() + offset);
-    generator.SetVorgangNr(vorgangNr);
-    generator.SetBelegNr(belegNr);
-    return generator.GenerateNKNummer(*object, fest);
+    return GenerateFrom(*object, offset, fest, vorgangNr, belegNr);
 }
 
-Y_LStringW Y_DorvNummernkreisZugriff::SearchFree(const INummernkreis* nk, const Y_LStringW& vorgangNr,
-                                                 const Y_LStringW& belegNr)
+Y_LStringW Y_DorvNummernkreisZugriff::SearchFree(const Y_ID& id, const Y_LStringW& vorgangNr, const Y_LStringW& belegNr)
 {
-    if (!nk || !nk->IsNummernGenerieren()) return {};
+    // The range and its counter in one reading, which the search goes on from.
+    Y_UC_Nummernkreise* server = YGetNummernkreisServer();
+    Y_NummernkreisDaten daten;
+    const INummernkreis* nk = server && id != Y_ID(0) ? server->ReadNummernkreis(id, daten) : nullptr;
+    if (!nk) {
+        YGetActiveErrorHandler()->ReportText(TextNotFound);
+        return {};
+    }
+    if (!nk->IsNummernGenerieren()) return {};
     if (!nk->IsNummernHochzaehlen()) {
         bool fest = false;
-        return Generate(nk, 0, fest, vorgangNr, belegNr);   // one fixed number: nothing to search
+        // One fixed number: nothing to search.
+        return GenerateFrom(Y_Nummernkreis(daten), 0, fest, vorgangNr, belegNr);
     }
     Y_WaitIndicator wait(0);
     Y_Uc_Basis* validieren = YGetUcServer()->GetUseCase(Y_Uc_DorvFAuftragValidieren::StaticClassName());
@@ -53,8 +71,7 @@ Y_LStringW Y_DorvNummernkreisZugriff::SearchFree(const INummernkreis* nk, const 
         return Y_Uc_DorvFAuftragValidieren::SearchFAuftragNr(workSpace, candidate, Y_ID(0), silent);
     };
     Y_LStringW number;
-    if (!YGetNummernkreisServer()->SearchFreeNumber(nk->GetId(), test, false, number, vorgangNr, belegNr))
-        number.Empty();
+    if (!server->SearchFreeNumber(daten, test, number, vorgangNr, belegNr)) number.Empty();
     return number;
 }
 
@@ -132,7 +149,7 @@ Y_LStringW Y_Uc_DorvNummernkreis::GenerateNKNummer(const Y_AtFAuftragArt& art, i
 
 Y_LStringW Y_Uc_DorvNummernkreis::ReturnOrGenerateNextNr(const Y_AtFAuftragArt& art)
 {
-    m_lastNumber = Y_DorvNummernkreisZugriff::SearchFree(GetNummernkreisByFAuftragArt(art));
+    m_lastNumber = Y_DorvNummernkreisZugriff::SearchFree(GetNummernkreisIdByFAuftragArt(art));
     m_lastNkId = GetNummernkreisIdByFAuftragArt(art);
     return m_lastNumber;
 }

@@ -17,10 +17,10 @@ public:
     static Y_LStringW Generate(const INummernkreis* nk, int offset, bool& fest, const Y_LStringW& vorgangNr = {},
                                const Y_LStringW& belegNr = {});
     // The first number from the counter upwards that is a valid order number and belongs to no
-    // stored order; the counter stays. A fixed number is returned unchecked. Empty when the range
-    // makes no numbers, is full or used up, or a number could not be checked (reported).
-    static Y_LStringW SearchFree(const INummernkreis* nk, const Y_LStringW& vorgangNr = {},
-                                 const Y_LStringW& belegNr = {});
+    // stored order; the counter stays. A fixed number is returned unchecked. Empty when there is no
+    // such range (reported), when it makes no numbers, is full or used up, or a number could not be
+    // checked (reported). The range is read once, as it is stored now.
+    static Y_LStringW SearchFree(const Y_ID& id, const Y_LStringW& vorgangNr = {}, const Y_LStringW& belegNr = {});
     static bool IsValid(const INummernkreis* nk, const Y_LStringW& number, const Y_LStringW& checkNumber,
                         bool checkRange);
     static std::unique_ptr<Y_Validator> CreateValidator(const INummernkreis* nk, bool checkRange);

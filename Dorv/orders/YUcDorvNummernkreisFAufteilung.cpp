@@ -25,7 +25,7 @@ Y_LStringW Y_Uc_DorvNummernkreis_FAufteilung::GenerateNKNummer(const Y_ID& nkId,
 Y_LStringW Y_Uc_DorvNummernkreis_FAufteilung::ReturnOrGenerateNextNr(const Y_ID& nkId, Y_LStringW& aufteilKey,
                                                                       Y_LStringW& aufteilIdent)
 {
-    m_lastNumber = Y_DorvNummernkreisZugriff::SearchFree(GetNummernkreis_FAufteilung(nkId), aufteilKey, aufteilIdent);
+    m_lastNumber = Y_DorvNummernkreisZugriff::SearchFree(nkId, aufteilKey, aufteilIdent);
     m_lastNkId = nkId;
     return m_lastNumber;
 }

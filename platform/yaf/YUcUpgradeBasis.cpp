@@ -73,7 +73,11 @@ bool Y_Uc_UpgradeBasis::CreateIndex(const Y_DataContainerDef* def, const Y_Index
     }
     if (!db->Execute(YdiCreateIndexSql(*target, index))) return false;
     // Index names are the database's, not the table's: one of that name elsewhere is no index of this table.
-    Y_DbStatement st = db->Prepare("SELECT tbl_name FROM sqlite_master WHERE type = 'index' AND name = ? COLLATE NOCASE", false);
+    Y_DbStatement st = db->Prepare(db->IsServer() ? "SELECT t.relname FROM pg_index i JOIN pg_class x ON x.oid = i.indexrelid"
+                                                    " JOIN pg_class t ON t.oid = i.indrelid WHERE x.relname = lower(?) AND x.relnamespace ="
+                                                    " (SELECT oid FROM pg_namespace WHERE nspname = current_schema())"
+                                                  : "SELECT tbl_name FROM sqlite_master WHERE type = 'index' AND name = ? COLLATE NOCASE",
+                                   false);
     if (!st.IsValid()) return false;
     st.BindText(0, index.GetName().str());
     if (st.Step() == Y_DbStatement::Row && Y_LStringW(st.ColumnText(0)).EqualsNoCase(def->GetTableName())) return true;
@@ -90,9 +94,10 @@ bool Y_Uc_UpgradeBasis::DropColumn(const Y_DataContainerDef* def, const Y_LStrin
     bool there = false;
     for (const Y_LStringW& name : present) there = there || name.EqualsNoCase(column);
     if (!there) return true;   // nothing to drop
-    // SQLite drops no column that an index covers: those indexes go first.
+    // SQLite drops no column that an index covers: those indexes go first (the server drops them
+    // with the column).
     std::vector<std::string> indexes;
-    {
+    if (!db->IsServer()) {
         Y_DbStatement st = db->Prepare("SELECT DISTINCT il.name FROM pragma_index_list(?) AS il, pragma_index_info(il.name) AS ii"
                                        " WHERE ii.name = ? COLLATE NOCASE AND il.origin = 'c'", false);
         if (!st.IsValid()) return false;

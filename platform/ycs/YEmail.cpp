@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "ydi/YConnectString.h"
 #include "yrl/YBase64.h"
 
 namespace {
@@ -223,6 +224,7 @@ std::string Y_EmailMessage::Render() const
 
 Y_LStringW Y_EmailOutbox::FolderFor(const Y_LStringW& dataBasePath)
 {
+    if (Y_ConnectString::IsServer(dataBasePath.str())) return Y_LStringW(std::filesystem::absolute("outbox").string());
     const std::filesystem::path db(dataBasePath.str());
     return Y_LStringW((db.parent_path() / (db.stem().string() + "-outbox")).string());
 }

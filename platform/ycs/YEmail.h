@@ -42,11 +42,12 @@ struct Y_EmailMessage {
     static std::string EncodeHeaderText(const Y_LStringW& text);
 };
 
-// Writes e-mails into the outbox folder beside the database ("<database name>-outbox"): one file
-// "<number>.eml" per e-mail, readable by its owner only. Nothing is sent.
+// Writes e-mails into the outbox folder beside the database ("<database name>-outbox"; "outbox" in
+// the working folder for a database on a server): one file "<number>.eml" per e-mail, readable by
+// its owner only. Nothing is sent.
 class Y_EmailOutbox {
 public:
-    // The folder for the database file.
+    // The folder for the database file or server connection.
     static Y_LStringW FolderFor(const Y_LStringW& dataBasePath);
     // Writes the message under the file name (a plain name, no path) into the folder, made when
     // missing; false with the reason in the error.

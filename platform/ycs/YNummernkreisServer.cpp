@@ -277,6 +277,25 @@ bool Y_UC_Nummernkreise::GetNummernkreisDaten(const Y_ID& id, Y_NummernkreisDate
     return true;
 }
 
+INummernkreis* Y_UC_Nummernkreise::ReadNummernkreis(const Y_ID& id, Y_NummernkreisDaten& daten)
+{
+    Y_DataBase* db = nullptr;
+    if (!id.IsValid() || !EnsureTable(db)) return nullptr;
+    std::lock_guard dbLock(db->GetMutex());
+    std::vector<Y_NummernkreisDaten> rows;
+    if (!ReadRows(db, &id, rows)) return nullptr;
+    std::lock_guard lock(m_mutex);
+    if (rows.size() != 1) {
+        m_current.erase(id.GetValue());
+        return nullptr;
+    }
+    daten = rows.front();
+    // As a full reading does: an unchanged definition keeps its object.
+    Y_StdNummernkreis*& current = m_current[id.GetValue()];
+    if (!current || !SameDefinition(current->GetDaten(), daten)) current = static_cast<Y_StdNummernkreis*>(Adopt(daten));
+    return current;
+}
+
 bool Y_UC_Nummernkreise::GetAllNummernkreise(std::vector<Y_NummernkreisDaten>& ranges)
 {
     Y_DataBase* db = nullptr;
@@ -390,7 +409,27 @@ bool Y_UC_Nummernkreise::SearchFreeNumber(const Y_ID& id, const BelegtTest& test
     std::vector<Y_NummernkreisDaten> rows;
     if (!ReadRows(db, &id, rows)) return false;
     if (rows.size() != 1) return ReportMissing(id);
-    const Y_NummernkreisDaten& d = rows.front();
+    if (!Search(db, rows.front(), test, draw, number, vorgangNr, belegNr)) return false;
+    if (tx && !tx->Commit()) {
+        number.Empty();
+        return false;
+    }
+    return true;
+}
+
+bool Y_UC_Nummernkreise::SearchFreeNumber(const Y_NummernkreisDaten& asRead, const BelegtTest& test, Y_LStringW& number,
+                                          const Y_LStringW& vorgangNr, const Y_LStringW& belegNr)
+{
+    number.Empty();
+    Y_DataBase* db = nullptr;
+    if (!test || !EnsureTable(db)) return false;
+    std::lock_guard dbLock(db->GetMutex());
+    return Search(db, asRead, test, false, number, vorgangNr, belegNr);
+}
+
+bool Y_UC_Nummernkreise::Search(Y_DataBase* db, const Y_NummernkreisDaten& d, const BelegtTest& test, bool draw,
+                                Y_LStringW& number, const Y_LStringW& vorgangNr, const Y_LStringW& belegNr)
+{
     if (!d.generieren) {
         ReportKey("YCS_ERR_NKREIS_GENERIERT_NICHT", {d.key});
         return false;
@@ -432,7 +471,6 @@ bool Y_UC_Nummernkreise::SearchFreeNumber(const Y_ID& id, const BelegtTest& test
                     return false;
                 }
             }
-            if (tx && !tx->Commit()) return false;
             number = candidate;
             return true;
         case Y_NKreisBelegung::Belegt:
@@ -454,6 +492,11 @@ bool Y_UC_Nummernkreise::UpdateNummernKreisData(const Y_ID& id, const Y_LStringW
     Y_DataBase* db = nullptr;
     if (!id.IsValid() || !EnsureTable(db)) return false;
     std::lock_guard dbLock(db->GetMutex());
+    switch (UpdateAsRead(db, id, number)) {
+    case AsRead::Moved: changed = true; return true;
+    case AsRead::Failed: return false;
+    case AsRead::Undecided: break;
+    }
     Y_NummernkreisDaten d;
     if (!GetNummernkreisDaten(id, d)) return ReportMissing(id);
     Y_NKreisFormat format;
@@ -473,6 +516,38 @@ bool Y_UC_Nummernkreise::UpdateNummernKreisData(const Y_ID& id, const Y_LStringW
     if (!StepDone(db, st)) return false;
     changed = db->GetChanges() > 0;
     return true;
+}
+
+Y_UC_Nummernkreise::AsRead Y_UC_Nummernkreise::UpdateAsRead(Y_DataBase* db, const Y_ID& id, const Y_LStringW& number)
+{
+    Y_NummernkreisDaten known;
+    {
+        std::lock_guard lock(m_mutex);
+        const auto it = m_current.find(id.GetValue());
+        if (it == m_current.end()) return AsRead::Undecided;
+        known = it->second->GetDaten();
+    }
+    Y_NKreisFormat format;
+    long long counter = -1;
+    if (!format.Parse(known.format) || !format.HasCounter() || !format.Match(number, &counter) ||
+        counter < known.minZaehler || counter > known.maxZaehler)
+        return AsRead::Undecided;
+    // The stored form and limits are compared in the statement itself: when they are still those
+    // the counter was worked out from, the update is the one a fresh reading would lead to. Anything
+    // else (another form, a counter past the number, no such range) is decided on a fresh reading.
+    Y_DbStatement st = db->Prepare(std::string("UPDATE ") + TableName +
+                                   " SET NK_ZAEHLER = ?, NK_MODUSER = ?, NK_MODDATE = ? WHERE NK_ID = ? AND NK_ZAEHLER <= ?"
+                                   " AND NK_FORMAT = ? AND NK_MINZAEHLER <= ? AND NK_MAXZAEHLER >= ?");
+    if (!st.IsValid()) return AsRead::Failed;
+    st.BindInt64(0, counter + 1);
+    BindModified(st, 1, 2);
+    st.BindInt64(3, id.GetValue());
+    st.BindInt64(4, counter);
+    st.BindText(5, known.format.str());
+    st.BindInt64(6, counter);
+    st.BindInt64(7, counter);
+    if (!StepDone(db, st)) return AsRead::Failed;
+    return db->GetChanges() == 1 ? AsRead::Moved : AsRead::Undecided;
 }
 
 bool Y_UC_Nummernkreise::ResetNummernKreisZaehler(const Y_ID& id)

@@ -47,6 +47,10 @@ public:
     INummernkreis* GetNummernkreisByKey(const Y_LStringW& key);
     // The stored values as they are now, counter included; false when there is no such range.
     bool GetNummernkreisDaten(const Y_ID& id, Y_NummernkreisDaten& daten);
+    // The range of the id read from the database now, with its stored values (counter included) in
+    // daten, for a caller that goes on with what it read; the services keep the range as the
+    // current one of its id. Null when there is no such range.
+    INummernkreis* ReadNummernkreis(const Y_ID& id, Y_NummernkreisDaten& daten);
     // Every range with its current values, in order of the keys.
     bool GetAllNummernkreise(std::vector<Y_NummernkreisDaten>& ranges);
     // Appends one row per range of the document kind (key text), in order of the keys: column 0
@@ -72,6 +76,10 @@ public:
     using BelegtTest = std::function<Y_NKreisBelegung(const Y_LStringW& number)>;
     bool SearchFreeNumber(const Y_ID& id, const BelegtTest& test, bool draw, Y_LStringW& number,
                           const Y_LStringW& vorgangNr = {}, const Y_LStringW& belegNr = {});
+    // The same search without drawing, from the values of the range as the caller has just read
+    // them (ReadNummernkreis): the range is not read again.
+    bool SearchFreeNumber(const Y_NummernkreisDaten& asRead, const BelegtTest& test, Y_LStringW& number,
+                          const Y_LStringW& vorgangNr = {}, const Y_LStringW& belegNr = {});
 
     // Records a number as used: the counter moves past the number's counter when it is not there
     // yet (never back). A number without the range's form moves nothing (changed false, true).
@@ -85,6 +93,14 @@ public:
 private:
     bool EnsureTable(Y_DataBase*& db);
     bool ReadRows(Y_DataBase* db, const Y_ID* onlyId, std::vector<Y_NummernkreisDaten>& rows);
+    // The upward search from the counter of d; with draw, inside the caller's writing transaction.
+    bool Search(Y_DataBase* db, const Y_NummernkreisDaten& d, const BelegtTest& test, bool draw, Y_LStringW& number,
+                const Y_LStringW& vorgangNr, const Y_LStringW& belegNr);
+    // Moves the counter past the number's counter in one guarded statement, when the range as last
+    // read still has the stored form and limits: Moved; Undecided when that could not be decided so,
+    // Failed (reported) when the statement failed.
+    enum class AsRead { Moved, Undecided, Failed };
+    AsRead UpdateAsRead(Y_DataBase* db, const Y_ID& id, const Y_LStringW& number);
     INummernkreis* Adopt(const Y_NummernkreisDaten& daten);
     INummernkreis* Lookup(const std::function<bool(const Y_StdNummernkreis&)>& match);
     bool ReportMissing(const Y_ID& id);

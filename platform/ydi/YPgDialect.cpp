@@ -82,6 +82,19 @@ bool HasPrefix(const Token& t, const char* prefix)
     return true;
 }
 
+// Functions that act beyond reading the database's rows (on sessions, files, sequences, settings).
+bool HasSideEffects(const Token& t)
+{
+    static const char* const prefixes[] = {"PG_TERMINATE", "PG_CANCEL", "PG_RELOAD", "PG_ROTATE", "PG_SLEEP", "PG_ADVISORY",
+                                           "PG_TRY_ADVISORY", "PG_NOTIFY", "PG_READ_", "PG_LS_", "PG_STAT_RESET", "PG_CREATE_",
+                                           "PG_DROP_", "PG_REPLICATION_", "PG_SWITCH_", "PG_PROMOTE", "PG_BACKUP", "PG_LOG_",
+                                           "PG_FILE_", "PG_LOGICAL_", "PG_IMPORT_", "PG_CURRENT_XACT_ID", "PG_COPY_", "LO_",
+                                           "SET_CONFIG", "NEXTVAL", "SETVAL", "DBLINK", "TXID_CURRENT"};
+    for (const char* p : prefixes)
+        if (HasPrefix(t, p)) return true;
+    return false;
+}
+
 bool IsPunct(const Token& t, char c) { return t.type == Token::Punct && t.text.size() == 1 && t.text[0] == c; }
 
 // The next token that is not blank, from i on; tokens.size() when there is none.
@@ -231,8 +244,67 @@ std::string RewriteStatement(std::vector<Token> t, int& params, std::string& use
 
     bool onConflictNothing = false;
     std::string out;
+    // SQLite sorts NULL before every value, the server after: each sort key (of ORDER BY, and of an
+    // index, so that it still serves the sort) says where NULL goes.
+    const bool isIndex = firstIs("CREATE") && [&] {
+        std::size_t w = Next(t, Next(t, 0) + 1);
+        if (w < t.size() && Is(t[w], "UNIQUE")) w = Next(t, w + 1);
+        return w < t.size() && Is(t[w], "INDEX");
+    }();
+    struct Sort {
+        int depth;
+        std::size_t start = 0;   // where the key begins in the text written
+        bool descending = false, placed = false;
+    };
+    std::vector<Sort> sorts;
+    int depth = 0;
+    const auto endKey = [&] {
+        Sort& key = sorts.back();
+        std::size_t at = out.size();
+        while (at > 0 && std::isspace(static_cast<unsigned char>(out[at - 1]))) --at;
+        // A case-insensitive sort goes by the texts folded to lower case, code point by code point, as
+        // the in-memory comparison does (the collation "ynocase" orders as a dictionary would).
+        const std::string folded = "COLLATE ynocase";
+        const std::size_t c = isIndex || key.start > at ? std::string::npos : out.substr(key.start, at - key.start).rfind(folded);
+        if (c != std::string::npos) {
+            std::string expr = out.substr(key.start, c);
+            const std::string rest = out.substr(key.start + c + folded.size(), at - key.start - c - folded.size());
+            while (!expr.empty() && std::isspace(static_cast<unsigned char>(expr.back()))) expr.pop_back();
+            std::size_t lead = 0;
+            while (lead < expr.size() && std::isspace(static_cast<unsigned char>(expr[lead]))) ++lead;
+            const std::string sortKey = out.substr(key.start, lead) + "lower((" + expr.substr(lead) +
+                                        ") COLLATE \"und-x-icu\") COLLATE \"C\"" + rest;
+            out.replace(key.start, at - key.start, sortKey);
+            at = key.start + sortKey.size();
+        }
+        if (!key.placed) out.insert(at, key.descending ? " NULLS LAST" : " NULLS FIRST");
+        key.descending = key.placed = false;
+    };
     for (std::size_t i = 0; i < t.size(); ++i) {
         const Token& k = t[i];
+        if (!sorts.empty() && sorts.back().depth == depth) {
+            const bool endsAll = IsPunct(k, ')') || Is(k, "LIMIT") || Is(k, "OFFSET") || Is(k, "FETCH") || Is(k, "FOR") ||
+                                 Is(k, "UNION") || Is(k, "EXCEPT") || Is(k, "INTERSECT") || Is(k, "WINDOW") || Is(k, "WHERE");
+            if (endsAll || IsPunct(k, ',')) endKey();
+            if (endsAll) sorts.pop_back();
+            else if (IsPunct(k, ',')) sorts.back().start = out.size() + 1;
+            else if (Is(k, "DESC")) sorts.back().descending = true;
+            else if (Is(k, "NULLS")) sorts.back().placed = true;
+        }
+        if (IsPunct(k, '(')) {
+            ++depth;
+            if (isIndex && depth == 1 && sorts.empty()) sorts.push_back({1, out.size() + 1});
+        } else if (IsPunct(k, ')')) {
+            --depth;
+        } else if (Is(k, "ORDER")) {
+            const std::size_t by = Next(t, i + 1);
+            if (by < t.size() && Is(t[by], "BY")) {
+                out += k.text + (by > i + 1 ? " " : "") + t[by].text;
+                i = by;
+                sorts.push_back({depth, out.size()});
+                continue;
+            }
+        }
         if (k.type == Token::Param) {
             int n = k.text.size() > 1 ? std::atoi(k.text.c_str() + 1) : params + 1;
             if (n > params) params = n;
@@ -249,8 +321,7 @@ std::string RewriteStatement(std::vector<Token> t, int& params, std::string& use
         }
         // Anything that can write or reach beyond the query makes a text no query.
         if (Is(k, "INSERT") || Is(k, "UPDATE") || Is(k, "DELETE") || Is(k, "MERGE") || Is(k, "INTO") || Is(k, "FOR") ||
-            Is(k, "NEXTVAL") || Is(k, "SETVAL") || Is(k, "SET_CONFIG") || Is(k, "DBLINK") || Is(k, "COPY") ||
-            HasPrefix(k, "PG_") || HasPrefix(k, "LO_"))
+            Is(k, "COPY") || HasSideEffects(k))
             readOnly = false;
         if (Is(k, "INSERT")) {
             const std::size_t o = Next(t, i + 1);
@@ -344,6 +415,10 @@ std::string RewriteStatement(std::vector<Token> t, int& params, std::string& use
             }
         }
         out += k.text;
+    }
+    while (!sorts.empty()) {
+        endKey();
+        sorts.pop_back();
     }
     if (onConflictNothing) {
         while (!out.empty() && std::isspace(static_cast<unsigned char>(out.back()))) out.pop_back();

@@ -45,6 +45,10 @@ std::string CreateIndex(const Y_DataContainerDef& def, const Y_IndexDef& x, bool
            (x.IsAscending() ? " ASC)" : " DESC)");
 }
 
+// The oid of the table that the first parameter names, in the schema tables are created in.
+const char* const ServerTable = "(SELECT oid FROM pg_class WHERE relname = lower(?1) AND relkind IN ('r', 'p') AND relnamespace ="
+                                " (SELECT oid FROM pg_namespace WHERE nspname = current_schema()))";
+
 // The stored statement of a table or index, empty when there is none.
 std::string StoredSql(Y_DataBase& db, const char* type, const Y_LStringW& name)
 {
@@ -67,15 +71,69 @@ bool Y_TableRebuild::ReadColumns(Y_DataBase& db, const Y_LStringW& table, std::v
 {
     columns.clear();
     if (!Y_DataContainerDef::IsValidName(table)) return false;
-    Y_DbStatement st = db.Prepare("SELECT name FROM pragma_table_info(?) ORDER BY cid", false);
+    Y_DbStatement st = db.Prepare(db.IsServer() ? std::string("SELECT upper(attname) FROM pg_attribute WHERE attrelid = ") +
+                                                      ServerTable + " AND attnum > 0 AND NOT attisdropped ORDER BY attnum"
+                                                : std::string("SELECT name FROM pragma_table_info(?) ORDER BY cid"),
+                                  false);
     if (!st.IsValid()) return false;
     st.BindText(0, table.str());
     while (st.Step() == Y_DbStatement::Row) columns.emplace_back(st.ColumnText(0));
     return !columns.empty();
 }
 
+// The server keeps no statement of a table: its columns and indexes are compared with the
+// definition one by one (name, kind, NULL allowed, primary key, length check; index name, column,
+// order, uniqueness).
+bool Y_TableRebuild::ServerMatchesDefinition(Y_DataBase& db, const Y_DataContainerDef& def)
+{
+    Y_DbStatement st = db.Prepare(
+        std::string("SELECT upper(a.attname), format_type(a.atttypid, a.atttypmod), a.attnotnull,"
+                    " EXISTS (SELECT 1 FROM pg_index i WHERE i.indrelid = a.attrelid AND i.indisprimary AND a.attnum = ANY (i.indkey)),"
+                    " (SELECT string_agg(pg_get_constraintdef(c.oid), ' ') FROM pg_constraint c"
+                    "  WHERE c.conrelid = a.attrelid AND c.contype = 'c' AND c.conkey = ARRAY[a.attnum])"
+                    " FROM pg_attribute a WHERE a.attrelid = ") +
+            ServerTable + " AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum",
+        false);
+    if (!st.IsValid()) return false;
+    st.BindText(0, def.GetTableName().str());
+    int n = 0;
+    for (; st.Step() == Y_DbStatement::Row; ++n) {
+        const Y_ColumnDef* c = n < def.GetColumnCount() ? def.GetColumn(n) : nullptr;
+        if (!c || !c->GetName().EqualsNoCase(Y_LStringW(st.ColumnText(0)))) return false;
+        const char* type = c->GetType() == Y_ColumnType::Yid || c->GetType() == Y_ColumnType::Int ? "bigint"
+                           : c->GetType() == Y_ColumnType::Blob                                    ? "bytea"
+                                                                                                   : "text";
+        const bool primary = st.ColumnInt64(3) != 0;
+        if (st.ColumnText(1) != type || primary != c->IsPrimaryKey() || (st.ColumnInt64(2) != 0) != (!c->AllowsNull() || primary))
+            return false;
+        const std::string check = st.ColumnText(4);
+        const bool wantsCheck = c->GetType() == Y_ColumnType::String && c->GetMaxLength() > 0;
+        if (wantsCheck != !check.empty()) return false;
+        if (wantsCheck && check.find("<= " + std::to_string(c->GetMaxLength()) + ")") == std::string::npos) return false;
+    }
+    if (n != def.GetColumnCount()) return false;
+    // The indexes beside the primary key's: name, uniqueness and what follows "USING btree" in the
+    // statement the server would write of each.
+    st = db.Prepare(std::string("SELECT upper(x.relname), i.indisunique, regexp_replace(pg_get_indexdef(i.indexrelid), '^.* USING btree ', '')"
+                                " FROM pg_index i JOIN pg_class x ON x.oid = i.indexrelid WHERE NOT i.indisprimary AND i.indrelid = ") +
+                        ServerTable,
+                    false);
+    if (!st.IsValid()) return false;
+    st.BindText(0, def.GetTableName().str());
+    std::set<std::string> found, wanted;
+    while (st.Step() == Y_DbStatement::Row)
+        found.insert(st.ColumnText(0) + (st.ColumnInt64(1) ? " UNIQUE " : " ") + Y_LStringW(st.ColumnText(2)).ToUpper().str());
+    for (int i = 0; i < def.GetIndexCount(); ++i) {
+        const Y_IndexDef* x = def.GetIndex(i);
+        wanted.insert(x->GetName().ToUpper().str() + (x->IsUnique() ? " UNIQUE (" : " (") + x->GetColumn().ToUpper().str() +
+                      (x->IsAscending() ? " NULLS FIRST)" : " DESC NULLS LAST)"));
+    }
+    return found == wanted;
+}
+
 bool Y_TableRebuild::MatchesDefinition(Y_DataBase& db, const Y_DataContainerDef& def)
 {
+    if (db.IsServer()) return ServerMatchesDefinition(db, def);
     if (StoredSql(db, "table", def.GetTableName()) != CreateTable(def, false)) return false;
     std::set<std::string> wanted;
     for (int i = 0; i < def.GetIndexCount(); ++i) {

@@ -37,4 +37,7 @@ public:
     static bool Rebuild(Y_DataBase& db, const Y_DataContainerDef& before, const Y_DataContainerDef& target,
                         const std::map<Y_LStringW, Y_LStringW, Y_LessNoCase>& renamedFrom = {},
                         bool emptyTextForNull = false);
+
+private:
+    static bool ServerMatchesDefinition(Y_DataBase& db, const Y_DataContainerDef& def);
 };

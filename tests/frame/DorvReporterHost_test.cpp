@@ -5,18 +5,19 @@
 #include <string>
 
 #include "frame/DorvReporterSample.h"
+#include "support/HostRun.h"
 #include "support/TestSupport.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string RunDorv(const std::string& args, int& rc) { return RunBuiltProgram("dorv", args, rc); }
-
-std::string ReadText(const fs::path& path)
+// dorv in the test's folder; its output and messages in one text.
+std::string RunDorvIn(const TempDir& dir, const std::string& args, int& rc)
 {
-    const std::vector<std::uint8_t> bytes = ReadFileBytes(path);
-    return {bytes.begin(), bytes.end()};
+    const DorvRun run = RunInShell(dir, BuiltProgram("dorv") + " " + args);
+    rc = run.exitCode;
+    return run.out + run.err;
 }
 
 // Stores the sample order, its document and positions; the positions point at both.
@@ -64,12 +65,12 @@ void FillDataBase(const std::string& path)
 TEST(DorvReporterHost, WritesTheReportsOfAnOrderAndADocument)
 {
     TempDir dir;
-    FillDataBase(dir.File("dorv.db"));
-    const std::string db = "--db '" + dir.File("dorv.db") + "' ";
+    FillDataBase(dir.Database("dorv.db"));
+    const std::string db = "--db '" + dir.Database("dorv.db") + "' ";
     int rc = 0;
 
-    // The order report into the default folder beside the database.
-    std::string out = RunDorv(db + "report order FA-0042", rc);
+    // The order report into the default folder: beside the database, or the working folder on a server.
+    std::string out = RunDorvIn(dir, db + "report order FA-0042", rc);
     ASSERT_EQ(rc, 0) << out;
     const fs::path orderFile = dir.Path() / "reports" / "FAuftrag_FA-0042.htm";
     EXPECT_NE(out.find(orderFile.string()), std::string::npos) << out;
@@ -82,7 +83,7 @@ TEST(DorvReporterHost, WritesTheReportsOfAnOrderAndADocument)
 
     // The document report into a folder of its own, printable.
     const fs::path folder = dir.Path() / "elsewhere";
-    out = RunDorv(db + "report document BA/10023 --out '" + folder.string() + "'", rc);
+    out = RunDorvIn(dir, db + "report document BA/10023 --out '" + folder.string() + "'", rc);
     ASSERT_EQ(rc, 0) << out;
     html = ReadText(folder / "Beleg_BA_10023.htm");
     EXPECT_NE(html.find("<style media=\"print\">"), std::string::npos);
@@ -97,7 +98,7 @@ TEST(DorvReporterHost, WritesTheReportsOfAnOrderAndADocument)
     };
     for (const Bad& bad : {Bad{"report order FA-9999", 1}, Bad{"report document \"x' OR '1'='1\"", 1},
                            Bad{"report order", 2}, Bad{"report invoice 1", 2}, Bad{"report order FA-0042 --out", 2}}) {
-        out = RunDorv(db + bad.args, rc);
+        out = RunDorvIn(dir, db + bad.args, rc);
         EXPECT_EQ(rc, bad.rc) << bad.args << "\n" << out;
         EXPECT_FALSE(out.empty()) << bad.args;
     }

@@ -16,7 +16,7 @@ class FrameFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_db.Open(m_dir.File("dorv.db")));
+        ASSERT_TRUE(m_db.Open(m_dir.Database("dorv.db")));
         m_ws.SetDataBase(&m_db);
         m_sales = std::make_unique<Y_SalesDocumentStandIn>(&m_db);
         Y_Error error;

@@ -85,6 +85,7 @@ void ExpectAsDefined(sqlite3* db, const Y_DataContainerDef& def)
 
 TEST(HostInit, CreatesTheTablesAsTheirDefinitionsSay)
 {
+    DORV_SKIP_ON_SERVER("reads the tables from SQLite's own catalogue");
     TempDir dir;
     const std::string path = dir.File("x.db");
     const ProgramRun run = RunProgram({BuiltProgram("dorv"), "--db", path, "init"});
@@ -111,7 +112,7 @@ TEST(HostInit, CreatesTheTablesAsTheirDefinitionsSay)
 TEST(HostDemo, RunsTheMainRoadOnAFreshDataBase)
 {
     TempDir dir;
-    const ProgramRun run = RunProgram({BuiltProgram("dorv"), "--db", dir.File("demo.db"), "demo"});
+    const ProgramRun run = RunProgram({BuiltProgram("dorv"), "--db", dir.Database("demo.db"), "demo"}, dir.Path());
     ASSERT_EQ(run.exitCode, 0) << run.output;
     for (const char* expected : {"== start the component", "table FERTIGUNGSAUFTRAG    version 8",
                                  "table FERTIGUNGSPOSITION   version 7", "table FERTIGUNGSBELEG      version 6",

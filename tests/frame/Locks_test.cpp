@@ -41,7 +41,7 @@ protected:
     {
         FrameFixture::SetUp();
         std::string answer;
-        m_holder = TryHold(m_dir.File("dorv.db"), answer);
+        m_holder = TryHold(m_dir.Database("dorv.db"), answer);
         ASSERT_EQ(answer, "HELD");
     }
     void TearDown() override
@@ -166,11 +166,11 @@ TEST_F(LockRetry, AskModeSucceedsOnceTheLockIsFreedAndADestroyedUseCaseReleasesI
         ASSERT_TRUE(Lock(uc, Y_Uc_DorvBasis::RetryAsk));
         EXPECT_EQ(responder.Questions().size(), 1u);
         EXPECT_EQ(uc.GetCurrentLockList().GetCount(), 1);
-        auto other = TryHold(m_dir.File("dorv.db"), answer);
+        auto other = TryHold(m_dir.Database("dorv.db"), answer);
         EXPECT_EQ(answer, "REFUSED");
         // The use case goes away without EndDataAccess.
     }
-    m_holder = TryHold(m_dir.File("dorv.db"), answer);
+    m_holder = TryHold(m_dir.Database("dorv.db"), answer);
     EXPECT_EQ(answer, "HELD");
 }
 
@@ -186,11 +186,11 @@ TEST_F(LockRetry, EndDataAccessFreesTheLockForOthers)
     ASSERT_TRUE(uc.StartDataAccess(ids, kKind, true, Y_Uc_DorvBasis::RetryReport));
     EXPECT_EQ(uc.GetCurrentLockList().GetCount(), 2);
     std::string answer;
-    auto other = TryHold(m_dir.File("dorv.db"), answer);
+    auto other = TryHold(m_dir.Database("dorv.db"), answer);
     EXPECT_EQ(answer, "REFUSED");
     EXPECT_TRUE(uc.EndDataAccess());
     EXPECT_TRUE(uc.GetCurrentLockList().IsEmpty());
-    other = TryHold(m_dir.File("dorv.db"), answer);
+    other = TryHold(m_dir.Database("dorv.db"), answer);
     EXPECT_EQ(answer, "HELD");
 }
 
@@ -204,12 +204,12 @@ TEST_F(LockRetry, ASecondStartReleasesTheLocksOfTheFirst)
     // The same object again: still held in between and after.
     ASSERT_TRUE(Lock(uc, Y_Uc_DorvBasis::RetryReport));
     ASSERT_TRUE(Lock(uc, Y_Uc_DorvBasis::RetryReport));
-    auto other = TryHold(m_dir.File("dorv.db"), answer);
+    auto other = TryHold(m_dir.Database("dorv.db"), answer);
     EXPECT_EQ(answer, "REFUSED");
     // Another object: the first one is given back without EndDataAccess.
     ASSERT_TRUE(uc.StartDataAccess(Y_ID(kId + 1), kKind, true, Y_Uc_DorvBasis::RetryReport));
     EXPECT_EQ(uc.GetCurrentLockList().GetCount(), 1);
-    other = TryHold(m_dir.File("dorv.db"), answer);
+    other = TryHold(m_dir.Database("dorv.db"), answer);
     EXPECT_EQ(answer, "HELD");
     EXPECT_TRUE(responder.Questions().empty());
 }

@@ -12,8 +12,8 @@ namespace {
 TEST(HostCall, DeliversUnderTheCallersKeyAndRefusesOtherSendersAndHostileFiles)
 {
     TempDir dir;
-    const std::string db = dir.File("demo.db");
-    ASSERT_EQ(RunProgram({BuiltProgram("dorv"), "--db", db, "demo"}).exitCode, 0);
+    const std::string db = dir.Database("demo.db");
+    ASSERT_EQ(RunProgram({BuiltProgram("dorv"), "--db", db, "demo"}, dir.Path()).exitCode, 0);
     auto write = [&dir](const char* name, const std::string& text) {
         std::ofstream(dir.File(name)) << text;
         return dir.File(name);
@@ -41,7 +41,7 @@ TEST(HostCall, DeliversUnderTheCallersKeyAndRefusesOtherSendersAndHostileFiles)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.module) + " " + c.service);
         const ProgramRun run =
-            RunProgram({BuiltProgram("dorv"), "--db", db, "call", c.module, c.service, "--request", c.file});
+            RunProgram({BuiltProgram("dorv"), "--db", db, "call", c.module, c.service, "--request", c.file}, dir.Path());
         EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
         if (*c.shown) {
             EXPECT_NE(run.output.find(c.shown), std::string::npos) << run.output;
@@ -54,10 +54,11 @@ TEST(HostCall, DeliversUnderTheCallersKeyAndRefusesOtherSendersAndHostileFiles)
 TEST(HostSales, TheModuleKeepsAChangeOnlyWhenTheComponentAgrees)
 {
     TempDir dir;
-    const std::string db = dir.File("demo.db");
-    ASSERT_EQ(RunProgram({BuiltProgram("dorv"), "--db", db, "demo"}).exitCode, 0);
-    auto dorv = [&db](const std::string& args) {
-        return RunProgram({"/bin/sh", "-c", "'" + BuiltProgram("dorv") + "' --db '" + db + "' " + args + " 2>/dev/null"});
+    const std::string db = dir.Database("demo.db");
+    ASSERT_EQ(RunProgram({BuiltProgram("dorv"), "--db", db, "demo"}, dir.Path()).exitCode, 0);
+    auto dorv = [&db, &dir](const std::string& args) {
+        return RunProgram({"/bin/sh", "-c", "'" + BuiltProgram("dorv") + "' --db '" + db + "' " + args + " 2>/dev/null"},
+                          dir.Path());
     };
     auto has = [](const ProgramRun& run, const std::string& text) { return run.output.find(text) != std::string::npos; };
     struct Case {

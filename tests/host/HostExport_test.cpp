@@ -65,7 +65,7 @@ class HostExport : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_db = m_dir.File("demo.db");
+        m_db = m_dir.Database("demo.db");
         ASSERT_EQ(Run({"demo"}).exitCode, 0);
     }
 
@@ -74,7 +74,7 @@ protected:
     {
         std::vector<std::string> all = {"/usr/bin/env", "USER=planer", BuiltProgram("dorv"), "--db", m_db};
         all.insert(all.end(), args.begin(), args.end());
-        return RunProgram(all);
+        return RunProgram(all, m_dir.Path());
     }
 
     // The demo's ids as this database holds them: the request samples name those of a new one.

@@ -27,7 +27,7 @@ protected:
         }
     }
 
-    DorvRun Dorv(const std::string& args) const { return RunDorv(m_dir, m_dir.File("demo.db"), args); }
+    DorvRun Dorv(const std::string& args) const { return RunDorv(m_dir, m_dir.Database("demo.db"), args); }
 
     TempDir m_dir;
 };

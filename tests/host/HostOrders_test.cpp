@@ -39,13 +39,13 @@ protected:
     DorvRun DorvBoth(const std::string& args) const
     {
         const std::string out = m_dir.File("both.txt");
-        const std::string command =
-            BuiltProgram("dorv") + " --db '" + Db() + "' " + args + " >'" + out + "' 2>&1 </dev/null";
+        const std::string command = "cd '" + m_dir.Path().string() + "' && " + BuiltProgram("dorv") + " --db '" + Db() +
+                                    "' " + args + " >'" + out + "' 2>&1 </dev/null";
         const int status = std::system(command.c_str());
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadText(out), {}};
     }
 
-    std::string Db() const { return m_dir.File("demo.db"); }
+    std::string Db() const { return m_dir.Database("demo.db"); }
 
     // The stored records, read by a workspace of the test's own.
     template <class T>
@@ -394,8 +394,8 @@ TEST_F(HostOrders, TheOrderCommandShowsAndChangesOneOrder)
         Y_DataBase db;
         ASSERT_TRUE(db.Open(Db()));
         ASSERT_TRUE(db.Execute("INSERT INTO YDI_LOCKS (RESOURCE, OBJECT, LOCKKEY, KIND, OWNER, HOST, PID, PSTART, "
-                               "HOLDCOUNT, LOCKTIME) SELECT 'FERTIGUNGSAUFTRAG', FAX_ID, '', 'O', 'anna@ws2:4242', "
-                               "'ws2', 4242, 0, 1, '2025-01-01T00:00:00' FROM FERTIGUNGSAUFTRAG WHERE FAX_AUFTRAGNR = '" +
+                               "HOLDCOUNT, LOCKTIME) SELECT 'FERTIGUNGSAUFTRAG', FAX_ID, '', 'O', 'anna@ws2:4242', " +
+                               LiveHolderValues() + ", 1, '2025-01-01T00:00:00' FROM FERTIGUNGSAUFTRAG WHERE FAX_AUFTRAGNR = '" +
                                nr + "'"));
     }
     const DorvRun locked = Dorv("--yes order " + nr + " close");

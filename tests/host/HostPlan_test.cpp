@@ -17,7 +17,7 @@ protected:
     static void SetUpTestSuite()
     {
         s_dir = new TempDir();
-        ASSERT_EQ(RunProgram({BuiltProgram("dorv"), "--db", s_dir->File("demo.db"), "demo"}).exitCode, 0);
+        ASSERT_EQ(RunProgram({BuiltProgram("dorv"), "--db", s_dir->Database("demo.db"), "demo"}, s_dir->Path()).exitCode, 0);
     }
     static void TearDownTestSuite()
     {
@@ -28,7 +28,7 @@ protected:
     // dorv plan with the arguments; output and messages in one text.
     static ProgramRun Plan(const std::string& args)
     {
-        return RunProgram({"/bin/sh", "-c", BuiltProgram("dorv") + " --db '" + s_dir->File("demo.db") + "' plan " +
+        return RunProgram({"/bin/sh", "-c", BuiltProgram("dorv") + " --db '" + s_dir->Database("demo.db") + "' plan " +
                                                  kOrder + " " + args + " 2>&1 </dev/null"});
     }
     // The values of the "Anzahl" column, row by row (the sum row has none).
@@ -89,10 +89,10 @@ TEST_F(HostPlan, ChangesAreSavedWithTheOrderAndTheGridIsMarked)
     EXPECT_EQ(Plan("move 1 sideways").exitCode, 2);
     EXPECT_EQ(Plan("split 1").exitCode, 2);
     EXPECT_EQ(Plan("turn 1").exitCode, 2);
-    EXPECT_EQ(RunProgram({"/bin/sh", "-c", BuiltProgram("dorv") + " --db '" + s_dir->File("demo.db") + "' plan NOPE 2>/dev/null"}).exitCode, 1);
+    EXPECT_EQ(RunProgram({"/bin/sh", "-c", BuiltProgram("dorv") + " --db '" + s_dir->Database("demo.db") + "' plan NOPE 2>/dev/null"}).exitCode, 1);
 
     // The report shows the grid, each overloaded cell in its colour.
-    const ProgramRun report = RunProgram({BuiltProgram("dorv"), "--db", s_dir->File("demo.db"), "report", "order", kOrder,
+    const ProgramRun report = RunProgram({BuiltProgram("dorv"), "--db", s_dir->Database("demo.db"), "report", "order", kOrder,
                                           "--out", s_dir->File("reports")});
     ASSERT_EQ(report.exitCode, 0) << report.output;
     std::ifstream in(s_dir->File("reports") + "/FAuftrag_" + kOrder + ".htm");
@@ -105,7 +105,7 @@ TEST_F(HostPlan, ChangesAreSavedWithTheOrderAndTheGridIsMarked)
 TEST_F(HostPlan, ColoursOnlyOnAColourTerminal)
 {
     // script gives the command a terminal of its own.
-    const std::string command = BuiltProgram("dorv") + " --db " + s_dir->File("demo.db") + " plan " + kOrder;
+    const std::string command = BuiltProgram("dorv") + " --db " + s_dir->Database("demo.db") + " plan " + kOrder;
     const ProgramRun colour = RunProgram({"/usr/bin/env", "TERM=xterm", "script", "-qec", command, "/dev/null"});
     if (colour.exitCode == 127) GTEST_SKIP() << "script is not installed";
     ASSERT_EQ(colour.exitCode, 0) << colour.output;

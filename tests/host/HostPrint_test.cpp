@@ -26,7 +26,7 @@ protected:
     {
         return RunInShell(m_dir, "cd '" + m_dir.Path().string() + "' && " + command);
     }
-    DorvRun Dorv(const std::string& args) const { return Shell("'" + BuiltProgram("dorv") + "' --db demo.db " + args); }
+    DorvRun Dorv(const std::string& args) const { return Shell("'" + BuiltProgram("dorv") + "' --db '" + m_dir.Database("demo.db") + "' " + args); }
 
     // The order numbers of the export, read by Python's csv module.
     std::vector<std::string> ExportedNumbers(const std::string& csv) const

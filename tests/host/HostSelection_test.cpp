@@ -27,7 +27,7 @@ protected:
         ASSERT_EQ(freed.exitCode, 0) << freed.out << freed.err;
     }
 
-    DorvRun Dorv(const std::string& args) const { return RunDorv(m_dir, m_dir.File("demo.db"), args); }
+    DorvRun Dorv(const std::string& args) const { return RunDorv(m_dir, m_dir.Database("demo.db"), args); }
 
     TempDir m_dir;
 };

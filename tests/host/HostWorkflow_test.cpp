@@ -13,7 +13,7 @@ namespace {
 
 class HostWorkflow : public ::testing::Test {
 protected:
-    DorvRun Dorv(const std::string& args) const { return RunDorv(m_dir, m_dir.File("demo.db"), args); }
+    DorvRun Dorv(const std::string& args) const { return RunDorv(m_dir, m_dir.Database("demo.db"), args); }
     static bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
     TempDir m_dir;
@@ -27,7 +27,8 @@ TEST_F(HostWorkflow, ConfigureRaiseAndReadTheOutbox)
     EXPECT_TRUE(Has(demo.out, "== outbox")) << demo.out;
     EXPECT_TRUE(Has(demo.out, "Benachrichtigung")) << demo.out;
     EXPECT_TRUE(Has(demo.out, "Ihr Auftrag A-2024-1001 ist in Fertigung")) << demo.out;
-    EXPECT_TRUE(Has(demo.out, "demo-outbox/")) << demo.out;
+    // The e-mail file beside demo.db, or in the working folder on a server.
+    EXPECT_TRUE(Has(demo.out, TestOnServer() ? m_dir.File("outbox/") : "demo-outbox/")) << demo.out;
 
     struct Case {
         const char* args;

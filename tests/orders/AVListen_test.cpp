@@ -78,9 +78,9 @@ TEST_F(AVListenTest, OnlyPrintableOrdersAreSentAndMarkedPrintedAfterTheReply)
     ASSERT_TRUE(m_db.Execute("UPDATE FERTIGUNGSPOSITION SET FAP_FAUFTRAG_ID = NULL, FAP_FAUFTRAGNR = NULL "
                              "WHERE FAP_FAUFTRAG_ID = " + m_b.id.ToString().str()));
     // While a print status is written, the printing still holds the order's lock (and the edit its own).
-    ASSERT_TRUE(m_db.Execute("CREATE TABLE seen (holds INTEGER); CREATE TRIGGER watch AFTER UPDATE OF FAX_IDRUCKSTATUS "
-                             "ON FERTIGUNGSAUFTRAG BEGIN INSERT INTO seen SELECT HOLDCOUNT FROM YDI_LOCKS "
-                             "WHERE OBJECT = CAST(NEW.FAX_ID AS TEXT); END"));
+    ASSERT_TRUE(ExecuteTestSql(m_db, "CREATE TABLE seen (holds INTEGER); CREATE TRIGGER watch AFTER UPDATE OF FAX_IDRUCKSTATUS "
+                                     "ON FERTIGUNGSAUFTRAG BEGIN INSERT INTO seen SELECT HOLDCOUNT FROM YDI_LOCKS "
+                                     "WHERE OBJECT = CAST(NEW.FAX_ID AS TEXT); END"));
     Choose({m_a.id, m_b.id});
     ErrorSinkScope errors;
     EXPECT_TRUE(m_select->AusgewaehlteAVListenDrucken("veltoro", true));

@@ -36,7 +36,7 @@ TEST_F(BatchCrash, AKilledBatchLeavesEachOrderWholeOrAbsentAndItsLocksAreTakenOv
     constexpr int kTrials = 20, kOffered = 3;
     for (int i = 0; i < kTrials * kOffered + 2; ++i)
         AddAndTakeOver(("K-" + std::to_string(1000 + i)).c_str(), {1, 1, 1, 1, 1});
-    const std::string path = m_dir.File("dorv.db");
+    const std::string path = m_dir.Database("dorv.db");
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 random(seed);
@@ -62,7 +62,7 @@ TEST_F(BatchCrash, AKilledBatchLeavesEachOrderWholeOrAbsentAndItsLocksAreTakenOv
         EXPECT_EQ(IntegrityCheck(), "ok");
         // Whole or absent: every position of a document in its order, or none.
         EXPECT_EQ(Scalar("SELECT COUNT(*) AS N FROM (SELECT FAP_BELEGNR FROM FERTIGUNGSPOSITION GROUP BY FAP_BELEGNR"
-                         " HAVING SUM(COALESCE(FAP_FAUFTRAGNR, '') <> '') NOT IN (0, COUNT(*)))"),
+                         " HAVING SUM(CASE WHEN COALESCE(FAP_FAUFTRAGNR, '') <> '' THEN 1 ELSE 0 END) NOT IN (0, COUNT(*))) AS d"),
                   0);
         EXPECT_EQ(Scalar("SELECT COUNT(*) AS N FROM FERTIGUNGSPOSITION p WHERE COALESCE(p.FAP_FAUFTRAGNR, '') <> ''"
                          " AND NOT EXISTS (SELECT 1 FROM FERTIGUNGSAUFTRAG a WHERE a.FAX_AUFTRAGNR = p.FAP_FAUFTRAGNR)"),
@@ -71,7 +71,7 @@ TEST_F(BatchCrash, AKilledBatchLeavesEachOrderWholeOrAbsentAndItsLocksAreTakenOv
                          " FERTIGUNGSPOSITION p WHERE p.FAP_FAUFTRAGNR = a.FAX_AUFTRAGNR)"),
                   0);
         EXPECT_EQ(Scalar("SELECT COUNT(*) AS N FROM (SELECT FAX_AUFTRAGNR FROM FERTIGUNGSAUFTRAG GROUP BY"
-                         " FAX_AUFTRAGNR HAVING COUNT(*) > 1)"),
+                         " FAX_AUFTRAGNR HAVING COUNT(*) > 1) AS n"),
                   0);
         // The orders of the documents before the one it was storing are there.
         EXPECT_GE(Scalar("SELECT COUNT(*) AS N FROM FERTIGUNGSAUFTRAG"), before + storing - 1);

@@ -78,8 +78,8 @@ protected:
     // connection would.
     void RefuseDocumentWrites()
     {
-        ASSERT_TRUE(m_db.Execute("CREATE TRIGGER refuse_fbeleg BEFORE UPDATE ON FERTIGUNGSBELEG"
-                                 " BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        ASSERT_TRUE(ExecuteTestSql(m_db, "CREATE TRIGGER refuse_fbeleg BEFORE UPDATE ON FERTIGUNGSBELEG"
+                                         " BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     }
 
     static bool LogHas(const Y_ErrorLog& log, const char* key)

@@ -374,7 +374,7 @@ TEST_F(BelegBearbeiten, ADocumentLockedElsewhereIsNotDeleted)
     ASSERT_TRUE(m_db.Execute("INSERT INTO YDI_LOCKS (RESOURCE, OBJECT, LOCKKEY, KIND, OWNER, HOST, PID, PSTART,"
                              " HOLDCOUNT, LOCKTIME) VALUES ('FERTIGUNGSBELEG', '" +
                              beleg->GetYid().Get().ToString().ToUpper().str() +
-                             "', '', 'O', 'anna@elsewhere:1', 'elsewhere', 1, 1, 1, '2027-01-01T00:00:00')"));
+                             "', '', 'O', 'anna@elsewhere:1', " + LiveHolderValues() + ", 1, '2027-01-01T00:00:00')"));
     Y_Yid_Array deleted;
     Y_ErrorLog log;
     Y_ScriptedResponder responder;

@@ -524,8 +524,8 @@ TEST_F(FAuftragAuswaehlen, ClosingGoesOnPastFailuresAndReportsThemInOneLog)
     const Made c = MakeOrder("AU-3", {1});
     const Made d = MakeOrder("AU-4", {1});
     LockElsewhere(Edit::LockKey, b.id);
-    ASSERT_TRUE(m_db.Execute("CREATE TRIGGER inject BEFORE UPDATE ON FERTIGUNGSAUFTRAG WHEN OLD.FAX_AUFTRAGNR = '" +
-                             c.nummer.str() + "' BEGIN SELECT RAISE(ABORT, 'inj'); END"));
+    ASSERT_TRUE(ExecuteTestSql(m_db, "CREATE TRIGGER inject BEFORE UPDATE ON FERTIGUNGSAUFTRAG WHEN OLD.FAX_AUFTRAGNR = '" +
+                                     c.nummer.str() + "' BEGIN SELECT RAISE(ABORT, 'inj'); END"));
     std::map<Y_ID, std::string> before;
     for (const Made& m : {b, c})
         for (const Y_ID& p : m.positionen) before[p] = StoredRef(p);
@@ -648,8 +648,8 @@ TEST_F(FAuftragAuswaehlen, DeletedOrdersLeaveEveryListAndTheSelection)
     EXPECT_NE(StoredOrder(a.nummer), nullptr);
 
     // Three, one of which cannot be deleted.
-    ASSERT_TRUE(m_db.Execute("CREATE TRIGGER inject BEFORE DELETE ON FERTIGUNGSAUFTRAG WHEN OLD.FAX_AUFTRAGNR = '" +
-                             b.nummer.str() + "' BEGIN SELECT RAISE(ABORT, 'inj'); END"));
+    ASSERT_TRUE(ExecuteTestSql(m_db, "CREATE TRIGGER inject BEFORE DELETE ON FERTIGUNGSAUFTRAG WHEN OLD.FAX_AUFTRAGNR = '" +
+                                     b.nummer.str() + "' BEGIN SELECT RAISE(ABORT, 'inj'); END"));
     SelectAll();
     responder.Clear();
     responder.PushAnswer(Y_MessageBox::AnswerYes);

@@ -57,18 +57,18 @@ protected:
                " " + p->GetFPosStatusKey().Get().str();
     }
 
-    // A lock row of a workstation on another host: alive for this one, never taken over.
+    // A lock row of another workstation that is alive: never taken over.
     void LockElsewhere(const char* resource, const Y_ID& id)
     {
         ASSERT_TRUE(m_db.Execute(
             "INSERT INTO YDI_LOCKS (RESOURCE, OBJECT, LOCKKEY, KIND, OWNER, HOST, PID, PSTART, HOLDCOUNT, LOCKTIME) "
             "VALUES ('" + std::string(resource) + "', '" + id.ToString().str() +
-            "', '', 'O', 'anna@ws2:4242', 'ws2', 4242, 0, 1, '2025-01-01T00:00:00')"));
+            "', '', 'O', 'anna@ws2:4242', " + LiveHolderValues() + ", 1, '2025-01-01T00:00:00')"));
     }
     void ClearInjections()
     {
-        m_db.Execute("DROP TRIGGER IF EXISTS inject; DROP TABLE IF EXISTS inject_child; "
-                     "DROP TABLE IF EXISTS inject_parent; PRAGMA foreign_keys = OFF");
+        ExecuteTestSql(m_db, "DROP TRIGGER IF EXISTS inject; DROP TABLE IF EXISTS inject_child; "
+                             "DROP TABLE IF EXISTS inject_parent; PRAGMA foreign_keys = OFF");
         m_db.Execute("DELETE FROM YDI_LOCKS WHERE HOST = 'ws2'");
     }
 

@@ -161,7 +161,7 @@ TEST_F(FAuftragEdit, AFailureAtAnyStepOfSaveOrDeleteLeavesEverythingAsItWasAndTe
         liste.AddElement(order);
         m_nupa.SetCanDelete(!c.nupaRefuses);
         if (*c.inject) {
-            ASSERT_TRUE(m_db.Execute(c.inject)) << c.inject;
+            ASSERT_TRUE(ExecuteTestSql(m_db, c.inject)) << c.inject;
         }
         errors.sink.Clear();
         Y_Yid_Array deleted;
@@ -231,7 +231,7 @@ TEST_F(FAuftragEdit, DeletingAFinishedOrderDeletesItsFinishedDocumentInTheSameUn
         m_sales->ClearCalls();
         m_nupa.ClearCalls();
         if (*c.inject) {
-            ASSERT_TRUE(m_db.Execute(c.inject)) << c.inject;
+            ASSERT_TRUE(ExecuteTestSql(m_db, c.inject)) << c.inject;
         }
         if (c.resetRefused) m_sales->ScriptFailure(Y_Uc_DorvBelegBearbeiten::ServiceResetBeleg);
         errors.sink.Clear();

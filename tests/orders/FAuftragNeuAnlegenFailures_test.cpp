@@ -16,12 +16,12 @@ protected:
     ErrorSinkScope errors;
 };
 
-// A lock row of a workstation on another host: alive for this one, never taken over.
+// A lock row of another workstation that is alive: never taken over.
 std::string ForeignLockRow(const char* resource, const Y_ID& id)
 {
     return "INSERT INTO YDI_LOCKS (RESOURCE, OBJECT, LOCKKEY, KIND, OWNER, HOST, PID, PSTART, HOLDCOUNT, LOCKTIME) "
            "VALUES ('" + std::string(resource) + "', '" + id.ToString().str() +
-           "', '', 'O', 'anna@ws2:4242', 'ws2', 4242, 0, 1, '2025-01-01T00:00:00')";
+           "', '', 'O', 'anna@ws2:4242', " + LiveHolderValues() + ", 1, '2025-01-01T00:00:00')";
 }
 
 // A lock row of a process on this host that is gone: whoever checks the lock next deletes it.
@@ -156,7 +156,7 @@ TEST_F(FAuftragNeuAnlegenFailures, AFailureAtAnyStepOfTheInsertLeavesNothingHalf
         m_uc->SetFAuftragNr(s.nummer);
         const std::string sql = c.inject(s);
         if (!sql.empty()) {
-            ASSERT_TRUE(m_db.Execute(sql)) << sql;
+            ASSERT_TRUE(ExecuteTestSql(m_db, sql)) << sql;
         }
         {
             Y_ScriptedResponder responder;   // a lock question is answered with cancel
@@ -164,8 +164,8 @@ TEST_F(FAuftragNeuAnlegenFailures, AFailureAtAnyStepOfTheInsertLeavesNothingHalf
             EXPECT_FALSE(m_uc->ErzeugeFertigungsAuftrag(Y_ID(0)));
             EXPECT_EQ(responder.Questions().size(), c.asksRetry ? 1u : 0u);
         }
-        m_db.Execute("DROP TRIGGER IF EXISTS inject; DROP TABLE IF EXISTS inject_child; "
-                     "DROP TABLE IF EXISTS inject_parent; PRAGMA foreign_keys = OFF");
+        ExecuteTestSql(m_db, "DROP TRIGGER IF EXISTS inject; DROP TABLE IF EXISTS inject_child; "
+                             "DROP TABLE IF EXISTS inject_parent; PRAGMA foreign_keys = OFF");
         m_db.Execute("DELETE FROM YDI_LOCKS WHERE HOST = 'ws2' OR OWNER = 'gone'");
         m_sales->ClearScripts();
 
@@ -281,15 +281,15 @@ TEST_F(FAuftragNeuAnlegenFailures, ARangeProposalTakenMeanwhileIsReplacedByTheNe
     const long long counter = Counter();
     // The other workstation stores the proposal after the planner's number check: when the store
     // takes a gone process's lock of a position over.
-    ASSERT_TRUE(m_db.Execute(StaleLockRow(Y_Uc_DorvFPositionBearbeiten::LockKey, positionen[0]) +
-                             "; CREATE TRIGGER inject AFTER DELETE ON YDI_LOCKS WHEN OLD.RESOURCE = 'FERTIGUNGSPOSITION' "
-                             "BEGIN UPDATE FERTIGUNGSAUFTRAG SET FAX_AUFTRAGNR = '" + proposal.str() +
-                             "' WHERE FAX_ID = " + other.ToString().str() + "; END"));
+    ASSERT_TRUE(ExecuteTestSql(m_db, StaleLockRow(Y_Uc_DorvFPositionBearbeiten::LockKey, positionen[0]) +
+                                     "; CREATE TRIGGER inject AFTER DELETE ON YDI_LOCKS WHEN OLD.RESOURCE = 'FERTIGUNGSPOSITION' "
+                                     "BEGIN UPDATE FERTIGUNGSAUFTRAG SET FAX_AUFTRAGNR = '" + proposal.str() +
+                                     "' WHERE FAX_ID = " + other.ToString().str() + "; END"));
     m_uc->Init();
     ASSERT_TRUE(m_uc->AddSelectedPositionen({positionen[0], positionen[1]}));
     m_uc->SetFAuftragNr(proposal);
     ASSERT_TRUE(m_uc->ErzeugeFertigungsAuftrag(Y_ID(0)));
-    m_db.Execute("DROP TRIGGER inject");
+    ExecuteTestSql(m_db, "DROP TRIGGER inject");
 
     const Y_LStringW got = m_uc->GetFAuftragNr();
     EXPECT_NE(got, proposal);
@@ -317,8 +317,8 @@ TEST_F(FAuftragNeuAnlegenFailures, TheSaveLockHeldElsewhereIsReportedWithItsHold
     Y_ScriptedResponder responder;
     Y_ResponderScope scope(&responder);
     ASSERT_TRUE(m_db.Execute("INSERT INTO YDI_LOCKS (RESOURCE, OBJECT, LOCKKEY, KIND, OWNER, HOST, PID, PSTART, "
-                             "HOLDCOUNT, LOCKTIME) VALUES ('', 'ASAVEFAUFTRAG', '', 'N', 'anna@ws2:4242', 'ws2', 4242, "
-                             "0, 1, '2025-01-01T00:00:00')"));
+                             "HOLDCOUNT, LOCKTIME) VALUES ('', 'ASAVEFAUFTRAG', '', 'N', 'anna@ws2:4242', " + LiveHolderValues() +
+                             ", 1, '2025-01-01T00:00:00')"));
     EXPECT_FALSE(m_uc->SetLockOnSaveFAuftrag());
     EXPECT_TRUE(errors.sink.HasKey(Uc::KeySaveLocked));
     EXPECT_TRUE(responder.Questions().empty());

@@ -1,7 +1,9 @@
 #pragma once
 // The order creation use case on the component as the host brings it up, with documents of the
 // sales-document stand-in taken over as production documents and positions.
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Dorv/frame/YDorvServiceCallProcessor.h"
@@ -100,9 +102,11 @@ protected:
         return request;
     }
 
-    // What SQLite finds of the database file's integrity: "ok" when it is sound.
+    // What SQLite finds of the database file's integrity: "ok" when it is sound. A client killed on
+    // a server's database leaves the server's files alone: there the rows are all there is to check.
     std::string IntegrityCheck()
     {
+        if (TestOnServer()) return "ok";
         Y_WorkSpace fresh(&m_db);
         const auto check = fresh.DynamicSQLFind("PRAGMA integrity_check", 1);
         X_String ok;
@@ -111,12 +115,18 @@ protected:
     }
 
     // After a process died holding locks: the save lock can be taken here, which takes over every
-    // lock the dead process held, and afterwards no lock row is left.
+    // lock the dead process held, and afterwards no lock row is left. A server ends the session of a
+    // killed client a moment after the client (once it finds the connection closed).
     void ExpectLocksTakenOver()
     {
         Y_LockList save;
         save.AddTail(YGetLockFactory()->CreateLock(Y_LStringW(Uc::SaveLockName), true));
-        ASSERT_TRUE(YGetLockCtrl()->ApplyLockList(save));
+        bool taken = YGetLockCtrl()->ApplyLockList(save);
+        for (int wait = 0; !taken && TestOnServer() && wait < 50; ++wait) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            taken = YGetLockCtrl()->ApplyLockList(save);
+        }
+        ASSERT_TRUE(taken);
         EXPECT_TRUE(YGetLockCtrl()->ReleaseLockList(save));
         EXPECT_EQ(Scalar("SELECT COUNT(*) AS N FROM YDI_LOCKS"), 0);
     }

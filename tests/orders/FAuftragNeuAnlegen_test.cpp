@@ -441,6 +441,7 @@ TEST_F(FAuftragNeuAnlegen, TheNumberOfABatchOrderComesFromTheRangeOrIsTheProposa
 // no temporary file.
 TEST_F(FAuftragNeuAnlegen, TakingOverAndStoringAnOrderFlushTheDiskOnce)
 {
+    DORV_SKIP_ON_SERVER("counts the flushes and temporary files of the database file");
     Y_Error error;
     ASSERT_GT(m_sales->LoadSampleData(error), 0) << error.ToText().c_str();
     const char* belege[] = {"A-2024-1001", "A-2024-1002"};

@@ -50,7 +50,7 @@ TEST_F(Batch, EachDocumentGetsItsOrderAndAFailureSkipsOnlyItsDocument)
     EXPECT_EQ(Scalar("SELECT COUNT(*) AS N FROM FERTIGUNGSPOSITION WHERE FAP_FAUFTRAGNR = '" + s1.str() + "'"), 2);
 
     // The save lock is free again: another process can take it.
-    ChildProcess holder({BuiltProgram("ydi_helper"), "hold", m_dir.File("dorv.db"), "named", Uc::SaveLockName});
+    ChildProcess holder({BuiltProgram("ydi_helper"), "hold", m_dir.Database("dorv.db"), "named", Uc::SaveLockName});
     EXPECT_EQ(holder.ReadLine(), "HELD");
     holder.Kill();
 }
@@ -112,7 +112,7 @@ TEST_F(Batch, NothingIsMadeForABadRequestALockHeldElsewhereOrNoKnownDocument)
     EXPECT_FALSE(m_uc->FAuftraegeStapelAnlegen(BatchRequest({"NIX", "NADA"}).get()));
     EXPECT_FALSE(m_uc->FAuftraegeStapelAnlegen(nullptr));
     {
-        ChildProcess holder({BuiltProgram("ydi_helper"), "hold", m_dir.File("dorv.db"), "named", Uc::SaveLockName});
+        ChildProcess holder({BuiltProgram("ydi_helper"), "hold", m_dir.Database("dorv.db"), "named", Uc::SaveLockName});
         ASSERT_EQ(holder.ReadLine(), "HELD");
         EXPECT_FALSE(m_uc->FAuftraegeStapelAnlegen(BatchRequest({"S1"}).get()));
         EXPECT_TRUE(errors.sink.HasKey(Uc::KeySaveLocked));

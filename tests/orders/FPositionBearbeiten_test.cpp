@@ -198,13 +198,13 @@ TEST_F(FPositionBearbeiten, APositionThatLeftTheOrderBeforeTheLockKeepsItsStatus
     const Y_ID stays = AddPos("B-4", "1", Y_AtDorvPositionStatus::KeyVerfuegbar, "", order.get());
     const Y_ID leaves = AddPos("B-4", "2", Y_AtDorvPositionStatus::KeyVerfuegbar, "", order.get());
     // Another workstation takes the position out of the order between the search and the lock.
-    ASSERT_TRUE(m_db.Execute("CREATE TRIGGER away AFTER INSERT ON YDI_LOCKS BEGIN UPDATE FERTIGUNGSPOSITION SET "
-                             "FAP_FAUFTRAG_ID = NULL, FAP_FAUFTRAGNR = NULL WHERE FAP_ID = " +
-                             leaves.ToString().str() + "; END"));
+    ASSERT_TRUE(ExecuteTestSql(m_db, "CREATE TRIGGER away AFTER INSERT ON YDI_LOCKS BEGIN UPDATE FERTIGUNGSPOSITION SET "
+                                     "FAP_FAUFTRAG_ID = NULL, FAP_FAUFTRAGNR = NULL WHERE FAP_ID = " +
+                                     leaves.ToString().str() + "; END"));
     Y_Yid_Set belege;
     Y_ErrorLog log;
     ASSERT_TRUE(m_uc->UpdateFStatusListForFAuftrag(order.get(), Y_AtDorvPositionStatus::Fertig(), belege, log));
-    m_db.Execute("DROP TRIGGER away");
+    ExecuteTestSql(m_db, "DROP TRIGGER away");
     EXPECT_TRUE(Stored(stays)->GetFPosStatus().IstFertig());
     EXPECT_TRUE(Stored(leaves)->GetFPosStatus().IstVerfuegbar());
     Y_Yid_Array told;
@@ -217,15 +217,15 @@ TEST_F(FPositionBearbeiten, ARefusedStatusSaveLeavesNothingChangedInMemory)
 {
     auto order = Order(Y_AtFAuftragArt::AVFertigung(), "FA-5", {});
     const Y_ID a = AddPos("B-5", "1", Y_AtDorvPositionStatus::KeyVerfuegbar, "", order.get());
-    ASSERT_TRUE(m_db.Execute("CREATE TRIGGER refuse BEFORE UPDATE ON FERTIGUNGSPOSITION BEGIN "
-                             "SELECT RAISE(ABORT, 'refused'); END"));
+    ASSERT_TRUE(ExecuteTestSql(m_db, "CREATE TRIGGER refuse BEFORE UPDATE ON FERTIGUNGSPOSITION BEGIN "
+                                     "SELECT RAISE(ABORT, 'refused'); END"));
     Y_Yid_Set belege;
     Y_ErrorLog log;
     {
         ErrorSinkScope sink;
         EXPECT_FALSE(m_uc->UpdateFStatusListForFAuftrag(order.get(), Y_AtDorvPositionStatus::Fertig(), belege, log));
     }
-    m_db.Execute("DROP TRIGGER refuse");
+    ExecuteTestSql(m_db, "DROP TRIGGER refuse");
     // What the workspace holds is what is stored.
     const Pos prototype(a);
     const auto* loaded = dynamic_cast<const Pos*>(m_ws.Find(&prototype));
@@ -278,7 +278,7 @@ TEST_F(FPositionBearbeiten, APositionLockedElsewhereIsNotChangedWhenTheUserGives
     const Y_ID b = AddPos("B-1", "2", Y_AtDorvPositionStatus::KeyVerfuegbar, "", order.get());
     ASSERT_TRUE(m_db.Execute("INSERT INTO YDI_LOCKS (RESOURCE, OBJECT, LOCKKEY, KIND, OWNER, HOST, PID, PSTART,"
                              " HOLDCOUNT, LOCKTIME) VALUES ('FERTIGUNGSPOSITION', '" + b.ToString().ToUpper().str() +
-                             "', '', 'O', 'anna@elsewhere:1', 'elsewhere', 1, 1, 1, '2027-01-01T00:00:00')"));
+                             "', '', 'O', 'anna@elsewhere:1', " + LiveHolderValues() + ", 1, '2027-01-01T00:00:00')"));
     Y_ScriptedResponder responder;   // asked to retry, the user says no
     Y_ResponderScope scope(&responder);
     Y_Yid_Set belege;

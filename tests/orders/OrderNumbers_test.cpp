@@ -318,7 +318,7 @@ namespace {
 TEST_F(OrderNumbers, TwoWorkstationsCheckingInsideTheStoringTransactionNeverShareANumber)
 {
     constexpr int kNumbers = 40;
-    const Y_LStringW path = m_dir.File("dorv.db");
+    const Y_LStringW path = m_dir.Database("dorv.db");
     std::atomic<int> stored{0};
     // Both connections are opened and the ids drawn beforehand: in one process the id source is
     // the connection opened last, which a thread must not wait for while it holds the write lock.

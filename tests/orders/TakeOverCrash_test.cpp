@@ -17,7 +17,7 @@ protected:
 TEST_F(TakeOverCrash, AKilledTakeOverLeavesEachDocumentWholeOrAbsentAndItsLocksAreTakenOver)
 {
     constexpr int kBelege = 12;
-    const std::string path = m_dir.File("dorv.db");
+    const std::string path = m_dir.Database("dorv.db");
     // Killed among the first documents (new ones, no locks), then while it takes the stored ones
     // over again (their positions locked); each kill lands somewhere in the next take-over.
     int round = 0;
@@ -34,8 +34,8 @@ TEST_F(TakeOverCrash, AKilledTakeOverLeavesEachDocumentWholeOrAbsentAndItsLocksA
 
         EXPECT_EQ(IntegrityCheck(), "ok");
         // Whole or absent: five positions and their document, or neither.
-        EXPECT_EQ(Scalar("SELECT COUNT(*) AS N FROM (SELECT FAP_BELEGNR, COUNT(*) AS C FROM FERTIGUNGSPOSITION"
-                         " GROUP BY FAP_BELEGNR HAVING C <> 5)"),
+        EXPECT_EQ(Scalar("SELECT COUNT(*) AS N FROM (SELECT FAP_BELEGNR FROM FERTIGUNGSPOSITION"
+                         " GROUP BY FAP_BELEGNR HAVING COUNT(*) <> 5) AS d"),
                   0);
         EXPECT_EQ(Scalar("SELECT COUNT(*) AS N FROM FERTIGUNGSPOSITION p WHERE NOT EXISTS (SELECT 1 FROM"
                          " FERTIGUNGSBELEG b WHERE b.FAB_BELEGNR = p.FAP_BELEGNR)"),

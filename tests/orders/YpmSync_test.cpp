@@ -60,25 +60,28 @@ TEST_F(YpmSync, UnchangedDocumentsAreOnlyReadAStaleStatusIsStillWritten)
 {
     for (const char* nr : {"AU-9101", "AU-9102"}) AddAndTakeOver(nr, {1, 2});
     auto* belege = UseCase<Y_Uc_DorvBelegBearbeiten>();
-    const auto sync = [&] {
+    // The commits that wrote, as the flushes of the database file tell them (a server's go uncounted).
+    const auto sync = [&](std::uint64_t writes) {
         const Y_DorvFertigungsBeleg prototype;
         auto liste = m_ws.MultiFind(&prototype, 400, false);
         const std::uint64_t flushes = Y_DataBase::GetDiskFlushCount();
         EXPECT_TRUE(belege->AuftragListeSynchronisieren(liste.get(), nullptr, nullptr));
-        return Y_DataBase::GetDiskFlushCount() - flushes;
+        if (!TestOnServer()) {
+            EXPECT_EQ(Y_DataBase::GetDiskFlushCount() - flushes, writes);
+        }
     };
     const long long modDates = Scalar("SELECT COUNT(DISTINCT FAB_MODDATE) AS N FROM FERTIGUNGSBELEG");
-    EXPECT_EQ(sync(), 0u);
+    sync(0);
     EXPECT_EQ(Scalar("SELECT COUNT(*) AS N FROM YDI_LOCKS"), 0);
     EXPECT_EQ(Scalar("SELECT COUNT(DISTINCT FAB_MODDATE) AS N FROM FERTIGUNGSBELEG"), modDates);
 
     // Changed behind the loaded copies' back (another workstation): a status gone stale is rated
     // and written, a name the sales module does not know is refreshed.
     ASSERT_TRUE(m_db.Execute("UPDATE FERTIGUNGSBELEG SET FAB_IFBELEGSTATUS = 5 WHERE FAB_BELEGNR = 'AU-9102'"));
-    EXPECT_EQ(sync(), 1u);
+    sync(1);
     EXPECT_EQ(Scalar("SELECT COUNT(*) AS N FROM FERTIGUNGSBELEG WHERE FAB_IFBELEGSTATUS = 0"), 2);
     ASSERT_TRUE(m_db.Execute("UPDATE FERTIGUNGSBELEG SET FAB_BEZEICHNUNG = 'Fremd' WHERE FAB_BELEGNR = 'AU-9101'"));
-    EXPECT_EQ(sync(), 1u);
+    sync(1);
     EXPECT_EQ(Scalar("SELECT COUNT(*) AS N FROM FERTIGUNGSBELEG WHERE FAB_BEZEICHNUNG = 'Test'"), 2);
 }
 

@@ -71,7 +71,7 @@ private:
 
 class Reliability : public ::testing::Test {
 protected:
-    std::string Db() const { return m_dir.File("dorv.db"); }
+    std::string Db() const { return m_dir.Database("dorv.db"); }
     std::string Out(int n = 0) const { return m_dir.File("out" + std::to_string(n) + ".txt"); }
     static std::string Document(int n) { return "K-" + std::to_string(1000 + n); }
 

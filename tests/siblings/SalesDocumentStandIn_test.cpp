@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <future>
+#include <map>
 #include <thread>
 
 #include "Dorv/model/YDorvFertigungsBeleg.h"
@@ -38,7 +39,7 @@ protected:
     void SetUp() override
     {
         Y_DynamicForeignServiceRegistry::GetInstance()->RemoveAll();
-        ASSERT_TRUE(m_db.Open(m_dir.File("siblings.db")));
+        ASSERT_TRUE(m_db.Open(m_dir.Database("siblings.db")));
         m_siblings = std::make_unique<Y_SiblingStandIns>(&m_db);
         Y_Error error;
         ASSERT_TRUE(m_siblings->Register(error)) << error.ToText().str();
@@ -347,6 +348,66 @@ TEST_F(SiblingStandIns, DocumentsAreFoundByNumberAndKindOrById)
     EXPECT_GT(byId->termine.GetCount(), 0);
     EXPECT_TRUE(byId->termine == a.termine);
     EXPECT_FALSE(Sales().FindBeleg(Y_ID(999999999)));
+
+    // A document without dates is found all the same; every document is listed once, whatever
+    // number of dates it has.
+    Ypm_Beleg undated = a;
+    undated.id = Y_ID();
+    undated.belegArt = Y_AtVKBelegArt::KeyRechnung;
+    undated.termine.RemoveAll();
+    ASSERT_TRUE(Sales().AddBeleg(undated, none, error)) << error.ToText().str();
+    const std::optional<Ypm_Beleg> plain = Sales().FindBeleg(undated.id);
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->termine.GetCount(), 0);
+    EXPECT_EQ(plain->bezeichnung, a.bezeichnung);
+    const std::vector<Ypm_Beleg> all = Sales().GetBelege();
+    ASSERT_EQ(all.size(), 6u);
+    for (std::size_t i = 1; i < all.size(); ++i)
+        EXPECT_LT(std::make_pair(all[i - 1].belegArt.str(), all[i - 1].belegNr.str()),
+                  std::make_pair(all[i].belegArt.str(), all[i].belegNr.str()));
+}
+
+// The positions asked about are answered in the order asked, each with its own document's delivery
+// date, however many are asked at once; an unknown one anywhere in the list makes the positions
+// not editable.
+TEST_F(SiblingStandIns, ManyPositionsOfSeveralDocumentsAreAnsweredInTheOrderAsked)
+{
+    const std::vector<Ypm_Beleg> belege = Sales().GetBelege();
+    std::vector<Ypm_Position> all;
+    std::map<std::int64_t, const Ypm_Beleg*> belegOf;
+    for (const Ypm_Beleg& b : belege)
+        for (const Ypm_Position& p : Sales().GetPositionen(b.id)) {
+            all.push_back(p);
+            belegOf[p.id.GetValue()] = &b;
+        }
+    ASSERT_GE(all.size(), 4u);
+    // Backwards through every document, again and again: more ids than one statement asks for.
+    Y_Yid_Array ids;
+    while (ids.GetSize() < 150) ids.Add(all[all.size() - 1 - static_cast<std::size_t>(ids.GetSize()) % all.size()].id);
+
+    ASSERT_TRUE(CallYpm(Sales::ServiceRueckmeldungPosData, *IdRequest(ids)));
+    const auto data = m_proc.TakeReply();
+    const Y_ExchangeItemSequence* list = data->GetItemSequence("positionen");
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->GetCount(), ids.GetSize());
+    for (int i = 0; i < ids.GetSize(); ++i) {
+        SCOPED_TRACE(i);
+        const Y_ExchangeItemClass* item = list->GetItemClassByIdx(i);
+        const Ypm_Beleg& beleg = *belegOf[ids.GetAt(i).GetValue()];
+        EXPECT_EQ(item->GetItemValue("lovposid")->GetYidValue(), ids.GetAt(i));
+        EXPECT_EQ(item->GetItemValue("belegnr")->GetStringValue(), beleg.belegNr);
+        ASSERT_TRUE(item->GetItemClass("liefertermin"));
+        EXPECT_EQ(item->GetItemClass("liefertermin")->GetItemValue("start_datum")->GetDateValue(),
+                  beleg.termine.GetLieferTermin().GetStartDatum());
+    }
+
+    for (const int at : {-1, 0, 7, 64, 149}) {
+        SCOPED_TRACE(at);
+        Y_Yid_Array asked = ids;
+        if (at >= 0) asked.SetAt(at, Y_ID(999999999));
+        ASSERT_TRUE(CallYpm(Sales::ServiceCanEditPositions, *IdRequest(asked)));
+        EXPECT_EQ(m_proc.TakeReply()->GetItemValue("return")->GetBoolValue(), at < 0);
+    }
 }
 
 // Requests the module cannot answer fail with a reason and no reply; outside values stay values.

@@ -7,7 +7,7 @@
 
 extern char** environ;
 
-ChildProcess::ChildProcess(std::vector<std::string> args)
+ChildProcess::ChildProcess(std::vector<std::string> args, const std::string& folder)
 {
     int fds[2];
     if (args.empty() || pipe(fds) != 0) return;
@@ -15,6 +15,7 @@ ChildProcess::ChildProcess(std::vector<std::string> args)
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
     posix_spawn_file_actions_addclose(&actions, fds[0]);
+    if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -64,9 +65,9 @@ void ChildProcess::Kill()
     Wait();
 }
 
-ProgramRun RunProgram(std::vector<std::string> args)
+ProgramRun RunProgram(std::vector<std::string> args, const std::string& folder)
 {
-    ChildProcess child(std::move(args));
+    ChildProcess child(std::move(args), folder);
     ProgramRun run;
     run.output = child.ReadAll();
     run.exitCode = child.Wait();

@@ -8,8 +8,9 @@
 
 class ChildProcess {
 public:
-    // Starts the program (args[0]) with its standard output on a pipe; stderr stays the test's.
-    explicit ChildProcess(std::vector<std::string> args);
+    // Starts the program (args[0]) with its standard output on a pipe; stderr stays the test's. With
+    // a folder it runs there (the working folder, where dorv writes its files on a database server).
+    explicit ChildProcess(std::vector<std::string> args, const std::string& folder = {});
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
@@ -32,5 +33,5 @@ struct ProgramRun {
     std::string output;   // standard output
 };
 
-// Runs the program to its end.
-ProgramRun RunProgram(std::vector<std::string> args);
+// Runs the program to its end, in the folder when one is given.
+ProgramRun RunProgram(std::vector<std::string> args, const std::string& folder = {});

@@ -17,7 +17,8 @@ std::string ReadText(const std::string& path)
 DorvRun RunInShell(const TempDir& dir, const std::string& command)
 {
     const std::string out = dir.File("out.txt"), err = dir.File("err.txt");
-    const int status = std::system((command + " >'" + out + "' 2>'" + err + "' </dev/null").c_str());
+    const int status =
+        std::system(("cd '" + dir.Path().string() + "' && " + command + " >'" + out + "' 2>'" + err + "' </dev/null").c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadText(out), ReadText(err)};
 }
 

@@ -1,6 +1,8 @@
 // E-mail addresses, header texts and text marks of the outbox.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "YCS32U.h"
 #include "yrl/YBase64.h"
 
@@ -70,4 +72,16 @@ TEST(TextMarken, FilledOnceUnknownMarksAreRefused)
     EXPECT_TRUE(error.ContainsKey("YCS_ERR_MSG_TEXTMARKE"));
     EXPECT_FALSE(Y_TextMarkenFueller::FillMarken("{BELEG_NR", marks, out, error));
     EXPECT_TRUE(error.ContainsKey("YCS_ERR_MSG_TEXTMARKE_OFFEN"));
+}
+
+TEST(EmailOutbox, BesideTheDatabaseFileOrInTheWorkingFolderForAServer)
+{
+    const std::string here = std::filesystem::current_path().string();
+    const std::pair<const char*, std::string> cases[] = {
+        {"/data/werk/dorv.db", "/data/werk/dorv-outbox"},
+        // A connection names no folder: its password or host must not turn into one.
+        {"postgresql://avor:***@db1/dorv", here + "/outbox"},
+        {"host=/run/postgresql dbname=dorv password=***", here + "/outbox"},
+    };
+    for (const auto& [db, folder] : cases) EXPECT_EQ(Y_EmailOutbox::FolderFor(db).str(), folder) << db;
 }

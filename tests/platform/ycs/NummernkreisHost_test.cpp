@@ -13,7 +13,7 @@ std::string RunDorv(const std::string& args, int& rc) { return RunBuiltProgram("
 TEST(NummernkreisHostTest, ListsTheStandardRangesOfAFreshDatabaseAndCreatesRanges)
 {
     TempDir dir;
-    const std::string db = "--db '" + dir.File("fresh.db") + "' ";
+    const std::string db = "--db '" + dir.Database("fresh.db") + "' ";
     int rc = 0;
     std::string out = RunDorv(db + "init", rc);
     ASSERT_EQ(rc, 0) << out;

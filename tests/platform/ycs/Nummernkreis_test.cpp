@@ -9,7 +9,6 @@
 #include <sstream>
 #include <string>
 
-#include <sqlite3.h>
 
 #include "YCS32U.h"
 #include "support/TestSupport.h"
@@ -94,7 +93,7 @@ class NummernkreisTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(db.Open(dir.File("nk.db")));
+        ASSERT_TRUE(db.Open(dir.Database("nk.db")));
         server = YGetNummernkreisServer();
         ASSERT_NE(server, nullptr);
     }
@@ -387,11 +386,8 @@ TEST_F(NummernkreisTest, ARangeChangedByAnotherConnectionIsSeenAtTheNextReading)
     ASSERT_NE(nk, nullptr);
     EXPECT_TRUE(nk->IsNummernGenerieren());
     auto other = [&](const std::string& sql) {
-        sqlite3* c = nullptr;
-        ASSERT_EQ(sqlite3_open(dir.File("nk.db").c_str(), &c), SQLITE_OK);
-        sqlite3_busy_timeout(c, 5000);
-        EXPECT_EQ(sqlite3_exec(c, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
-        sqlite3_close(c);
+        std::string error;
+        EXPECT_TRUE(ExecuteOnOwnConnection(dir.Database("nk.db"), sql, &error)) << error;
     };
     const std::string where = " WHERE NK_ID = " + id.ToString().str();
     other(std::string("UPDATE ") + Y_UC_Nummernkreise::TableName + " SET NK_GENERIEREN = 0" + where);
@@ -403,7 +399,7 @@ TEST_F(NummernkreisTest, ARangeChangedByAnotherConnectionIsSeenAtTheNextReading)
     // Changed while this process had the database closed.
     db.Close();
     other(std::string("UPDATE ") + Y_UC_Nummernkreise::TableName + " SET NK_GENERIEREN = 1" + where);
-    ASSERT_TRUE(db.Open(dir.File("nk.db")));
+    ASSERT_TRUE(db.Open(dir.Database("nk.db")));
     ASSERT_TRUE(server->ReloadData());
     nk = server->GetNummernkreis(id);
     ASSERT_NE(nk, nullptr);
@@ -412,6 +408,61 @@ TEST_F(NummernkreisTest, ARangeChangedByAnotherConnectionIsSeenAtTheNextReading)
     const Y_ID neu = Create("NEU", "NE{N:4}");
     EXPECT_NE(server->GetNummernkreisByKey("neu"), nullptr);
     EXPECT_NE(server->GetNummernkreis(neu), nullptr);
+}
+
+// A used number is recorded by the range as it is stored when it is recorded, whatever another
+// connection changed since this process last read the range.
+TEST_F(NummernkreisTest, AUsedNumberIsRecordedByTheRangeAsStoredNow)
+{
+    struct Case {
+        const char* change;   // SET part run by another connection after the reading; "" for none
+        bool changed;
+        long long counter;    // afterwards
+    };
+    const Case cases[] = {
+        {"", true, 6},
+        {"NK_FORMAT = 'XY{N:4}'", false, 1},   // no longer the number's form
+        {"NK_MAXZAEHLER = 4", false, 1},       // beyond the range's end now
+        {"NK_MINZAEHLER = 6", false, 1},       // below the range's start now
+        {"NK_ZAEHLER = 9", false, 9},          // another workstation went further
+        {"NK_FORMAT = 'ZW0{N:3}'", true, 6},   // another form the number still fits
+    };
+    int i = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        const Y_ID id = Create(("ZW" + std::to_string(i++)).c_str(), "ZW{N:4}");
+        Y_NummernkreisDaten read;
+        ASSERT_NE(server->ReadNummernkreis(id, read), nullptr);
+        EXPECT_EQ(read.zaehler, 1);
+        if (*c.change) {
+            std::string error;
+            ASSERT_TRUE(ExecuteOnOwnConnection(dir.Database("nk.db"),
+                                               std::string("UPDATE ") + Y_UC_Nummernkreise::TableName + " SET " +
+                                                   c.change + " WHERE NK_ID = " + id.ToString().str(),
+                                               &error))
+                << error;
+        }
+        bool changed = !c.changed;
+        EXPECT_TRUE(server->UpdateNummernKreisData(id, "ZW0005", changed));
+        EXPECT_EQ(changed, c.changed);
+        EXPECT_EQ(Counter(id), c.counter);
+        // Read again, the range is as stored.
+        const INummernkreis* now = server->ReadNummernkreis(id, read);
+        ASSERT_NE(now, nullptr);
+        EXPECT_EQ(read.zaehler, c.counter);
+        EXPECT_EQ(server->GetNummernkreis(id), now);
+    }
+    // A range removed elsewhere is gone at the next reading.
+    const Y_ID gone = Create("WEG", "WG{N:3}");
+    Y_NummernkreisDaten read;
+    ASSERT_NE(server->ReadNummernkreis(gone, read), nullptr);
+    ASSERT_TRUE(ExecuteOnOwnConnection(dir.Database("nk.db"), std::string("DELETE FROM ") + Y_UC_Nummernkreise::TableName +
+                                                                  " WHERE NK_ID = " + gone.ToString().str()));
+    EXPECT_EQ(server->ReadNummernkreis(gone, read), nullptr);
+    bool changed = true;
+    errors.sink.Clear();
+    EXPECT_FALSE(server->UpdateNummernKreisData(gone, "WG005", changed));
+    EXPECT_TRUE(errors.sink.HasKey("YCS_ERR_NKREIS_UNBEKANNT"));
 }
 
 TEST_F(NummernkreisTest, UsersOwnRangeWinsOverTheStandardRange)
@@ -444,7 +495,7 @@ protected:
         const std::string go = dir.File("go");
         FILE* p[2];
         for (FILE*& f : p) {
-            const std::string cmd = BuiltProgram("nummernkreis_helper") + " " + mode + " '" + dir.File("nk.db") + "' " +
+            const std::string cmd = BuiltProgram("nummernkreis_helper") + " " + mode + " '" + dir.Database("nk.db") + "' " +
                                     std::to_string(count) + " '" + go + "'";
             f = popen(cmd.c_str(), "r");
         }

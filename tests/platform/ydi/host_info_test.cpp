@@ -24,7 +24,7 @@ std::string RunCommand(const std::string& cmd, int& rc)
 TEST(HostInfo, ListsEveryTableWithItsVersionAndRowCount)
 {
     TempDir dir;
-    const std::string path = dir.File("info.db");
+    const std::string path = dir.Database("info.db");
     {
         Y_DataBase db;
         ASSERT_TRUE(db.Open(path));

@@ -79,7 +79,7 @@ protected:
     void SetUp() override
     {
         m_previousSink = YGetActiveErrorHandler()->SetSink(&m_errors);
-        m_path = m_dir.File("locks.db");
+        m_path = m_dir.Database("locks.db");
         ASSERT_TRUE(m_db.Open(m_path));
         Y_CurrentUser::Set({"planer", "PL", Y_ID(7)});
     }
@@ -144,6 +144,7 @@ TEST_F(LockTest, AHeldLockIsRefusedWithItsOwnerAndTakenOverWhenTheHolderIsKilled
 // the data committed after them is flushed, with them, in one go.
 TEST_F(LockTest, LocksCostNoDiskFlushAndADataCommitOne)
 {
+    DORV_SKIP_ON_SERVER("counts the flushes of the database file");
     ASSERT_TRUE(m_db.Execute("CREATE TABLE T (X INTEGER)"));
     Y_LockList list;
     list.AddTail(YGetLockFactory()->CreateLock(Y_ID(4711), "YDITEST", true));

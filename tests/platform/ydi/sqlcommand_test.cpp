@@ -13,7 +13,7 @@ protected:
     void SetUp() override
     {
         m_previousSink = YGetActiveErrorHandler()->SetSink(&m_errors);
-        ASSERT_TRUE(m_db.Open(m_dir.File("sql.db")));
+        ASSERT_TRUE(m_db.Open(m_dir.Database("sql.db")));
         m_def = Y_TestRecord::CreateDef();
         ASSERT_TRUE(m_db.RegisterDataContainerDef(m_def.get()));
         m_ws.SetDataBase(&m_db);

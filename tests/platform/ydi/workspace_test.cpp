@@ -19,7 +19,7 @@ protected:
     void SetUp() override
     {
         m_previousSink = YGetActiveErrorHandler()->SetSink(&m_errors);
-        ASSERT_TRUE(m_db.Open(m_dir.File("test.db")));
+        ASSERT_TRUE(m_db.Open(m_dir.Database("test.db")));
         ASSERT_TRUE(m_db.RegisterDataContainerDef(Y_TestRecord::CreateDef().get()));
         m_ws.SetDataBase(&m_db);
         Y_CurrentUser::Set({"planer", "PL", Y_ID(77)});
@@ -170,6 +170,8 @@ TEST_F(WorkSpaceTest, ADataStoreWhoseThirdWriteFailsLeavesNoneOfItsWrites)
 
 TEST_F(WorkSpaceTest, AnUpdateWritesTheColumnsWhoseValuesChangedAndTheModificationTime)
 {
+    // A server takes the whole row (a read before each update would cost it a round trip).
+    DORV_SKIP_ON_SERVER("updates of the changed columns alone");
     Y_TestRecord* r = NewRecord("abc");
     r->note = "note";
     r->count = 5;
@@ -180,8 +182,8 @@ TEST_F(WorkSpaceTest, AnUpdateWritesTheColumnsWhoseValuesChangedAndTheModificati
     // Every column an UPDATE sets leaves its name behind, changed or not.
     ASSERT_TRUE(m_db.Execute("CREATE TABLE written (col TEXT)"));
     for (const char* col : {"T_MODUSER", "T_MODDATE", "T_NAME", "T_NOTE", "T_COUNT", "T_DAY", "T_REF", "T_DATA"})
-        ASSERT_TRUE(m_db.Execute(std::string("CREATE TRIGGER w_") + col + " AFTER UPDATE OF " + col +
-                                 " ON YDITEST BEGIN INSERT INTO written VALUES ('" + col + "'); END"));
+        ASSERT_TRUE(ExecuteTestSql(m_db, std::string("CREATE TRIGGER w_") + col + " AFTER UPDATE OF " + col +
+                                             " ON YDITEST BEGIN INSERT INTO written VALUES ('" + col + "'); END"));
     struct Case {
         const char* what;
         std::function<void(Y_TestRecord&)> change;
@@ -259,7 +261,7 @@ TEST_F(WorkSpaceTest, RollBackUndoesTheTransactionButIdsDrawnInItAreNotHandedOut
     Y_DataBase small;
     Y_DataBaseSettings settings;
     settings.idBlockSize = 5;
-    ASSERT_TRUE(small.Open(m_dir.File("ids.db"), settings));
+    ASSERT_TRUE(small.Open(m_dir.Database("ids.db"), settings));
     ASSERT_TRUE(small.RegisterDataContainerDef(Y_TestRecord::CreateDef().get()));
     Y_WorkSpace ws(&small);
     ASSERT_TRUE(ws.BeginTransaction(Y_LockList()));
@@ -273,7 +275,7 @@ TEST_F(WorkSpaceTest, RollBackUndoesTheTransactionButIdsDrawnInItAreNotHandedOut
 
     // Another connection draws next: it must start behind everything handed out above.
     Y_DataBase other;
-    ASSERT_TRUE(other.Open(m_dir.File("ids.db"), settings));
+    ASSERT_TRUE(other.Open(m_dir.Database("ids.db"), settings));
     std::int64_t first = 0;
     ASSERT_TRUE(other.DrawIdBlock(5, first));
     EXPECT_GT(first, drawn.back().GetValue());
@@ -318,6 +320,34 @@ TEST_F(WorkSpaceTest, TwoThreadsOnOneDatabaseKeepTheirTransactionsApart)
     EXPECT_TRUE(m_errors.Errors().empty());
 }
 
+// Many records at once by a condition with bound values: a loaded one refreshed, a new one loaded.
+TEST_F(WorkSpaceTest, ABulkReadByBoundValuesRefreshesWhatIsLoaded)
+{
+    auto* kept = NewRecord("kept");
+    ASSERT_TRUE(m_ws.InsertObject(kept));
+    auto other = FreshWorkSpace();
+    auto* added = NewRecord("added");
+    ASSERT_TRUE(other->InsertObject(added));
+    auto* keptThere = dynamic_cast<Y_TestRecord*>(other->Find(kept));
+    ASSERT_NE(keptThere, nullptr);
+    keptThere->count = 7;
+    ASSERT_TRUE(other->UpdateObject(keptThere));
+
+    Y_SqlQuery ids;
+    ids.SetText("T_ID IN (" + ids.Bind(added->GetYid().Get().GetValue()) + ", " + ids.Bind(kept->GetYid().Get().GetValue()) +
+                ", " + ids.Bind(std::int64_t{-1}) + ")");
+    Y_TestRecord prototype(&m_ws);
+    auto both = m_ws.MultiFindAndReload(&prototype, ids, 3);
+    ASSERT_NE(both, nullptr);
+    EXPECT_EQ(both->GetAnzahl(), 2);
+    EXPECT_EQ(kept->count.Get(), 7);
+    Y_TestRecord addedById(added->GetYid().Get(), &m_ws);
+    auto* loaded = dynamic_cast<Y_TestRecord*>(m_ws.Find(&addedById));
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->name.Get().str(), "added");
+    EXPECT_EQ(m_ws.MultiFindAndReload(&prototype, Y_SqlQuery(), 1), nullptr);
+}
+
 TEST_F(WorkSpaceTest, LookupsKeepOneObjectPerIdAndOnlyTheSecondReadsAgain)
 {
     Y_TestRecord* r = NewRecord("one");
@@ -357,6 +387,7 @@ TEST_F(WorkSpaceTest, LookupsKeepOneObjectPerIdAndOnlyTheSecondReadsAgain)
 
     Y_TestRecord nothing(&m_ws);   // a prototype without keys names no record
     EXPECT_EQ(m_ws.Find(&nothing), nullptr);
+
 
     // A result that holds a record twice gives one object, in a workspace that had none loaded too.
     Y_TestRecord* two = NewRecord("two");
@@ -408,9 +439,13 @@ TEST_F(WorkSpaceTest, RegistrationCreatesTablesAndIndexesAndRecordsTheVersion)
     int version = 0;
     ASSERT_TRUE(m_db.GetTableVersion(Y_TestRecord::Table, version));
     EXPECT_EQ(version, 3);
-    auto idx = m_ws.DynamicSQLFind("SELECT name FROM sqlite_master WHERE type = 'index' AND name = 'YDITEST_NAME'", 1);
-    ASSERT_NE(idx, nullptr);
-    EXPECT_EQ(idx->GetAnzahl(), 1);
+    {
+        Y_DbStatement idx = m_db.Prepare(
+            TestOnServer() ? "SELECT indexname FROM pg_indexes WHERE schemaname = current_schema() AND indexname = 'yditest_name'"
+                           : "SELECT name FROM sqlite_master WHERE type = 'index' AND name = 'YDITEST_NAME'",
+            false);
+        EXPECT_EQ(idx.Step(), Y_DbStatement::Row);
+    }
 
     // A later definition does not move the recorded version: that is the upgrade's step.
     auto newer = Y_TestRecord::CreateDef();
@@ -445,9 +480,10 @@ TEST_F(WorkSpaceTest, RegistrationCreatesTablesAndIndexesAndRecordsTheVersion)
 // index once the database has seen the table grow, whichever index was declared last.
 TEST(DataBaseStatistics, SearchesGoByTheSelectiveIndexOnceTheTableHasGrown)
 {
+    DORV_SKIP_ON_SERVER("SQLite's query planner and its statistics");
     TempDir dir;
     Y_DataBase db;
-    ASSERT_TRUE(db.Open(dir.File("plan.db")));
+    ASSERT_TRUE(db.Open(dir.Database("plan.db")));
     ASSERT_TRUE(db.Execute("CREATE TABLE DOCS (ID INTEGER PRIMARY KEY, NR TEXT NOT NULL, KIND INTEGER NOT NULL)"));
     ASSERT_TRUE(db.Execute("CREATE INDEX DOCS_NR ON DOCS (NR)"));
     ASSERT_TRUE(db.Execute("CREATE INDEX DOCS_KIND ON DOCS (KIND)"));
@@ -483,9 +519,10 @@ TEST(DataBaseStatistics, SearchesGoByTheSelectiveIndexOnceTheTableHasGrown)
 // its index, it never reads the whole table.
 TEST(DataBaseStatistics, ASearchByAReferenceGoesByItsIndexWhenTheStatisticsSayEveryRowSharesIt)
 {
+    DORV_SKIP_ON_SERVER("SQLite's statistics table and raw statement handles");
     TempDir dir;
     Y_DataBase db;
-    ASSERT_TRUE(db.Open(dir.File("refs.db")));
+    ASSERT_TRUE(db.Open(dir.Database("refs.db")));
     auto def = Y_TestRecord::CreateDef();
     def->AddIndex(new Y_IndexDef("YDITEST_REF", "T_REF", false, true));
     ASSERT_TRUE(db.RegisterDataContainerDef(def.get()));
@@ -538,20 +575,26 @@ TEST_F(WorkSpaceTest, IdsNeverRepeatAtTheEndOfTheRangeOrAfterTheCounterRowIsLost
     // The next block does not fit: refused and reported, the counter stays an integer where it was.
     EXPECT_FALSE(m_db.DrawIdBlock(1000, first));
     EXPECT_TRUE(m_errors.HasKey("YDI_ERR_ID_EXHAUSTED"));
-    auto rows = m_ws.DynamicSQLFind("SELECT typeof(NEXTID) AS T, NEXTID AS N FROM YDI_IDCOUNTER", 1);
+    // On SQLite the column could hold another storage class; the server's column is a whole number by its type.
+    auto rows = m_ws.DynamicSQLFind(TestOnServer() ? "SELECT NEXTID AS N FROM YDI_IDCOUNTER"
+                                                   : "SELECT typeof(NEXTID) AS T, NEXTID AS N FROM YDI_IDCOUNTER",
+                                    1);
     ASSERT_TRUE(rows && rows->GetAnzahl() == 1);
-    X_String type;
     X_Int64 next;
-    EXPECT_TRUE(rows->GetElement(0)->GetString("T", type) && rows->GetElement(0)->GetInt64("N", next));
-    EXPECT_EQ(type.Get().str(), "integer");
+    EXPECT_TRUE(rows->GetElement(0)->GetInt64("N", next));
     EXPECT_EQ(next.Get(), kMax - 500);
+    if (!TestOnServer()) {
+        X_String type;
+        EXPECT_TRUE(rows->GetElement(0)->GetString("T", type));
+        EXPECT_EQ(type.Get().str(), "integer");
+    }
 
     // A lost row is not set up again at 1 when the database is opened, but above the stored ids.
     ASSERT_TRUE(m_db.Execute("INSERT INTO YDITEST (T_ID, T_MODUSER, T_MODDATE, T_NAME) VALUES (5000, 1, '2024-03-05T10:30:00', 'x')"));
     ASSERT_TRUE(m_db.Execute("DELETE FROM YDI_IDCOUNTER"));
     m_ws.SetDataBase(nullptr);
     m_db.Close();
-    ASSERT_TRUE(m_db.Open(m_dir.File("test.db")));
+    ASSERT_TRUE(m_db.Open(m_dir.Database("test.db")));
     ASSERT_TRUE(m_db.RegisterDataContainerDef(Y_TestRecord::CreateDef().get()));
     m_ws.SetDataBase(&m_db);
     ASSERT_TRUE(m_db.DrawIdBlock(10, first));
@@ -564,6 +607,7 @@ TEST_F(WorkSpaceTest, IdsNeverRepeatAtTheEndOfTheRangeOrAfterTheCounterRowIsLost
 // number would make one up (0, or a cut fraction).
 TEST_F(WorkSpaceTest, AWholeNumberColumnOfAnotherStorageClassIsReportedAndReadAsEmpty)
 {
+    DORV_SKIP_ON_SERVER("a typed column of the server holds no other storage class");
     Y_TestRecord* r = NewRecord("n");
     r->count = 5;
     r->ref = Y_ID(9);
@@ -596,11 +640,12 @@ TEST_F(WorkSpaceTest, AWholeNumberColumnOfAnotherStorageClassIsReportedAndReadAs
 // path as it stands, never a URI or SQLite's name of a database in memory.
 TEST_F(WorkSpaceTest, AReadOnlyDatabaseReadsAndRefusesWritesAndNamesArePlainPaths)
 {
+    DORV_SKIP_ON_SERVER("database files and their names");
     ASSERT_TRUE(m_ws.InsertObject(NewRecord("kept")));
     Y_DataBaseSettings readOnly;
     readOnly.readOnly = true;
     Y_DataBase reader;
-    ASSERT_TRUE(reader.Open(m_dir.File("test.db"), readOnly));
+    ASSERT_TRUE(reader.Open(m_dir.Database("test.db"), readOnly));
     EXPECT_TRUE(reader.IsReadOnly());
     EXPECT_TRUE(reader.RegisterDataContainerDef(Y_TestRecord::CreateDef().get()));
     Y_WorkSpace ws(&reader);
@@ -631,7 +676,7 @@ TEST_F(WorkSpaceTest, AReadOnlyDatabaseReadsAndRefusesWritesAndNamesArePlainPath
     }
     std::filesystem::current_path(here);
     EXPECT_FALSE(Y_DataBase().Open(""));
-    ASSERT_TRUE(m_db.Open(m_dir.File("test.db")));   // the test's own is the default again
+    ASSERT_TRUE(m_db.Open(m_dir.Database("test.db")));   // the test's own is the default again
 }
 
 // After a full disk SQLite undoes the whole transaction by itself, savepoints and all: the
@@ -639,6 +684,7 @@ TEST_F(WorkSpaceTest, AReadOnlyDatabaseReadsAndRefusesWritesAndNamesArePlainPath
 // transaction open; the ids drawn in it stay drawn.
 TEST_F(WorkSpaceTest, ATransactionTheDatabaseUndidByItselfIsToldAsSuchAndEndsCleanly)
 {
+    DORV_SKIP_ON_SERVER("fills the database file to its page limit");
     std::int64_t pages = 0;
     {
         Y_DbStatement st = m_db.Prepare("PRAGMA page_count", false);
@@ -669,19 +715,19 @@ TEST_F(WorkSpaceTest, ATransactionTheDatabaseUndidByItselfIsToldAsSuchAndEndsCle
 TEST_F(WorkSpaceTest, OpeningADatabaseInUseWaitsForNoWriter)
 {
     Y_DataBase writer;
-    ASSERT_TRUE(writer.Open(m_dir.File("test.db")));
+    ASSERT_TRUE(writer.Open(m_dir.Database("test.db")));
     ASSERT_TRUE(writer.BeginTransaction());
     ASSERT_TRUE(writer.Execute("DELETE FROM YDITEST"));
     Y_DataBaseSettings impatient;
     impatient.busyTimeoutMs = 100;
     Y_DataBase reader;
-    EXPECT_TRUE(reader.Open(m_dir.File("test.db"), impatient));
+    EXPECT_TRUE(reader.Open(m_dir.Database("test.db"), impatient));
     EXPECT_TRUE(reader.RegisterDataContainerDef(Y_TestRecord::CreateDef().get()));
     EXPECT_TRUE(writer.RollbackTransaction());
     reader.Close();
     writer.Close();
     // Open made the last opened database the default; the test's own goes on with its ids.
-    ASSERT_TRUE(m_db.Open(m_dir.File("test.db")));
+    ASSERT_TRUE(m_db.Open(m_dir.Database("test.db")));
 }
 
 }  // namespace
