@@ -117,7 +117,7 @@ protected:
         reading.readOnly = true;
         Y_DataBase db;
         ASSERT_TRUE(db.Open(Db(), reading));
-        {
+        if (!db.IsServer()) {   // the file's own structure; a server looks after its storage itself
             Y_DbStatement st = db.Prepare("PRAGMA integrity_check", false);
             ASSERT_TRUE(st.IsValid() && st.Step() == Y_DbStatement::Row);
             EXPECT_EQ(st.ColumnText(0), "ok");
@@ -144,7 +144,7 @@ protected:
                   0)
             << "orders not of one whole document";
         EXPECT_EQ(Scalar(db, "SELECT COUNT(*) FROM (SELECT FAX_AUFTRAGNR FROM FERTIGUNGSAUFTRAG "
-                             "GROUP BY FAX_AUFTRAGNR HAVING COUNT(*) > 1) AS n"),
+                             "GROUP BY FAX_AUFTRAGNR HAVING COUNT(*) > 1) twice"),
                   0)
             << "numbers given twice";
         const long long highest = Scalar(db, "SELECT MAX(CAST(SUBSTR(FAX_AUFTRAGNR, 3) AS INTEGER)) FROM "
