@@ -33,6 +33,9 @@ TEST(HostServerConnection, UnreachableServerFailsCleanlyAndHidesThePassword)
         {"host=/nonexistent password='s3cret' dbname=x user=u", ""},
         {"host=/nonexistent dbname=x user=u", "PGPASSWORD=s3cret "},
         {"postgresql:///x?host=/nonexistent", "PGPASSWORD=s3cret "},
+        // Texts libpq cannot read: its message quotes them, or the bad token of the password.
+        {"postgresql://u:s3cret@[::1/db", ""},
+        {"postgresql://u:s3cret%zz@/db?host=/nonexistent", ""},
     };
     const char* commands[] = {"info", "init", "demo", "documents", "orders", "create --document A-1", "upgrade --check",
                               "ranges", "outbox", "report order FA-1"};
