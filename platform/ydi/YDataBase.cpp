@@ -75,6 +75,8 @@ std::uint64_t Y_DataBase::GetDiskFlushCount() { return ydi::DiskFlushCount(); }
 
 std::uint64_t Y_DataBase::GetTempFileCount() { return ydi::TempFileCount(); }
 
+std::uint64_t Y_DataBase::GetServerRoundTripCount() { return Y_PgConnection::RoundTripCount(); }
+
 bool Y_DataBase::RegisterCollations(sqlite3* db)
 {
     return Y_SqliteConnection::RegisterCollations(db);
@@ -214,6 +216,13 @@ Y_DbStatement Y_DataBase::PrepareQuery(const std::string& sql)
         return Y_DbStatement(this, stmt, true);
     }
     return Y_DbStatement(this, stmt, false);
+}
+
+bool Y_DataBase::RunQueued(std::vector<YdiQueuedResult>& results)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    results.clear();
+    return m_db && m_db->RunQueued(results);
 }
 
 int Y_DataBase::GetChanges() const

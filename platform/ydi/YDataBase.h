@@ -86,6 +86,9 @@ public:
 
     enum StepResult { Error = -1, Done = 0, Row = 1 };
     StepResult Step() { return m_stmt ? static_cast<StepResult>(m_stmt->Step()) : Error; }
+    // Queues a run with the values bound now (Y_DataBase::RunQueued runs the queue); false when the
+    // engine does not queue (then Step it).
+    bool Queue() { return m_stmt && m_stmt->Queue(); }
     void Reset() { if (m_stmt) m_stmt->Reset(); }
 
     int ColumnCount() const { return m_stmt ? m_stmt->ColumnCount() : 0; }
@@ -165,6 +168,8 @@ public:
     Y_DbStatement PrepareQuery(const std::string& sql);
     // Rows changed by the last insert, update or delete.
     int GetChanges() const;
+    // Runs what statements queued (on a server: in one round trip), a result for each in their order.
+    bool RunQueued(std::vector<YdiQueuedResult>& results);
     // A mark that moves whenever another connection committed to the file since the last call, or
     // the database was opened again; this connection's own commits leave it. -1 when not open.
     std::int64_t GetForeignChangeMark();
@@ -189,6 +194,8 @@ public:
     // The disk flushes (fsync) done so far by every SQLite database of this process.
     static std::uint64_t GetDiskFlushCount();
     static std::uint64_t GetTempFileCount();
+    // The commands sent to a PostgreSQL server (each a round trip) by every database of this process.
+    static std::uint64_t GetServerRoundTripCount();
 
     // The database opened last in this process (ids, locks), or null.
     static Y_DataBase* GetDefault();
@@ -232,6 +239,13 @@ private:
     LockHolder OwnLockHolder() const;
     bool IsOwnLock(const std::string& host, long long pid, long long start) const;
     bool IsLockHolderAlive(const std::string& host, long long pid, long long start);
+    // A row of the lock table that may stand against a lock.
+    struct LockRow {
+        std::string owner, host, resource, object;
+        long long pid = 0, start = 0;
+    };
+    using LockRowList = std::vector<LockRow>;
+    bool ReadLockRows(const Y_LockList& list, std::vector<LockRowList>& rows);
     bool CheckLocks(const Y_LockList& list, Y_Error* refused, bool deleteStale, bool& foundStale);
     bool InsertLockRow(const std::string& resource, const std::string& object, const std::string& key, const char* kind,
                        int count);

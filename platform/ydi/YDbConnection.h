@@ -44,6 +44,16 @@ public:
     virtual void ReadValue(int i, Y_ColumnType type, X_DataType& target) const = 0;
     // A column by its SQL type into a new value.
     virtual std::unique_ptr<X_DataType> ReadDynamic(int i) const = 0;
+    // Puts a run with the values bound now into the connection's queue instead of running it (a
+    // statement without rows); false when the engine runs nothing queued. See RunQueued.
+    virtual bool Queue() { return false; }
+};
+
+// What a queued run did.
+struct YdiQueuedResult {
+    bool ok = false;
+    int changes = 0;
+    Y_LStringW message;
 };
 
 // One connection to a database. Used by one thread at a time (Y_DataBase holds its mutex around it).
@@ -73,4 +83,7 @@ public:
     // The caller has given up a transaction that the engine lost (InTransaction turned false):
     // what comes next no longer belongs to it.
     virtual void EndLostTransaction() {}
+    // Runs the queued statements, in their order and at once (one round trip to a server); a result
+    // for each. False when not all of them could be sent.
+    virtual bool RunQueued(std::vector<YdiQueuedResult>& results) { results.clear(); return true; }
 };

@@ -165,19 +165,86 @@ bool Y_DataBase::IsLockHolderAlive(const std::string& host, long long pid, long 
 
 // Checks every lock of the list against the rows of others. A row of a process that is gone is
 // deleted when deleteStale is set, else only noted in foundStale.
-bool Y_DataBase::CheckLocks(const Y_LockList& list, Y_Error* refused, bool deleteStale, bool& foundStale)
+namespace {
+
+// A text array as the server reads it from a parameter: every element quoted.
+std::string ArrayLiteral(const std::vector<std::string>& items)
 {
+    std::string out = "{";
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        out += i ? ",\"" : "\"";
+        for (char c : items[i]) {
+            if (c == '"' || c == '\\') out += '\\';
+            out += c;
+        }
+        out += '"';
+    }
+    return out + "}";
+}
+
+}  // namespace
+
+// On a server each search is a round trip: the rows that may stand against any lock of the list are
+// read at once (the own among them), then taken lock by lock as one search per lock would.
+bool Y_DataBase::ReadLockRows(const Y_LockList& list, std::vector<LockRowList>& rows)
+{
+    rows.assign(static_cast<std::size_t>(list.GetCount()), {});
+    if (!m_server || list.GetCount() < 2) {
+        for (int i = 0; i < list.GetCount(); ++i) {
+            const Y_Lock& l = *list.GetAt(i);
+            Y_DbStatement st = Prepare(ConflictSql(l));
+            if (!st.IsValid()) return false;
+            st.BindText(0, Norm(l.GetResource()));
+            if (l.GetKind() != Y_Lock::Kind::Table) st.BindText(1, ObjectOf(l));
+            while (st.Step() == Y_DbStatement::Row)
+                rows[static_cast<std::size_t>(i)].push_back({st.ColumnText(0), st.ColumnText(1), {}, {}, st.ColumnInt64(2), st.ColumnInt64(3)});
+        }
+        return true;
+    }
+    std::vector<std::string> resources, objects, tables;
     for (int i = 0; i < list.GetCount(); ++i) {
         const Y_Lock& l = *list.GetAt(i);
-        Y_DbStatement st = Prepare(ConflictSql(l));
-        if (!st.IsValid()) return false;
-        st.BindText(0, Norm(l.GetResource()));
-        if (l.GetKind() != Y_Lock::Kind::Table) st.BindText(1, ObjectOf(l));
+        if (l.GetKind() == Y_Lock::Kind::Table) {
+            tables.push_back(Norm(l.GetResource()));
+        } else {
+            resources.push_back(Norm(l.GetResource()));
+            objects.push_back(ObjectOf(l));
+        }
+    }
+    Y_DbStatement st = Prepare("SELECT OWNER, HOST, PID, PSTART, RESOURCE, OBJECT FROM YDI_LOCKS"
+                               " WHERE (RESOURCE, OBJECT) IN (SELECT * FROM unnest(?1::text[], ?2::text[]))"
+                               " OR (OBJECT = '*' AND RESOURCE = ANY (?1::text[])) OR RESOURCE = ANY (?3::text[])");
+    if (!st.IsValid()) return false;
+    st.BindText(0, ArrayLiteral(resources));
+    st.BindText(1, ArrayLiteral(objects));
+    st.BindText(2, ArrayLiteral(tables));
+    std::vector<LockRow> found;
+    while (st.Step() == Y_DbStatement::Row)
+        found.push_back({st.ColumnText(0), st.ColumnText(1), st.ColumnText(4), st.ColumnText(5), st.ColumnInt64(2), st.ColumnInt64(3)});
+    for (int i = 0; i < list.GetCount(); ++i) {
+        const Y_Lock& l = *list.GetAt(i);
+        for (const LockRow& row : found)
+            if (row.resource == Norm(l.GetResource()) &&
+                (l.GetKind() == Y_Lock::Kind::Table || row.object == "*" || row.object == ObjectOf(l)))
+                rows[static_cast<std::size_t>(i)].push_back(row);
+    }
+    return true;
+}
+
+bool Y_DataBase::CheckLocks(const Y_LockList& list, Y_Error* refused, bool deleteStale, bool& foundStale)
+{
+    std::vector<LockRowList> rows;
+    if (!ReadLockRows(list, rows)) return false;
+    std::vector<std::tuple<std::string, long long, long long>> deleted;
+    for (int i = 0; i < list.GetCount(); ++i) {
+        const Y_Lock& l = *list.GetAt(i);
         std::vector<std::tuple<std::string, long long, long long>> stale;
-        while (st.Step() == Y_DbStatement::Row) {
-            std::string owner = st.ColumnText(0), host = st.ColumnText(1);
-            long long pid = st.ColumnInt64(2), start = st.ColumnInt64(3);
+        for (const LockRow& row : rows[static_cast<std::size_t>(i)]) {
+            const std::string& owner = row.owner;
+            const std::string& host = row.host;
+            const long long pid = row.pid, start = row.start;
             if (IsOwnLock(host, pid, start)) continue;
+            if (std::find(deleted.begin(), deleted.end(), std::make_tuple(host, pid, start)) != deleted.end()) continue;
             if (!IsLockHolderAlive(host, pid, start)) {
                 stale.emplace_back(host, pid, start);
                 continue;
@@ -185,10 +252,11 @@ bool Y_DataBase::CheckLocks(const Y_LockList& list, Y_Error* refused, bool delet
             if (refused) refused->AddTailErrKey("YDI_ERR_LOCKED", {l.GetText(), Y_LStringW(owner)});
             return false;
         }
-        st.Reset();
         if (!stale.empty()) foundStale = true;
         if (!deleteStale) continue;
         for (auto& [host, pid, start] : stale) {
+            if (std::find(deleted.begin(), deleted.end(), std::make_tuple(host, pid, start)) != deleted.end()) continue;
+            deleted.emplace_back(host, pid, start);
             // The holder is gone: its locks are taken over.
             Y_DbStatement del = Prepare("DELETE FROM YDI_LOCKS WHERE HOST = ? AND PID = ? AND PSTART = ?");
             if (!del.IsValid()) return false;

@@ -3,6 +3,7 @@
 #include <libpq-fe.h>
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -73,7 +74,11 @@ std::string FirstLine(const char* message)
     return m;
 }
 
+std::atomic<std::uint64_t> g_roundTrips{0};
+
 }  // namespace
+
+std::uint64_t Y_PgConnection::RoundTripCount() { return g_roundTrips.load(); }
 
 // ---- Y_PgStatement
 
@@ -183,6 +188,10 @@ bool Y_PgStatement::Run()
     Drop();
     if (!m_conn || !m_conn->Usable()) return false;
     if (m_text.kind != ydi::PgText::Query) {
+        if (m_conn->Defer(m_text.sql)) {
+            m_row = 0;
+            return true;
+        }
         std::string sql = m_text.sql;
         if (m_text.kind == ydi::PgText::BeginWrite)
             sql += "; SELECT pg_advisory_xact_lock(" + std::to_string(ydi::PgWriteLockKey) + ")";
@@ -214,11 +223,22 @@ bool Y_PgStatement::Run()
     for (std::size_t k = 0; k < m_values.size(); ++k) values[k] = m_null[k] ? nullptr : m_values[k].c_str();
     for (std::size_t k = 0; k < m_values.size(); ++k)
         if (m_binary[k]) m_lengths[k] = static_cast<int>(m_values[k].size());
-    pg_result* r = PQexecPrepared(m_conn->m_conn, m_name.c_str(), m_text.params, values.data(), m_lengths.data(),
-                                  m_binary.data(), 0);
+    pg_result* r = m_conn->RunPrepared(m_name, m_text.params, values.data(), m_lengths.data(), m_binary.data());
     if (!m_conn->Outcome(r)) return false;
     m_result = r;
     m_row = 0;
+    return true;
+}
+
+bool Y_PgStatement::Queue()
+{
+    if (!m_conn || m_text.kind != ydi::PgText::Query || m_text.readOnly || !m_conn->m_conn) return false;
+    if (m_generation != m_conn->Generation() && (!m_conn->Usable() || !m_conn->PrepareOnServer(*this))) return false;
+    Drop();
+    std::vector<int> lengths(m_values.size(), 0);
+    for (std::size_t k = 0; k < m_values.size(); ++k)
+        if (m_binary[k]) lengths[k] = static_cast<int>(m_values[k].size());
+    m_conn->m_queued.push_back({m_name, m_values, m_null, lengths, m_binary});
     return true;
 }
 
@@ -258,6 +278,7 @@ const pg_result* Y_PgStatement::Described() const
         if (m_generation != m_conn->Generation()) {
             if (!m_conn->Usable() || !m_conn->PrepareOnServer(*self)) return nullptr;
         }
+        ++g_roundTrips;
         pg_result* d = PQdescribePrepared(m_conn->m_conn, m_name.c_str());
         if (!d || PQresultStatus(d) != PGRES_COMMAND_OK) {
             if (d) PQclear(d);
@@ -413,6 +434,8 @@ bool Y_PgConnection::Connect(Y_LStringW& message)
     m_inTransaction = false;
     m_lostInTransaction = false;
     m_unused.clear();
+    m_deferred.clear();
+    m_queued.clear();
     for (Y_PgStatement* s : m_live) s->Forget();
     return Setup(message);
 }
@@ -428,6 +451,7 @@ bool Y_PgConnection::Setup(Y_LStringW& message)
         message = Y_LStringW(m_message);
         return false;
     }
+    ++g_roundTrips;
     pg_result* r = PQexec(m_conn,
                           "SELECT pg_backend_pid(), (extract(epoch FROM backend_start) * 1000000)::bigint,"
                           " EXISTS (SELECT 1 FROM pg_collation WHERE collname = 'ynocase' AND collnamespace = "
@@ -494,6 +518,7 @@ bool Y_PgConnection::Usable()
             std::string sql;
             for (const std::string& n : m_unused) sql += "DEALLOCATE " + n + ";";
             m_unused.clear();
+            ++g_roundTrips;
             pg_result* r = PQexec(m_conn, sql.c_str());
             if (r) PQclear(r);
         }
@@ -535,8 +560,15 @@ bool Y_PgConnection::Outcome(pg_result* r)
 }
 
 // Statements without parameters, through the simple protocol (transaction control cannot be prepared).
-bool Y_PgConnection::Simple(const std::string& sql)
+bool Y_PgConnection::Simple(const std::string& text)
 {
+    RunQueuedFirst();
+    // Savepoints put off go first, in the same text.
+    std::string sql;
+    for (const std::string& p : m_deferred) sql += p + "; ";
+    m_deferred.clear();
+    sql += text;
+    ++g_roundTrips;
     pg_result* r = PQexec(m_conn, sql.c_str());
     // A multi-statement text answers with its last result; an earlier failure is that result.
     const bool ok = Outcome(r);
@@ -547,6 +579,141 @@ bool Y_PgConnection::Simple(const std::string& sql)
     return ok;
 }
 
+// Inside a transaction a savepoint and its release cannot fail but for a transaction that fails
+// anyway: they wait, and go with the next statement that is sent (a nested transaction costs no
+// round trip of its own). A savepoint released before anything ran inside it is dropped with it.
+bool Y_PgConnection::Defer(const std::string& sql)
+{
+    if (!m_inTransaction || !m_conn || PQtransactionStatus(m_conn) != PQTRANS_INTRANS) return false;
+    const bool savepoint = sql.rfind("SAVEPOINT ", 0) == 0;
+    const bool release = sql.rfind("RELEASE ", 0) == 0;
+    if (!savepoint && !release) return false;
+    if (release && !m_deferred.empty()) {
+        const std::string name = sql.substr(sql.rfind(' ') + 1);
+        if (m_deferred.back() == "SAVEPOINT " + name) {
+            m_deferred.pop_back();
+            return true;
+        }
+    }
+    m_deferred.push_back(sql);
+    return true;
+}
+
+// A prepared statement, with the savepoints put off before it, in one round trip.
+// Runs queued and not collected by their owner go first, so that the server sees every statement in
+// the order it was given (a failure among them fails the transaction, and so its commit).
+void Y_PgConnection::RunQueuedFirst()
+{
+    if (m_queued.empty()) return;
+    std::vector<YdiQueuedResult> ignored;
+    RunQueued(ignored);
+}
+
+pg_result* Y_PgConnection::RunPrepared(const std::string& name, int count, const char* const* values, const int* lengths,
+                                       const int* binary)
+{
+    RunQueuedFirst();
+    ++g_roundTrips;
+    if (m_deferred.empty()) return PQexecPrepared(m_conn, name.c_str(), count, values, lengths, binary, 0);
+    std::vector<std::string> deferred;
+    deferred.swap(m_deferred);
+    bool sent = PQenterPipelineMode(m_conn) == 1;
+    for (const std::string& d : deferred) sent = sent && PQsendQueryParams(m_conn, d.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0);
+    sent = sent && PQsendQueryPrepared(m_conn, name.c_str(), count, values, lengths, binary, 0) && PQpipelineSync(m_conn);
+    pg_result* failed = nullptr;
+    pg_result* last = nullptr;
+    // Each command's results end with a null; the sync ends the pipeline.
+    for (std::size_t k = 0; sent && k <= deferred.size(); ++k) {
+        pg_result* first = PQgetResult(m_conn);
+        for (pg_result* more = first ? PQgetResult(m_conn) : nullptr; more; more = PQgetResult(m_conn)) PQclear(more);
+        const ExecStatusType st = first ? PQresultStatus(first) : PGRES_FATAL_ERROR;
+        if (k == deferred.size()) {
+            last = first;
+        } else if (st != PGRES_COMMAND_OK && !failed) {
+            failed = first;   // the first failure explains the rest
+        } else if (first) {
+            PQclear(first);
+        }
+        if (PQstatus(m_conn) != CONNECTION_OK) break;
+    }
+    while (sent && PQstatus(m_conn) == CONNECTION_OK) {
+        pg_result* sync = PQgetResult(m_conn);
+        if (!sync) break;
+        const bool done = PQresultStatus(sync) == PGRES_PIPELINE_SYNC;
+        PQclear(sync);
+        if (done) break;
+    }
+    PQexitPipelineMode(m_conn);
+    if (failed) {
+        if (last) PQclear(last);
+        return failed;
+    }
+    return last;
+}
+
+// The savepoints put off and the queued runs go in one pipeline; a run after a failed one is not done
+// (the server aborts the transaction at the first failure) and reported with its message.
+bool Y_PgConnection::RunQueued(std::vector<YdiQueuedResult>& results)
+{
+    results.clear();
+    std::vector<Queued> queued;
+    queued.swap(m_queued);
+    if (queued.empty()) return true;
+    if (!Usable()) {
+        results.assign(queued.size(), {false, 0, Y_LStringW(m_message)});
+        return false;
+    }
+    std::vector<std::string> deferred;
+    deferred.swap(m_deferred);
+    ++g_roundTrips;
+    bool sent = PQenterPipelineMode(m_conn) == 1;
+    for (const std::string& d : deferred) sent = sent && PQsendQueryParams(m_conn, d.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0);
+    for (const Queued& q : queued) {
+        std::vector<const char*> values(q.values.size());
+        for (std::size_t k = 0; k < q.values.size(); ++k) values[k] = q.null[k] ? nullptr : q.values[k].c_str();
+        sent = sent && PQsendQueryPrepared(m_conn, q.name.c_str(), static_cast<int>(values.size()), values.data(), q.lengths.data(),
+                                           q.binary.data(), 0);
+    }
+    sent = sent && PQpipelineSync(m_conn);
+    std::string firstFailure;
+    for (std::size_t k = 0; sent && k < deferred.size() + queued.size(); ++k) {
+        pg_result* first = PQgetResult(m_conn);
+        for (pg_result* more = first ? PQgetResult(m_conn) : nullptr; more; more = PQgetResult(m_conn)) PQclear(more);
+        YdiQueuedResult r;
+        const ExecStatusType st = first ? PQresultStatus(first) : PGRES_FATAL_ERROR;
+        r.ok = st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK;
+        if (r.ok) {
+            const char* n = PQcmdTuples(first);
+            r.changes = n && *n ? std::atoi(n) : 0;
+        } else {
+            const char* primary = first ? PQresultErrorField(first, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+            if (primary && firstFailure.empty()) firstFailure = FirstLine(primary);
+            r.message = Y_LStringW(firstFailure.empty() ? std::string("not run") : firstFailure);
+        }
+        if (first) PQclear(first);
+        if (k >= deferred.size()) results.push_back(r);
+        if (PQstatus(m_conn) != CONNECTION_OK) break;
+    }
+    while (sent && PQstatus(m_conn) == CONNECTION_OK) {
+        pg_result* sync = PQgetResult(m_conn);
+        if (!sync) break;
+        const bool done = PQresultStatus(sync) == PGRES_PIPELINE_SYNC;
+        PQclear(sync);
+        if (done) break;
+    }
+    PQexitPipelineMode(m_conn);
+    if (PQstatus(m_conn) != CONNECTION_OK) {
+        Lost();
+        m_lostNow = true;
+        m_message = "the connection to the database server was lost: " + (firstFailure.empty() ? FirstLine(PQerrorMessage(m_conn)) : firstFailure);
+    } else if (!firstFailure.empty()) {
+        m_message = firstFailure;
+    }
+    results.resize(queued.size(), {false, 0, Y_LStringW(m_message)});
+    if (!results.empty()) m_changes = results.back().changes;
+    return sent;
+}
+
 // A parameter number the text skips (an update of some columns keeps the numbers of all) has no type
 // the server could infer: it is declared a text, and what is bound to it is never read.
 bool Y_PgConnection::PrepareOnServer(Y_PgStatement& stmt)
@@ -554,9 +721,11 @@ bool Y_PgConnection::PrepareOnServer(Y_PgStatement& stmt)
     std::vector<Oid> types(stmt.m_text.unused.size(), 0);
     for (std::size_t i = 0; i < types.size(); ++i)
         if (stmt.m_text.unused[i] == 'x') types[i] = 25;   // text
-    if (!Outcome(PQprepare(m_conn, stmt.m_name.c_str(), stmt.m_text.sql.c_str(), static_cast<int>(types.size()),
-                           types.empty() ? nullptr : types.data())))
-        return false;
+    ++g_roundTrips;
+    pg_result* r = PQprepare(m_conn, stmt.m_name.c_str(), stmt.m_text.sql.c_str(), static_cast<int>(types.size()),
+                             types.empty() ? nullptr : types.data());
+    if (!Outcome(r)) return false;
+    PQclear(r);
     stmt.m_generation = m_generation;
     return true;
 }

@@ -35,6 +35,7 @@ public:
     void ReadValue(int i, Y_ColumnType type, X_DataType& target) const override;
     std::unique_ptr<X_DataType> ReadDynamic(int i) const override;
 
+    bool Queue() override;
     // The connection was opened anew: the server knows the statement no longer.
     void Forget() { m_generation = -1; }
 
@@ -81,12 +82,15 @@ public:
     bool InTransaction() const override;
     void SetBusyTimeout(int ms) override;
     void EndLostTransaction() override { m_lostInTransaction = false; }
+    bool RunQueued(std::vector<YdiQueuedResult>& results) override;
 
     // The server session: its process id and its start (microseconds since 1970).
     long long SessionPid() const { return m_sessionPid; }
     long long SessionStart() const { return m_sessionStart; }
     // The last command found the connection lost, and no transaction was lost with it.
     bool LostOutsideTransaction() const { return m_lostNow && !m_lostInTransaction; }
+    // Commands sent to a server and answered, by every connection of the process.
+    static std::uint64_t RoundTripCount();
     // Opened anew after a loss (each opening counts).
     long Generation() const { return m_generation; }
 
@@ -97,6 +101,9 @@ private:
     bool Setup(Y_LStringW& message);
     bool Simple(const std::string& sql);
     bool PrepareOnServer(Y_PgStatement& stmt);
+    bool Defer(const std::string& sql);
+    void RunQueuedFirst();
+    pg_result* RunPrepared(const std::string& name, int count, const char* const* values, const int* lengths, const int* binary);
     // Records the outcome of a command; false (and the message) when it failed.
     bool Outcome(pg_result* r);
     void Lost();
@@ -116,4 +123,12 @@ private:
     long long m_sessionPid = 0, m_sessionStart = 0;
     std::vector<Y_PgStatement*> m_live;
     std::vector<std::string> m_unused;   // prepared statements to deallocate with the next command
+    std::vector<std::string> m_deferred;   // savepoints to send with the next command
+    struct Queued {
+        std::string name;
+        std::vector<std::string> values;
+        std::vector<char> null;
+        std::vector<int> lengths, binary;
+    };
+    std::vector<Queued> m_queued;   // runs of prepared statements, see RunQueued
 };

@@ -253,17 +253,31 @@ std::string RewriteStatement(std::vector<Token> t, int& params, std::string& use
     }();
     struct Sort {
         int depth;
+        std::size_t start = 0;   // where the key begins in the text written
         bool descending = false, placed = false;
     };
     std::vector<Sort> sorts;
     int depth = 0;
     const auto endKey = [&] {
         Sort& key = sorts.back();
-        if (!key.placed) {
-            std::size_t at = out.size();
-            while (at > 0 && std::isspace(static_cast<unsigned char>(out[at - 1]))) --at;
-            out.insert(at, key.descending ? " NULLS LAST" : " NULLS FIRST");
+        std::size_t at = out.size();
+        while (at > 0 && std::isspace(static_cast<unsigned char>(out[at - 1]))) --at;
+        // A case-insensitive sort goes by the texts folded to lower case, code point by code point, as
+        // the in-memory comparison does (the collation "ynocase" orders as a dictionary would).
+        const std::string folded = "COLLATE ynocase";
+        const std::size_t c = isIndex || key.start > at ? std::string::npos : out.substr(key.start, at - key.start).rfind(folded);
+        if (c != std::string::npos) {
+            std::string expr = out.substr(key.start, c);
+            const std::string rest = out.substr(key.start + c + folded.size(), at - key.start - c - folded.size());
+            while (!expr.empty() && std::isspace(static_cast<unsigned char>(expr.back()))) expr.pop_back();
+            std::size_t lead = 0;
+            while (lead < expr.size() && std::isspace(static_cast<unsigned char>(expr[lead]))) ++lead;
+            const std::string sortKey = out.substr(key.start, lead) + "lower((" + expr.substr(lead) +
+                                        ") COLLATE \"und-x-icu\") COLLATE \"C\"" + rest;
+            out.replace(key.start, at - key.start, sortKey);
+            at = key.start + sortKey.size();
         }
+        if (!key.placed) out.insert(at, key.descending ? " NULLS LAST" : " NULLS FIRST");
         key.descending = key.placed = false;
     };
     for (std::size_t i = 0; i < t.size(); ++i) {
@@ -273,12 +287,13 @@ std::string RewriteStatement(std::vector<Token> t, int& params, std::string& use
                                  Is(k, "UNION") || Is(k, "EXCEPT") || Is(k, "INTERSECT") || Is(k, "WINDOW") || Is(k, "WHERE");
             if (endsAll || IsPunct(k, ',')) endKey();
             if (endsAll) sorts.pop_back();
+            else if (IsPunct(k, ',')) sorts.back().start = out.size() + 1;
             else if (Is(k, "DESC")) sorts.back().descending = true;
             else if (Is(k, "NULLS")) sorts.back().placed = true;
         }
         if (IsPunct(k, '(')) {
             ++depth;
-            if (isIndex && depth == 1 && sorts.empty()) sorts.push_back({1});
+            if (isIndex && depth == 1 && sorts.empty()) sorts.push_back({1, out.size() + 1});
         } else if (IsPunct(k, ')')) {
             --depth;
         } else if (Is(k, "ORDER")) {
@@ -286,7 +301,7 @@ std::string RewriteStatement(std::vector<Token> t, int& params, std::string& use
             if (by < t.size() && Is(t[by], "BY")) {
                 out += k.text + (by > i + 1 ? " " : "") + t[by].text;
                 i = by;
-                sorts.push_back({depth});
+                sorts.push_back({depth, out.size()});
                 continue;
             }
         }

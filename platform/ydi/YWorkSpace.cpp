@@ -462,6 +462,31 @@ bool Y_WorkSpace::WriteAll(const std::vector<Y_DataStore::Entry>& entries)
     bool ok = true;
     Y_DataContainer row;
     std::vector<int> setColumns;
+    // On a server a run of updates goes in one round trip: each is queued, and the queue is run (and
+    // each outcome checked as a step's would be) before anything else is written and at the end.
+    struct QueuedUpdate {
+        Y_LStringW table, key;
+        bool optimistic;
+    };
+    std::vector<QueuedUpdate> queued;
+    const auto runQueued = [&] {
+        if (queued.empty()) return true;
+        std::vector<YdiQueuedResult> results;
+        db->RunQueued(results);
+        results.resize(queued.size());
+        bool fine = true;
+        for (std::size_t k = 0; fine && k < queued.size(); ++k) {
+            if (!results[k].ok) {
+                YdiReport("YDI_ERR_UPDATE", {queued[k].table, queued[k].key}, results[k].message);
+                fine = false;
+            } else if (results[k].changes == 0) {
+                Report(queued[k].optimistic ? "YDI_ERR_MODIFIED" : "YDI_ERR_NOT_FOUND", {queued[k].table, queued[k].key});
+                fine = false;
+            }
+        }
+        queued.clear();
+        return fine;
+    };
     // A store holds long runs of one table: its definition is looked up once per run.
     Y_LStringW table;
     const Y_DataContainerDef* def = nullptr;
@@ -499,9 +524,12 @@ bool Y_WorkSpace::WriteAll(const std::vector<Y_DataStore::Entry>& entries)
             break;
         }
         const bool optimistic = e.op == Y_DataStore::Op::Update && o->UseOptimisticLocking() && tsIndex >= 0;
+        if (e.op != Y_DataStore::Op::Update && !runQueued()) { ok = false; break; }
         if (e.op == Y_DataStore::Op::Delete && !o->DeleteDependencies()) { ok = false; break; }
         Y_DbStatement changedOnly;
-        const bool someColumns = e.op == Y_DataStore::Op::Update &&
+        // On a server the read before each update would cost a round trip, and the server leaves the
+        // indexes of columns that keep their values alone by itself: it takes the whole row.
+        const bool someColumns = e.op == Y_DataStore::Op::Update && !db->IsServer() &&
                                  PrepareChangedUpdate(*db, *def, row, optimistic, tsIndex, changedOnly, setColumns, ok);
         if (!ok) break;
         Y_DbStatement* st = someColumns ? &changedOnly : statement(*def, e.op, optimistic, tsIndex);
@@ -515,6 +543,10 @@ bool Y_WorkSpace::WriteAll(const std::vector<Y_DataStore::Entry>& entries)
         } else {
             for (int i = 0; i < def->GetColumnCount(); ++i) st->BindValue(i, *row.GetAt(i), def->GetColumn(i)->GetType());
             if (optimistic) st->BindValue(def->GetColumnCount(), before, Y_ColumnType::Timestamp);
+        }
+        if (e.op == Y_DataStore::Op::Update && !someColumns && st->Queue()) {
+            queued.push_back({def->GetTableName(), pkValue->ToString(), optimistic});
+            continue;
         }
         const bool stepped = st->Step() != Y_DbStatement::Error;
         if (!stepped) {
@@ -532,6 +564,8 @@ bool Y_WorkSpace::WriteAll(const std::vector<Y_DataStore::Entry>& entries)
         }
         if (e.op == Y_DataStore::Op::Insert && !o->CreateDependencies()) { ok = false; break; }
     }
+    if (ok && !runQueued()) ok = false;
+    queued.clear();
     stmts.clear();
 
     if (!ok) {
@@ -841,6 +875,21 @@ std::unique_ptr<IStorableSequenz> Y_WorkSpace::MultiFindWhere(const IStorable* p
     std::vector<IStorable*> found;
     found.reserve(static_cast<std::size_t>(fetchSize > 0 ? fetchSize : 0));
     if (!Load(*def, *prototype, st, false, found, 0)) return nullptr;
+    return MakeList(*prototype, found);
+}
+
+std::unique_ptr<IStorableSequenz> Y_WorkSpace::MultiFindAndReload(const IStorable* prototype, const Y_SqlQuery& condition,
+                                                                int fetchSize)
+{
+    std::unique_lock<std::recursive_mutex> lock;
+    const Y_DataContainerDef* def = Enter(prototype, lock);
+    if (!def || condition.IsEmpty()) return nullptr;
+    Y_DbStatement st = Db()->PrepareQuery(SelectOf(*def) + " WHERE " + condition.GetText().str());
+    if (!st.IsValid()) return nullptr;
+    condition.BindTo(st);
+    std::vector<IStorable*> found;
+    found.reserve(static_cast<std::size_t>(fetchSize > 0 ? fetchSize : 0));
+    if (!Load(*def, *prototype, st, true, found, 0, true)) return nullptr;
     return MakeList(*prototype, found);
 }
 

@@ -102,6 +102,10 @@ public:
     // The records of the prototype's table that a SELECT text (or a bare condition) gives.
     virtual std::unique_ptr<IStorableSequenz> MultiFindWhere(const IStorable* prototype, const Y_LStringW& sql,
                                                              int fetchSize, bool flag) = 0;
+    // The records of the prototype's table that a bare condition gives, its values bound, read from
+    // the database: a record loaded already is refreshed, as FindAndReload does (one read for many).
+    virtual std::unique_ptr<IStorableSequenz> MultiFindAndReload(const IStorable* prototype, const Y_SqlQuery& condition,
+                                                                 int fetchSize) = 0;
     // A free query (one read-only statement); its rows give values by column name or alias.
     virtual std::unique_ptr<Y_DynamicDataObjectSequence> DynamicSQLFind(const Y_LStringW& sql, int sizeHint) = 0;
     // The same with the query's values bound to its placeholders.
@@ -150,6 +154,8 @@ public:
     IStorable* FindAndReload(const IStorable* prototype) override;
     std::unique_ptr<IStorableSequenz> MultiFind(const IStorable* prototype, int fetchSize, bool flag) override;
     bool Store(Y_DataStore& store) override;
+    std::unique_ptr<IStorableSequenz> MultiFindAndReload(const IStorable* prototype, const Y_SqlQuery& condition,
+                                                         int fetchSize) override;
     std::unique_ptr<IStorableSequenz> MultiFindWhere(const IStorable* prototype, const Y_LStringW& sql, int fetchSize,
                                                      bool flag) override;
     std::unique_ptr<Y_DynamicDataObjectSequence> DynamicSQLFind(const Y_LStringW& sql, int sizeHint) override;

@@ -11,7 +11,9 @@ TEST(PgDialect, RewritesSqliteTexts)
         {"SELECT A IS NULL, B IS NOT NULL, C IS NOT ?1 FROM T", "SELECT A IS NULL, B IS NOT NULL, C IS DISTINCT FROM $1 FROM T"},
         {"SELECT 'it''s ? here' FROM T WHERE A = ?", "SELECT 'it''s ? here' FROM T WHERE A = $1"},
         {"INSERT OR IGNORE INTO T (A) VALUES (?)", "INSERT INTO T (A) VALUES ($1) ON CONFLICT DO NOTHING"},
-        {"SELECT A FROM T WHERE N = ? COLLATE NOCASE ORDER BY N COLLATE YNOCASE", "SELECT A FROM T WHERE N = $1 COLLATE ynocase ORDER BY N COLLATE ynocase NULLS FIRST"},
+        {"SELECT A FROM T WHERE N = ? COLLATE NOCASE ORDER BY N COLLATE YNOCASE", "SELECT A FROM T WHERE N = $1 COLLATE ynocase ORDER BY lower((N) COLLATE \"und-x-icu\") COLLATE \"C\" NULLS FIRST"},
+        {"SELECT A FROM T ORDER BY A, B COLLATE YNOCASE DESC, C", "SELECT A FROM T ORDER BY A NULLS FIRST, lower((B) COLLATE \"und-x-icu\") "
+                                                                  "COLLATE \"C\" DESC NULLS LAST, C NULLS FIRST"},
         // NULL sorts first, as on SQLite; also in an index, which then still serves the sort.
         {"SELECT A FROM T WHERE B IN (SELECT C FROM U ORDER BY C DESC LIMIT 1) ORDER BY A DESC, lower(B, C) ASC, D",
          "SELECT A FROM T WHERE B IN (SELECT C FROM U ORDER BY C DESC NULLS LAST LIMIT 1) ORDER BY A DESC NULLS LAST, "

@@ -170,6 +170,8 @@ TEST_F(WorkSpaceTest, ADataStoreWhoseThirdWriteFailsLeavesNoneOfItsWrites)
 
 TEST_F(WorkSpaceTest, AnUpdateWritesTheColumnsWhoseValuesChangedAndTheModificationTime)
 {
+    // A server takes the whole row (a read before each update would cost it a round trip).
+    DORV_SKIP_ON_SERVER("updates of the changed columns alone");
     Y_TestRecord* r = NewRecord("abc");
     r->note = "note";
     r->count = 5;
@@ -318,6 +320,34 @@ TEST_F(WorkSpaceTest, TwoThreadsOnOneDatabaseKeepTheirTransactionsApart)
     EXPECT_TRUE(m_errors.Errors().empty());
 }
 
+// Many records at once by a condition with bound values: a loaded one refreshed, a new one loaded.
+TEST_F(WorkSpaceTest, ABulkReadByBoundValuesRefreshesWhatIsLoaded)
+{
+    auto* kept = NewRecord("kept");
+    ASSERT_TRUE(m_ws.InsertObject(kept));
+    auto other = FreshWorkSpace();
+    auto* added = NewRecord("added");
+    ASSERT_TRUE(other->InsertObject(added));
+    auto* keptThere = dynamic_cast<Y_TestRecord*>(other->Find(kept));
+    ASSERT_NE(keptThere, nullptr);
+    keptThere->count = 7;
+    ASSERT_TRUE(other->UpdateObject(keptThere));
+
+    Y_SqlQuery ids;
+    ids.SetText("T_ID IN (" + ids.Bind(added->GetYid().Get().GetValue()) + ", " + ids.Bind(kept->GetYid().Get().GetValue()) +
+                ", " + ids.Bind(std::int64_t{-1}) + ")");
+    Y_TestRecord prototype(&m_ws);
+    auto both = m_ws.MultiFindAndReload(&prototype, ids, 3);
+    ASSERT_NE(both, nullptr);
+    EXPECT_EQ(both->GetAnzahl(), 2);
+    EXPECT_EQ(kept->count.Get(), 7);
+    Y_TestRecord addedById(added->GetYid().Get(), &m_ws);
+    auto* loaded = dynamic_cast<Y_TestRecord*>(m_ws.Find(&addedById));
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->name.Get().str(), "added");
+    EXPECT_EQ(m_ws.MultiFindAndReload(&prototype, Y_SqlQuery(), 1), nullptr);
+}
+
 TEST_F(WorkSpaceTest, LookupsKeepOneObjectPerIdAndOnlyTheSecondReadsAgain)
 {
     Y_TestRecord* r = NewRecord("one");
@@ -357,6 +387,7 @@ TEST_F(WorkSpaceTest, LookupsKeepOneObjectPerIdAndOnlyTheSecondReadsAgain)
 
     Y_TestRecord nothing(&m_ws);   // a prototype without keys names no record
     EXPECT_EQ(m_ws.Find(&nothing), nullptr);
+
 
     // A result that holds a record twice gives one object, in a workspace that had none loaded too.
     Y_TestRecord* two = NewRecord("two");
