@@ -1,5 +1,7 @@
 #include "Dorv/orders/YUcDorvFPositionBearbeiten.h"
 
+#include <algorithm>
+
 #include "Dorv/frame/YDorvServiceCallProcessor.h"
 #include "Dorv/model/YDorvFertigungsAuftrag.h"
 #include "Dorv/model/YDorvFertigungsPosition.h"
@@ -33,6 +35,34 @@ Y_DorvFertigungsPosition* Y_Uc_DorvFPositionBearbeiten::LoadFPosition(const Y_ID
     if (!GetWorkSpace()) return nullptr;
     const Y_DorvFertigungsPosition prototype(id);
     return dynamic_cast<Y_DorvFertigungsPosition*>(GetWorkSpace()->FindAndReload(&prototype));
+}
+
+std::unordered_map<std::int64_t, Y_DorvFertigungsPosition*> Y_Uc_DorvFPositionBearbeiten::LoadFPositionen(
+    const Y_Yid_Array& ids) const
+{
+    std::unordered_map<std::int64_t, Y_DorvFertigungsPosition*> found;
+    if (!GetWorkSpace() || ids.IsEmpty()) return found;
+    const Y_DorvFertigungsPosition prototype;
+    // A read asks for a fixed number of ids (the last one repeated to fill it), so that a few
+    // prepared texts serve every list.
+    constexpr int Chunk = 64;
+    for (int first = 0; first < ids.GetSize(); first += Chunk) {
+        const int n = std::min(Chunk, ids.GetSize() - first);
+        const int slots = n == 1 ? 1 : n <= 8 ? 8 : Chunk;
+        Y_SqlQuery condition;
+        Y_LStringW text = Y_DorvFertigungsPosition::GetColNameId() + " IN (";
+        for (int i = 0; i < slots; ++i) {
+            if (i > 0) text += ", ";
+            text += condition.Bind(ids.GetAt(first + std::min(i, n - 1)).GetValue());
+        }
+        condition.SetText(text + ")");
+        const std::unique_ptr<IStorableSequenz> read = GetWorkSpace()->MultiFindAndReload(&prototype, condition, n);
+        if (!read) return {};
+        for (int i = 0; i < read->GetAnzahl(); ++i)
+            if (auto* position = dynamic_cast<Y_DorvFertigungsPosition*>(read->GetElement(i)))
+                found.emplace(position->GetYid().Get().GetValue(), position);
+    }
+    return found;
 }
 
 Y_DorvFertigungsPosition* Y_Uc_DorvFPositionBearbeiten::LoadFPositionByLovPosId(const Y_ID& lovPosId) const
@@ -312,9 +342,11 @@ bool Y_Uc_DorvFPositionBearbeiten::CheckFPositionenFromFAuftrag(Y_DorvFertigungs
     const Y_Yid_Array ids = fAuftrag->GetPositionsSelectionList();
     if (!StartDataAccess(ids, LockKey, false, RetryAsk)) return false;
     bool ok = true;
+    const auto read = LoadFPositionen(ids);
     for (int i = 0; i < ids.GetSize(); ++i) {
         const Y_ID id = ids.GetAt(i);
-        const Y_DorvFertigungsPosition* position = LoadFPosition(id);
+        const auto found = read.find(id.GetValue());
+        const Y_DorvFertigungsPosition* position = found == read.end() ? nullptr : found->second;
         if (!position) {
             log.AddError(KeyPositionNotFound, {id.ToString()});
             ok = false;

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <unordered_map>
 
 #include "Dorv/DorvExport.h"
 #include "Dorv/frame/YUcDorvBasis.h"
@@ -121,6 +122,9 @@ protected:
     // Loaders: by own id (read anew), by sales position id, all of a document or of an order
     // (null when the search fails; the caller owns the list).
     Y_DorvFertigungsPosition* LoadFPosition(const Y_ID& id) const;
+    // The positions of the ids, read anew as LoadFPosition reads one, in one read for many; an id
+    // without a stored position has no entry. Empty when the read fails.
+    std::unordered_map<std::int64_t, Y_DorvFertigungsPosition*> LoadFPositionen(const Y_Yid_Array& ids) const;
     Y_DorvFertigungsPosition* LoadFPositionByLovPosId(const Y_ID& lovPosId) const;
     std::unique_ptr<Y_DorvFertigungsPositionListe> SearchFPositionenOfBeleg(IWorkSpace* workSpace,
                                                                            const Y_LStringW& belegArt,

@@ -160,6 +160,56 @@ TEST_F(FPositionBearbeiten, APositionOfAnotherOrderIsNeitherTakenNorAccepted)
     EXPECT_EQ(Stored(plain)->GetFAuftragNr().Get(), Y_LStringW("FA-2"));
 }
 
+// The check reads the selection as it is stored now, however long it is: what another workstation
+// changed since the positions were loaded counts, and the loaded positions show it afterwards.
+TEST_F(FPositionBearbeiten, TheCheckReadsTheWholeSelectionAsStoredNow)
+{
+    std::vector<Y_ID> ids;
+    for (int i = 0; i < 70; ++i) ids.push_back(AddPos("B-9", std::to_string(i + 1).c_str()));
+    const Y_ID gone = Y_YidFactory::GetNewYid();
+    // Changed by another workstation after this one loaded them: one taken by an order, one in
+    // external production now.
+    auto other = Order(Y_AtFAuftragArt::AVFertigung(), "FA-ELSEWHERE", {});
+    {
+        Y_WorkSpace elsewhere(&m_db);
+        Y_DataStore store;
+        const Pos takenProto(ids[66]), fremdProto(ids[3]);
+        auto* taken = dynamic_cast<Pos*>(elsewhere.Find(&takenProto));
+        auto* fremd = dynamic_cast<Pos*>(elsewhere.Find(&fremdProto));
+        ASSERT_TRUE(taken && fremd);
+        taken->SetFAuftragId(other->GetYid().Get());
+        taken->SetFAuftragNr(other->GetFAuftragNr());
+        fremd->SetFPosStatus(Y_AtDorvPositionStatus::InFremdProduktion());
+        store.Update(taken);
+        store.Update(fremd);
+        ASSERT_TRUE(elsewhere.BeginTransaction(Y_LockList()) && elsewhere.Store(store) && elsewhere.CommitTransaction());
+    }
+    Y_Yid_Array selection;
+    for (std::size_t i = ids.size(); i-- > 0;) {
+        selection.Add(ids[i]);
+        if (i == 10) selection.Add(gone);
+    }
+    auto order = Order(Y_AtFAuftragArt::AVFertigung(), "FA-9", {});
+    order->SetPositionsSelectionList(selection);
+
+    Y_Yid_Array accepted;
+    Y_String_Set modules;
+    Y_ErrorLog log;
+    EXPECT_FALSE(m_uc->CheckFPositionenFromFAuftrag(order.get(), accepted, modules, log));
+    Y_Yid_Array expected;
+    for (int i = 0; i < selection.GetSize(); ++i) {
+        const Y_ID id = selection.GetAt(i);
+        if (id != gone && id != ids[66] && id != ids[3]) expected.Add(id);
+    }
+    EXPECT_EQ(accepted, expected);
+    EXPECT_TRUE(LogHas(log, Uc::KeyNotAvailable));
+    EXPECT_TRUE(LogHas(log, Uc::KeyState));
+    EXPECT_TRUE(LogHas(log, Uc::KeyPositionNotFound));
+    const auto* loaded = dynamic_cast<const Pos*>(m_ws.GetLoadedObject(Pos::GetStaticDataContainerDef()->GetTableName(), ids[66]));
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->GetFAuftragNr().Get(), Y_LStringW("FA-ELSEWHERE"));
+}
+
 TEST_F(FPositionBearbeiten, StatusChangesAreStoredThenToldWithAllSalesPositions)
 {
     auto order = Order(Y_AtFAuftragArt::AVFertigung(), "FA-3", {});
