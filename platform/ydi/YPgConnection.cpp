@@ -76,6 +76,27 @@ std::string FirstLine(const char* message)
 
 std::atomic<std::uint64_t> g_roundTrips{0};
 
+// In a pipeline: the first result of the next command (its others, and the null that ends them, read).
+pg_result* CommandResult(pg_conn* conn)
+{
+    pg_result* first = PQgetResult(conn);
+    for (pg_result* more = first ? PQgetResult(conn) : nullptr; more; more = PQgetResult(conn)) PQclear(more);
+    return first;
+}
+
+// Reads up to the pipeline's sync and leaves pipeline mode.
+void EndPipeline(pg_conn* conn, bool sent)
+{
+    while (sent && PQstatus(conn) == CONNECTION_OK) {
+        pg_result* sync = PQgetResult(conn);
+        if (!sync) break;
+        const bool done = PQresultStatus(sync) == PGRES_PIPELINE_SYNC;
+        PQclear(sync);
+        if (done) break;
+    }
+    PQexitPipelineMode(conn);
+}
+
 }  // namespace
 
 std::uint64_t Y_PgConnection::RoundTripCount() { return g_roundTrips.load(); }
@@ -624,8 +645,7 @@ pg_result* Y_PgConnection::RunPrepared(const std::string& name, int count, const
     pg_result* last = nullptr;
     // Each command's results end with a null; the sync ends the pipeline.
     for (std::size_t k = 0; sent && k <= deferred.size(); ++k) {
-        pg_result* first = PQgetResult(m_conn);
-        for (pg_result* more = first ? PQgetResult(m_conn) : nullptr; more; more = PQgetResult(m_conn)) PQclear(more);
+        pg_result* first = CommandResult(m_conn);
         const ExecStatusType st = first ? PQresultStatus(first) : PGRES_FATAL_ERROR;
         if (k == deferred.size()) {
             last = first;
@@ -636,14 +656,7 @@ pg_result* Y_PgConnection::RunPrepared(const std::string& name, int count, const
         }
         if (PQstatus(m_conn) != CONNECTION_OK) break;
     }
-    while (sent && PQstatus(m_conn) == CONNECTION_OK) {
-        pg_result* sync = PQgetResult(m_conn);
-        if (!sync) break;
-        const bool done = PQresultStatus(sync) == PGRES_PIPELINE_SYNC;
-        PQclear(sync);
-        if (done) break;
-    }
-    PQexitPipelineMode(m_conn);
+    EndPipeline(m_conn, sent);
     if (failed) {
         if (last) PQclear(last);
         return failed;
@@ -677,8 +690,7 @@ bool Y_PgConnection::RunQueued(std::vector<YdiQueuedResult>& results)
     sent = sent && PQpipelineSync(m_conn);
     std::string firstFailure;
     for (std::size_t k = 0; sent && k < deferred.size() + queued.size(); ++k) {
-        pg_result* first = PQgetResult(m_conn);
-        for (pg_result* more = first ? PQgetResult(m_conn) : nullptr; more; more = PQgetResult(m_conn)) PQclear(more);
+        pg_result* first = CommandResult(m_conn);
         YdiQueuedResult r;
         const ExecStatusType st = first ? PQresultStatus(first) : PGRES_FATAL_ERROR;
         r.ok = st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK;
@@ -694,14 +706,7 @@ bool Y_PgConnection::RunQueued(std::vector<YdiQueuedResult>& results)
         if (k >= deferred.size()) results.push_back(r);
         if (PQstatus(m_conn) != CONNECTION_OK) break;
     }
-    while (sent && PQstatus(m_conn) == CONNECTION_OK) {
-        pg_result* sync = PQgetResult(m_conn);
-        if (!sync) break;
-        const bool done = PQresultStatus(sync) == PGRES_PIPELINE_SYNC;
-        PQclear(sync);
-        if (done) break;
-    }
-    PQexitPipelineMode(m_conn);
+    EndPipeline(m_conn, sent);
     if (PQstatus(m_conn) != CONNECTION_OK) {
         Lost();
         m_lostNow = true;
