@@ -512,21 +512,17 @@ std::map<std::int64_t, Ypm_Position> Y_SalesDocumentStandIn::FindPositionen(cons
     std::map<std::int64_t, Ypm_Position> found;
     if (ids.GetSize() == 0 || !Readable()) return found;
     std::lock_guard lock(m_db->GetMutex());
-    // A statement asks for a fixed number of ids (the last one repeated to fill it), so that a few
-    // prepared texts serve every request.
-    constexpr int Chunk = 64;
-    for (int first = 0; first < ids.GetSize(); first += Chunk) {
-        const int n = std::min(Chunk, ids.GetSize() - first);
-        const int slots = n == 1 ? 1 : n <= 8 ? 8 : Chunk;
+    YdiForIdChunks(ids.GetSize(), [&](int first, int n, int slots) {
         Y_DbStatement st = m_db->Prepare(std::string("SELECT ") + PositionColumns +
                                          " FROM YPM_POSITION WHERE YPP_ID IN (" + Placeholders(slots) + ")");
-        if (!st.IsValid()) return found;
+        if (!st.IsValid()) return false;
         for (int i = 0; i < slots; ++i) st.BindInt64(i, ids.GetAt(first + std::min(i, n - 1)).GetValue());
         while (st.Step() == Y_DbStatement::Row) {
             Ypm_Position p = ReadPosition(st);
             found.emplace(p.id.GetValue(), std::move(p));
         }
-    }
+        return true;
+    });
     return found;
 }
 

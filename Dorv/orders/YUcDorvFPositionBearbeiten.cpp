@@ -43,12 +43,7 @@ std::unordered_map<std::int64_t, Y_DorvFertigungsPosition*> Y_Uc_DorvFPositionBe
     std::unordered_map<std::int64_t, Y_DorvFertigungsPosition*> found;
     if (!GetWorkSpace() || ids.IsEmpty()) return found;
     const Y_DorvFertigungsPosition prototype;
-    // A read asks for a fixed number of ids (the last one repeated to fill it), so that a few
-    // prepared texts serve every list.
-    constexpr int Chunk = 64;
-    for (int first = 0; first < ids.GetSize(); first += Chunk) {
-        const int n = std::min(Chunk, ids.GetSize() - first);
-        const int slots = n == 1 ? 1 : n <= 8 ? 8 : Chunk;
+    const bool read = YdiForIdChunks(ids.GetSize(), [&](int first, int n, int slots) {
         Y_SqlQuery condition;
         Y_LStringW text = Y_DorvFertigungsPosition::GetColNameId() + " IN (";
         for (int i = 0; i < slots; ++i) {
@@ -56,12 +51,14 @@ std::unordered_map<std::int64_t, Y_DorvFertigungsPosition*> Y_Uc_DorvFPositionBe
             text += condition.Bind(ids.GetAt(first + std::min(i, n - 1)).GetValue());
         }
         condition.SetText(text + ")");
-        const std::unique_ptr<IStorableSequenz> read = GetWorkSpace()->MultiFindAndReload(&prototype, condition, n);
-        if (!read) return {};
-        for (int i = 0; i < read->GetAnzahl(); ++i)
-            if (auto* position = dynamic_cast<Y_DorvFertigungsPosition*>(read->GetElement(i)))
+        const std::unique_ptr<IStorableSequenz> chunk = GetWorkSpace()->MultiFindAndReload(&prototype, condition, n);
+        if (!chunk) return false;
+        for (int i = 0; i < chunk->GetAnzahl(); ++i)
+            if (auto* position = dynamic_cast<Y_DorvFertigungsPosition*>(chunk->GetElement(i)))
                 found.emplace(position->GetYid().Get().GetValue(), position);
-    }
+        return true;
+    });
+    if (!read) return {};
     return found;
 }
 

@@ -76,6 +76,14 @@ std::string FirstLine(const char* message)
 
 std::atomic<std::uint64_t> g_roundTrips{0};
 
+// The parameters as libpq takes them: null for SQL NULL. (A blob's length is set when it is bound.)
+std::vector<const char*> ValuePointers(const std::vector<std::string>& values, const std::vector<char>& null)
+{
+    std::vector<const char*> out(values.size());
+    for (std::size_t k = 0; k < values.size(); ++k) out[k] = null[k] ? nullptr : values[k].c_str();
+    return out;
+}
+
 // In a pipeline: the first result of the next command (its others, and the null that ends them, read).
 pg_result* CommandResult(pg_conn* conn)
 {
@@ -240,10 +248,7 @@ bool Y_PgStatement::Run()
         // Prepared on the server at the first run (and again after the connection was opened anew).
         if (!m_conn->PrepareOnServer(*this)) return false;
     }
-    std::vector<const char*> values(m_values.size());
-    for (std::size_t k = 0; k < m_values.size(); ++k) values[k] = m_null[k] ? nullptr : m_values[k].c_str();
-    for (std::size_t k = 0; k < m_values.size(); ++k)
-        if (m_binary[k]) m_lengths[k] = static_cast<int>(m_values[k].size());
+    const std::vector<const char*> values = ValuePointers(m_values, m_null);
     pg_result* r = m_conn->RunPrepared(m_name, m_text.params, values.data(), m_lengths.data(), m_binary.data());
     if (!m_conn->Outcome(r)) return false;
     m_result = r;
@@ -256,10 +261,7 @@ bool Y_PgStatement::Queue()
     if (!m_conn || m_text.kind != ydi::PgText::Query || m_text.readOnly || !m_conn->m_conn) return false;
     if (m_generation != m_conn->Generation() && (!m_conn->Usable() || !m_conn->PrepareOnServer(*this))) return false;
     Drop();
-    std::vector<int> lengths(m_values.size(), 0);
-    for (std::size_t k = 0; k < m_values.size(); ++k)
-        if (m_binary[k]) lengths[k] = static_cast<int>(m_values[k].size());
-    m_conn->m_queued.push_back({m_name, m_values, m_null, lengths, m_binary});
+    m_conn->m_queued.push_back({m_name, m_values, m_null, m_lengths, m_binary});
     return true;
 }
 
@@ -682,8 +684,7 @@ bool Y_PgConnection::RunQueued(std::vector<YdiQueuedResult>& results)
     bool sent = PQenterPipelineMode(m_conn) == 1;
     for (const std::string& d : deferred) sent = sent && PQsendQueryParams(m_conn, d.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0);
     for (const Queued& q : queued) {
-        std::vector<const char*> values(q.values.size());
-        for (std::size_t k = 0; k < q.values.size(); ++k) values[k] = q.null[k] ? nullptr : q.values[k].c_str();
+        const std::vector<const char*> values = ValuePointers(q.values, q.null);
         sent = sent && PQsendQueryPrepared(m_conn, q.name.c_str(), static_cast<int>(values.size()), values.data(), q.lengths.data(),
                                            q.binary.data(), 0);
     }

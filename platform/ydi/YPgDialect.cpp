@@ -156,12 +156,6 @@ std::string GlobLiteralToRegex(const std::string& literal)
     return out + "'";
 }
 
-const char* FirstWord(const std::vector<Token>& t)
-{
-    const std::size_t i = Next(t, 0);
-    return i < t.size() && t[i].type == Token::Word ? t[i].text.c_str() : "";
-}
-
 bool StartsWithWord(const std::vector<Token>& t, const char* word)
 {
     const std::size_t i = Next(t, 0);
@@ -223,7 +217,6 @@ void PlaceCollations(std::vector<Token>& t)
 std::string RewriteStatement(std::vector<Token> t, int& params, std::string& used, PgText::Kind& kind, bool& readOnly)
 {
     kind = PgText::Query;
-    const std::string first = FirstWord(t);
     auto firstIs = [&](const char* w) { return StartsWithWord(t, w); };
     if (firstIs("BEGIN")) {
         const std::size_t w = Next(t, Next(t, 0) + 1);
@@ -424,7 +417,6 @@ std::string RewriteStatement(std::vector<Token> t, int& params, std::string& use
         while (!out.empty() && std::isspace(static_cast<unsigned char>(out.back()))) out.pop_back();
         out += " ON CONFLICT DO NOTHING";
     }
-    (void)first;
     return out;
 }
 

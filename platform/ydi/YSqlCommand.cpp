@@ -1,5 +1,17 @@
 #include "ydi/YSqlCommand.h"
 
+#include <algorithm>
+
+bool YdiForIdChunks(int count, const std::function<bool(int first, int n, int slots)>& chunk)
+{
+    constexpr int Chunk = 64;
+    for (int first = 0; first < count; first += Chunk) {
+        const int n = std::min(Chunk, count - first);
+        if (!chunk(first, n, n == 1 ? 1 : n <= 8 ? 8 : Chunk)) return false;
+    }
+    return true;
+}
+
 Y_LStringW Y_SqlQuery::Bind(Value value)
 {
     m_values.push_back(std::move(value));

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <variant>
 #include <vector>
 
@@ -10,6 +11,12 @@
 
 // A statement and the values it is run with: each value is bound to its numbered placeholder
 // ("?1", "?2", ...) and never becomes part of the text. The empty text means no statement.
+// A list of ids asked in statements of a few fixed sizes (1, 8 or 64 placeholders, the last id of a
+// chunk repeated to fill it), so that a few prepared texts serve every list. Calls the chunk with the
+// index of its first id, its number of ids and its number of placeholders; false from it stops (and
+// is answered).
+bool YdiForIdChunks(int count, const std::function<bool(int first, int n, int slots)>& chunk);
+
 class Y_SqlQuery {
 public:
     using Value = std::variant<std::int64_t, Y_LStringW>;
