@@ -365,7 +365,7 @@ bool Y_Uc_DorvFAuftragNeuAnlegen::InsertFertigungsAuftrag(Y_DorvFertigungsAuftra
         bool begun = false;
         {
             Y_ErrorHandlerCookie cookie(beginError);
-            begun = ws->BeginTransaction(locks);
+            begun = ws->BeginUnitOfWork(locks);
         }
         if (begun) return true;
         // Nothing may be written outside a transaction: the store stops here.

@@ -407,6 +407,7 @@ void Y_DataBase::RefreshPlannerStatistics()
 void Y_DataBase::EndOuterTransaction()
 {
     m_depth = 0;
+    m_unit = false;
     m_durable.clear();
     m_durableMarks.clear();
     m_heldInTx.clear();

@@ -87,8 +87,9 @@ public:
     enum StepResult { Error = -1, Done = 0, Row = 1 };
     StepResult Step() { return m_stmt ? static_cast<StepResult>(m_stmt->Step()) : Error; }
     // Queues a run with the values bound now (Y_DataBase::RunQueued runs the queue); false when the
-    // engine does not queue (then Step it).
-    bool Queue() { return m_stmt && m_stmt->Queue(); }
+    // engine does not queue (then Step it). With onFailure the run goes with the next command instead
+    // (see IDbStatement::Queue).
+    bool Queue(std::function<void(const YdiQueuedResult&)> onFailure = {}) { return m_stmt && m_stmt->Queue(std::move(onFailure)); }
     void Reset() { if (m_stmt) m_stmt->Reset(); }
 
     int ColumnCount() const { return m_stmt ? m_stmt->ColumnCount() : 0; }
@@ -159,6 +160,15 @@ public:
     bool CommitTransaction();
     bool RollbackTransaction();
     bool IsInTransaction() const { return m_depth > 0; }
+    // The open transaction is one unit of work: stored whole or not at all. A change that fails in it
+    // fails it (its commit rolls back), and on a server its changes go with the next statement sent
+    // instead of a round trip each. Ends with the transaction.
+    void SetUnitOfWork() { if (m_depth > 0) m_unit = true; }
+    bool InUnitOfWork() const { return m_unit && m_depth > 0; }
+    // See IDbConnection.
+    std::uint64_t QueuedMark() const { return m_db ? m_db->QueuedMark() : 0; }
+    bool DropQueuedSince(std::uint64_t mark) { return !m_db || m_db->DropQueuedSince(mark); }
+    void FailTransaction(const std::string& why) { if (m_db) m_db->FailTransaction(why); }
     int GetTransactionDepth() const { return m_depth; }
 
     // A prepared statement (cached by text unless told otherwise); invalid after a reported failure.
@@ -256,6 +266,7 @@ private:
     Y_DataBaseSettings m_settings;
     mutable std::recursive_mutex m_mutex;
     int m_depth = 0;
+    bool m_unit = false;   // see SetUnitOfWork
     bool m_readOnly = false;
     bool m_server = false;
     std::int64_t m_marks = 0;   // change marks handed out on a server

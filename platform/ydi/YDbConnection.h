@@ -1,5 +1,7 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,8 +47,10 @@ public:
     // A column by its SQL type into a new value.
     virtual std::unique_ptr<X_DataType> ReadDynamic(int i) const = 0;
     // Puts a run with the values bound now into the connection's queue instead of running it (a
-    // statement without rows); false when the engine runs nothing queued. See RunQueued.
-    virtual bool Queue() { return false; }
+    // statement without rows); false when the engine runs nothing queued. Without onFailure the run
+    // is collected by RunQueued; with it the run goes with whatever the connection sends next, and
+    // onFailure is told when it failed (the command it went with fails as well). See RunQueued.
+    virtual bool Queue(std::function<void(const struct YdiQueuedResult&)> onFailure) { (void)onFailure; return false; }
 };
 
 // What a queued run did.
@@ -86,4 +90,11 @@ public:
     // Runs the queued statements, in their order and at once (one round trip to a server); a result
     // for each. False when not all of them could be sent.
     virtual bool RunQueued(std::vector<YdiQueuedResult>& results) { results.clear(); return true; }
+    // Where the queue stands now; the runs queued after it can be taken back while none was sent.
+    virtual std::uint64_t QueuedMark() const { return 0; }
+    // Takes back the runs queued since the mark; false when some were sent already.
+    virtual bool DropQueuedSince(std::uint64_t mark) { (void)mark; return true; }
+    // Makes the open transaction fail (its commit rolls back), after a change of it went wrong that
+    // cannot be taken back alone; why: the message of what failed.
+    virtual void FailTransaction(const std::string& why) { (void)why; }
 };

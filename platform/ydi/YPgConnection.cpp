@@ -256,12 +256,20 @@ bool Y_PgStatement::Run()
     return true;
 }
 
-bool Y_PgStatement::Queue()
+bool Y_PgStatement::Queue(std::function<void(const YdiQueuedResult&)> onFailure)
 {
     if (!m_conn || m_text.kind != ydi::PgText::Query || m_text.readOnly || !m_conn->m_conn) return false;
     if (m_generation != m_conn->Generation() && (!m_conn->Usable() || !m_conn->PrepareOnServer(*this))) return false;
     Drop();
-    m_conn->m_queued.push_back({m_name, m_values, m_null, m_lengths, m_binary});
+    Y_PgConnection::Pending run;
+    run.name = m_name;
+    run.values = m_values;
+    run.null = m_null;
+    run.lengths = m_lengths;
+    run.binary = m_binary;
+    run.onFailure = std::move(onFailure);
+    run.serial = m_conn->m_serial++;
+    m_conn->m_pending.push_back(std::move(run));
     return true;
 }
 
@@ -457,8 +465,8 @@ bool Y_PgConnection::Connect(Y_LStringW& message)
     m_inTransaction = false;
     m_lostInTransaction = false;
     m_unused.clear();
-    m_deferred.clear();
-    m_queued.clear();
+    m_pending.clear();
+    m_sent = m_serial;
     for (Y_PgStatement* s : m_live) s->Forget();
     return Setup(message);
 }
@@ -582,17 +590,29 @@ bool Y_PgConnection::Outcome(pg_result* r)
     return false;
 }
 
-// Statements without parameters, through the simple protocol (transaction control cannot be prepared).
+// Statements without parameters, through the simple protocol (transaction control cannot be
+// prepared). What waits goes first: savepoints in the same text, queued runs in one pipeline with it.
 bool Y_PgConnection::Simple(const std::string& text)
 {
-    RunQueuedFirst();
-    // Savepoints put off go first, in the same text.
-    std::string sql;
-    for (const std::string& p : m_deferred) sql += p + "; ";
-    m_deferred.clear();
-    sql += text;
-    ++g_roundTrips;
-    pg_result* r = PQexec(m_conn, sql.c_str());
+    TakeBackBefore(text);
+    const bool runs = std::any_of(m_pending.begin(), m_pending.end(), [](const Pending& p) { return p.text.empty(); });
+    pg_result* r = nullptr;
+    if (runs && text.find(';') == std::string::npos) {
+        SendPending([&] { return PQsendQueryParams(m_conn, text.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0) == 1; }, r, nullptr);
+    } else {
+        if (runs) {
+            SendPending({}, r, nullptr);
+            if (!Outcome(r)) return false;
+            PQclear(r);
+        }
+        std::string sql;
+        for (const Pending& p : m_pending) sql += p.text + "; ";
+        m_pending.clear();
+        m_sent = m_serial;
+        sql += text;
+        ++g_roundTrips;
+        r = PQexec(m_conn, sql.c_str());
+    }
     // A multi-statement text answers with its last result; an earlier failure is that result.
     const bool ok = Outcome(r);
     if (ok) PQclear(r);
@@ -600,6 +620,26 @@ bool Y_PgConnection::Simple(const std::string& text)
     if (ts == PQTRANS_INTRANS || ts == PQTRANS_INERROR) m_inTransaction = true;
     else if (ts == PQTRANS_IDLE) m_inTransaction = false;
     return ok;
+}
+
+// What a roll-back undoes is not sent: a whole roll-back drops everything that waits, a roll-back to
+// a savepoint what was put off after it.
+void Y_PgConnection::TakeBackBefore(const std::string& sql)
+{
+    if (m_pending.empty()) return;
+    if (sql == "ROLLBACK") {
+        m_pending.clear();
+        return;
+    }
+    if (sql.rfind("ROLLBACK TO ", 0) != 0) return;
+    const std::string savepoint = "SAVEPOINT " + sql.substr(std::strlen("ROLLBACK TO "));
+    auto after = m_pending.begin();
+    for (auto it = m_pending.rbegin(); it != m_pending.rend(); ++it)
+        if (it->text == savepoint) {
+            after = it.base();
+            break;
+        }
+    m_pending.erase(after, m_pending.end());
 }
 
 // Inside a transaction a savepoint and its release cannot fail but for a transaction that fails
@@ -611,111 +651,146 @@ bool Y_PgConnection::Defer(const std::string& sql)
     const bool savepoint = sql.rfind("SAVEPOINT ", 0) == 0;
     const bool release = sql.rfind("RELEASE ", 0) == 0;
     if (!savepoint && !release) return false;
-    if (release && !m_deferred.empty()) {
+    if (release && !m_pending.empty()) {
         const std::string name = sql.substr(sql.rfind(' ') + 1);
-        if (m_deferred.back() == "SAVEPOINT " + name) {
-            m_deferred.pop_back();
+        if (m_pending.back().text == "SAVEPOINT " + name) {
+            m_pending.pop_back();
             return true;
         }
     }
-    m_deferred.push_back(sql);
+    Pending p;
+    p.text = sql;
+    p.serial = m_serial++;
+    m_pending.push_back(std::move(p));
     return true;
 }
 
-// A prepared statement, with the savepoints put off before it, in one round trip.
-// Runs queued and not collected by their owner go first, so that the server sees every statement in
-// the order it was given (a failure among them fails the transaction, and so its commit).
-void Y_PgConnection::RunQueuedFirst()
+bool Y_PgConnection::DropQueuedSince(std::uint64_t mark)
 {
-    if (m_queued.empty()) return;
-    std::vector<YdiQueuedResult> ignored;
-    RunQueued(ignored);
+    if (m_sent > mark) return false;
+    m_pending.erase(std::remove_if(m_pending.begin(), m_pending.end(), [&](const Pending& p) { return p.serial >= mark; }),
+                    m_pending.end());
+    return true;
 }
 
-pg_result* Y_PgConnection::RunPrepared(const std::string& name, int count, const char* const* values, const int* lengths,
-                                       const int* binary)
+// A statement that fails with the reason as its message: the server then fails the transaction to
+// its end (what waits goes before it).
+void Y_PgConnection::FailTransaction(const std::string& why)
 {
-    RunQueuedFirst();
+    if (!m_conn || !InTransaction()) return;
+    const char* values[] = {why.c_str()};
+    const char* sql = "SELECT CAST($1::text AS integer)";
+    pg_result* r = nullptr;
+    if (!m_pending.empty()) {
+        SendPending([&] { return PQsendQueryParams(m_conn, sql, 1, nullptr, values, nullptr, nullptr, 0) == 1; }, r, nullptr);
+    } else {
+        ++g_roundTrips;
+        r = PQexecParams(m_conn, sql, 1, nullptr, values, nullptr, nullptr, 0);
+    }
+    if (Outcome(r)) PQclear(r);
+    m_message = why;
+}
+
+// Sends what waits and then the command (when there is one) in one pipeline, one round trip, and
+// reads every answer. The server skips everything after a failure up to the end of the pipeline:
+// result is the command's answer, or the first failure, or (without a command) the last answer; null
+// when nothing came back. A run collected by RunQueued gets its result in collected; a run queued with
+// onFailure that failed is told so once the pipeline has ended. False when not everything was sent.
+bool Y_PgConnection::SendPending(const std::function<bool()>& command, pg_result*& result,
+                                 std::vector<YdiQueuedResult>* collected)
+{
+    result = nullptr;
+    std::vector<Pending> pending;
+    pending.swap(m_pending);
+    m_sent = m_serial;
     ++g_roundTrips;
-    if (m_deferred.empty()) return PQexecPrepared(m_conn, name.c_str(), count, values, lengths, binary, 0);
-    std::vector<std::string> deferred;
-    deferred.swap(m_deferred);
     bool sent = PQenterPipelineMode(m_conn) == 1;
-    for (const std::string& d : deferred) sent = sent && PQsendQueryParams(m_conn, d.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0);
-    sent = sent && PQsendQueryPrepared(m_conn, name.c_str(), count, values, lengths, binary, 0) && PQpipelineSync(m_conn);
+    for (const Pending& p : pending) {
+        if (!sent) break;
+        if (!p.text.empty()) {
+            sent = PQsendQueryParams(m_conn, p.text.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
+        } else {
+            const std::vector<const char*> values = ValuePointers(p.values, p.null);
+            sent = PQsendQueryPrepared(m_conn, p.name.c_str(), static_cast<int>(values.size()), values.data(), p.lengths.data(),
+                                       p.binary.data(), 0) == 1;
+        }
+    }
+    if (command) sent = sent && command();
+    sent = sent && PQpipelineSync(m_conn) == 1;
     pg_result* failed = nullptr;
     pg_result* last = nullptr;
-    // Each command's results end with a null; the sync ends the pipeline.
-    for (std::size_t k = 0; sent && k <= deferred.size(); ++k) {
-        pg_result* first = CommandResult(m_conn);
-        const ExecStatusType st = first ? PQresultStatus(first) : PGRES_FATAL_ERROR;
-        if (k == deferred.size()) {
-            last = first;
-        } else if (st != PGRES_COMMAND_OK && !failed) {
-            failed = first;   // the first failure explains the rest
-        } else if (first) {
-            PQclear(first);
+    std::string firstFailure;
+    std::vector<std::pair<const Pending*, YdiQueuedResult>> toldOfFailure;
+    const std::size_t items = pending.size() + (command ? 1 : 0);
+    for (std::size_t k = 0; sent && k < items; ++k) {
+        pg_result* r = CommandResult(m_conn);
+        const ExecStatusType st = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
+        YdiQueuedResult outcome;
+        outcome.ok = st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK;
+        const Pending* p = k < pending.size() ? &pending[k] : nullptr;
+        if (outcome.ok) {
+            const char* n = PQcmdTuples(r);
+            outcome.changes = n && *n ? std::atoi(n) : 0;
+        } else {
+            const bool own = !failed;   // after the first failure the server ran nothing
+            if (own) {
+                const char* primary = r ? PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+                firstFailure = FirstLine(primary ? primary : r ? PQresultErrorMessage(r) : PQerrorMessage(m_conn));
+            }
+            outcome.message = Y_LStringW(firstFailure.empty() ? std::string("not run") : firstFailure);
+            if (own && p && p->onFailure) toldOfFailure.emplace_back(p, outcome);
+        }
+        if (p && p->text.empty() && !p->onFailure && collected) collected->push_back(outcome);
+        if (!outcome.ok && !failed) {
+            failed = r;
+        } else if (r) {
+            if (last) PQclear(last);
+            last = r;
         }
         if (PQstatus(m_conn) != CONNECTION_OK) break;
     }
     EndPipeline(m_conn, sent);
     if (failed) {
         if (last) PQclear(last);
-        return failed;
+        result = failed;
+    } else {
+        result = last;
     }
-    return last;
+    for (auto& [p, outcome] : toldOfFailure) p->onFailure(outcome);
+    return sent;
 }
 
-// The savepoints put off and the queued runs go in one pipeline; a run after a failed one is not done
-// (the server aborts the transaction at the first failure) and reported with its message.
+// A prepared statement, with what waits before it, in one round trip.
+pg_result* Y_PgConnection::RunPrepared(const std::string& name, int count, const char* const* values, const int* lengths,
+                                       const int* binary)
+{
+    if (m_pending.empty()) {
+        ++g_roundTrips;
+        return PQexecPrepared(m_conn, name.c_str(), count, values, lengths, binary, 0);
+    }
+    pg_result* r = nullptr;
+    SendPending([&] { return PQsendQueryPrepared(m_conn, name.c_str(), count, values, lengths, binary, 0) == 1; }, r, nullptr);
+    return r;
+}
+
+// The queued runs, with the savepoints put off among them, go in one pipeline; a run after a failed
+// one is not done (the server aborts the transaction at the first failure) and reported with its
+// message. Without a run waiting the savepoints wait on.
 bool Y_PgConnection::RunQueued(std::vector<YdiQueuedResult>& results)
 {
     results.clear();
-    std::vector<Queued> queued;
-    queued.swap(m_queued);
-    if (queued.empty()) return true;
+    const auto collect = static_cast<std::size_t>(
+        std::count_if(m_pending.begin(), m_pending.end(), [](const Pending& p) { return p.text.empty() && !p.onFailure; }));
+    if (std::none_of(m_pending.begin(), m_pending.end(), [](const Pending& p) { return p.text.empty(); })) return true;
     if (!Usable()) {
-        results.assign(queued.size(), {false, 0, Y_LStringW(m_message)});
+        m_pending.clear();
+        results.assign(collect, {false, 0, Y_LStringW(m_message)});
         return false;
     }
-    std::vector<std::string> deferred;
-    deferred.swap(m_deferred);
-    ++g_roundTrips;
-    bool sent = PQenterPipelineMode(m_conn) == 1;
-    for (const std::string& d : deferred) sent = sent && PQsendQueryParams(m_conn, d.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0);
-    for (const Queued& q : queued) {
-        const std::vector<const char*> values = ValuePointers(q.values, q.null);
-        sent = sent && PQsendQueryPrepared(m_conn, q.name.c_str(), static_cast<int>(values.size()), values.data(), q.lengths.data(),
-                                           q.binary.data(), 0);
-    }
-    sent = sent && PQpipelineSync(m_conn);
-    std::string firstFailure;
-    for (std::size_t k = 0; sent && k < deferred.size() + queued.size(); ++k) {
-        pg_result* first = CommandResult(m_conn);
-        YdiQueuedResult r;
-        const ExecStatusType st = first ? PQresultStatus(first) : PGRES_FATAL_ERROR;
-        r.ok = st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK;
-        if (r.ok) {
-            const char* n = PQcmdTuples(first);
-            r.changes = n && *n ? std::atoi(n) : 0;
-        } else {
-            const char* primary = first ? PQresultErrorField(first, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
-            if (primary && firstFailure.empty()) firstFailure = FirstLine(primary);
-            r.message = Y_LStringW(firstFailure.empty() ? std::string("not run") : firstFailure);
-        }
-        if (first) PQclear(first);
-        if (k >= deferred.size()) results.push_back(r);
-        if (PQstatus(m_conn) != CONNECTION_OK) break;
-    }
-    EndPipeline(m_conn, sent);
-    if (PQstatus(m_conn) != CONNECTION_OK) {
-        Lost();
-        m_lostNow = true;
-        m_message = "the connection to the database server was lost: " + (firstFailure.empty() ? FirstLine(PQerrorMessage(m_conn)) : firstFailure);
-    } else if (!firstFailure.empty()) {
-        m_message = firstFailure;
-    }
-    results.resize(queued.size(), {false, 0, Y_LStringW(m_message)});
+    pg_result* r = nullptr;
+    const bool sent = SendPending({}, r, &results);
+    if (Outcome(r)) PQclear(r);
+    results.resize(collect, {false, 0, Y_LStringW(m_message)});
     if (!results.empty()) m_changes = results.back().changes;
     return sent;
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,7 +37,7 @@ public:
     void ReadValue(int i, Y_ColumnType type, X_DataType& target) const override;
     std::unique_ptr<X_DataType> ReadDynamic(int i) const override;
 
-    bool Queue() override;
+    bool Queue(std::function<void(const YdiQueuedResult&)> onFailure) override;
     // The connection was opened anew: the server knows the statement no longer.
     void Forget() { m_generation = -1; }
 
@@ -83,6 +85,9 @@ public:
     void SetBusyTimeout(int ms) override;
     void EndLostTransaction() override { m_lostInTransaction = false; }
     bool RunQueued(std::vector<YdiQueuedResult>& results) override;
+    std::uint64_t QueuedMark() const override { return m_serial; }
+    bool DropQueuedSince(std::uint64_t mark) override;
+    void FailTransaction(const std::string& why) override;
 
     // The server session: its process id and its start (microseconds since 1970).
     long long SessionPid() const { return m_sessionPid; }
@@ -102,7 +107,8 @@ private:
     bool Simple(const std::string& sql);
     bool PrepareOnServer(Y_PgStatement& stmt);
     bool Defer(const std::string& sql);
-    void RunQueuedFirst();
+    void TakeBackBefore(const std::string& sql);
+    bool SendPending(const std::function<bool()>& command, pg_result*& result, std::vector<YdiQueuedResult>* collected);
     pg_result* RunPrepared(const std::string& name, int count, const char* const* values, const int* lengths, const int* binary);
     // Records the outcome of a command; false (and the message) when it failed.
     bool Outcome(pg_result* r);
@@ -123,12 +129,18 @@ private:
     long long m_sessionPid = 0, m_sessionStart = 0;
     std::vector<Y_PgStatement*> m_live;
     std::vector<std::string> m_unused;   // prepared statements to deallocate with the next command
-    std::vector<std::string> m_deferred;   // savepoints to send with the next command
-    struct Queued {
+    // What waits for the next command, in the order given: savepoints and their releases (a text),
+    // and queued runs of prepared statements (see RunQueued and IDbStatement::Queue).
+    struct Pending {
+        std::string text;   // a statement without parameters; empty for a run of the prepared statement name
         std::string name;
         std::vector<std::string> values;
         std::vector<char> null;
         std::vector<int> lengths, binary;
+        std::function<void(const YdiQueuedResult&)> onFailure;   // empty: collected by RunQueued
+        std::uint64_t serial = 0;
     };
-    std::vector<Queued> m_queued;   // runs of prepared statements, see RunQueued
+    std::vector<Pending> m_pending;
+    std::uint64_t m_serial = 0;   // of the next item put off
+    std::uint64_t m_sent = 0;     // every item below it was sent
 };

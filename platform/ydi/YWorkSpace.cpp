@@ -8,6 +8,17 @@
 
 namespace {
 
+// What an update or delete of a unit of work that changes no row fails with on a server.
+constexpr const char* NoRowChanged = "ydi: no row to change";
+
+// Room for n records. The standard library's reserve also shrinks a table with more buckets than n
+// needs, rehashing every record: it is asked only when the table has to grow.
+template <class Map>
+void MakeRoom(Map& map, std::size_t n)
+{
+    if (static_cast<double>(n) > static_cast<double>(map.bucket_count()) * map.max_load_factor()) map.reserve(n);
+}
+
 void Report(const Y_LStringW& key, std::vector<Y_LStringW> params = {}, const Y_LStringW& detail = Y_LStringW())
 {
     Y_Error e;
@@ -427,7 +438,12 @@ bool Y_WorkSpace::WriteAll(const std::vector<Y_DataStore::Entry>& entries)
     const Y_DateTime now = Y_RuntimeClock::Now();
     const X_Id user(Y_CurrentUser::Get().id);
 
-    if (!db->BeginTransaction()) return false;
+    // In a unit of work on a server the store takes no savepoint of its own and its statements go with
+    // the next command sent; an update or delete that finds no row fails there (on the server, so that
+    // nothing after it runs). A store that fails before anything of it was sent is taken back whole.
+    const bool unit = db->IsServer() && db->InUnitOfWork();
+    const std::uint64_t mark = unit ? db->QueuedMark() : 0;
+    if (!unit && !db->BeginTransaction()) return false;
     // Statements stay prepared for the whole store, one per table and kind of change.
     std::map<std::pair<const Y_DataContainerDef*, int>, Y_DbStatement> stmts;
     auto statement = [&](const Y_DataContainerDef& def, Y_DataStore::Op op, bool optimistic, int tsIndex) -> Y_DbStatement* {
@@ -454,6 +470,9 @@ bool Y_WorkSpace::WriteAll(const std::vector<Y_DataStore::Entry>& entries)
         } else {
             sql = "DELETE FROM " + table + " WHERE " + pk + " = ?1";
         }
+        if (unit && op != Y_DataStore::Op::Insert)
+            sql = "WITH ydi_changed AS (" + sql + " RETURNING 1) SELECT CAST(CASE WHEN COUNT(*) > 0 THEN '1' ELSE '" +
+                  NoRowChanged + "' END AS INTEGER) FROM ydi_changed";
         Y_DbStatement st = db->Prepare(sql);
         if (!st.IsValid()) return nullptr;
         return &stmts.emplace(key, std::move(st)).first->second;
@@ -544,6 +563,22 @@ bool Y_WorkSpace::WriteAll(const std::vector<Y_DataStore::Entry>& entries)
             for (int i = 0; i < def->GetColumnCount(); ++i) st->BindValue(i, *row.GetAt(i), def->GetColumn(i)->GetType());
             if (optimistic) st->BindValue(def->GetColumnCount(), before, Y_ColumnType::Timestamp);
         }
+        if (unit) {
+            const char* key = e.op == Y_DataStore::Op::Insert ? "YDI_ERR_INSERT" : (e.op == Y_DataStore::Op::Update ? "YDI_ERR_UPDATE" : "YDI_ERR_DELETE");
+            auto failed = [key, optimistic, table = def->GetTableName(), id = pkValue->ToString()](const YdiQueuedResult& r) {
+                if (r.message.str().find(NoRowChanged) != std::string::npos)
+                    Report(optimistic ? "YDI_ERR_MODIFIED" : "YDI_ERR_NOT_FOUND", {table, id});
+                else
+                    YdiReport(key, {table, id}, r.message);
+            };
+            if (!st->Queue(std::move(failed))) {
+                db->ReportSqlError(key, {def->GetTableName(), pkValue->ToString()});
+                ok = false;
+                break;
+            }
+            if (e.op == Y_DataStore::Op::Insert && !o->CreateDependencies()) { ok = false; break; }
+            continue;
+        }
         if (e.op == Y_DataStore::Op::Update && !someColumns && st->Queue()) {
             queued.push_back({def->GetTableName(), pkValue->ToString(), optimistic});
             continue;
@@ -569,7 +604,8 @@ bool Y_WorkSpace::WriteAll(const std::vector<Y_DataStore::Entry>& entries)
     stmts.clear();
 
     if (!ok) {
-        db->RollbackTransaction();
+        if (!unit) db->RollbackTransaction();
+        else if (!db->DropQueuedSince(mark)) db->FailTransaction("a store of the unit of work failed after a part of it was sent");
         for (auto it = saved.rbegin(); it != saved.rend(); ++it) {
             it->object->SetModUser(it->user);
             it->object->SetTimestamp(it->time);
@@ -577,7 +613,7 @@ bool Y_WorkSpace::WriteAll(const std::vector<Y_DataStore::Entry>& entries)
         }
         return false;
     }
-    if (!db->CommitTransaction()) {
+    if (!unit && !db->CommitTransaction()) {
         for (auto it = saved.rbegin(); it != saved.rend(); ++it) {
             it->object->SetModUser(it->user);
             it->object->SetTimestamp(it->time);
@@ -598,7 +634,7 @@ bool Y_WorkSpace::WriteAll(const std::vector<Y_DataStore::Entry>& entries)
             table = std::move(name);
             tableKey = MapKey(table);
             mapOfTable = &MapOf(table);
-            if (inserts > 64) mapOfTable->objects.reserve(mapOfTable->objects.size() + inserts);
+            if (inserts > 64) MakeRoom(mapOfTable->objects, mapOfTable->objects.size() + inserts);
         }
         TableMap& map = *mapOfTable;
         const std::int64_t id = o->GetYid().Get().GetValue();
@@ -661,7 +697,7 @@ bool Y_WorkSpace::Load(const Y_DataContainerDef& def, const IStorable& prototype
     }
     const int pk = def.GetPrimaryKeyIndex();
     TableMap& map = MapOf(def.GetTableName());
-    if (sizeHint > 0 && map.objects.size() < static_cast<std::size_t>(sizeHint)) map.objects.reserve(static_cast<std::size_t>(sizeHint));
+    if (sizeHint > 0) MakeRoom(map.objects, static_cast<std::size_t>(sizeHint));
 
     // One row container, filled again for each row (and kept for the next load of the table).
     map.MakeFor(def);
@@ -697,7 +733,7 @@ bool Y_WorkSpace::Load(const Y_DataContainerDef& def, const IStorable& prototype
         std::vector<Entry> records;
         ~Adoption()
         {
-            map.objects.reserve(map.objects.size() + records.size());
+            MakeRoom(map.objects, map.objects.size() + records.size());
             for (Entry& e : records) {
                 auto [it, added] = map.objects.try_emplace(e.id, std::move(e.record));
                 if (!added) out[e.at] = it->second.get();
@@ -983,6 +1019,13 @@ bool Y_WorkSpace::BeginTransaction(const Y_LockList& locks)
     m_inTransaction = true;
     m_txLocks = locks;
     m_adoptedInTx.clear();
+    return true;
+}
+
+bool Y_WorkSpace::BeginUnitOfWork(const Y_LockList& locks)
+{
+    if (!BeginTransaction(locks)) return false;
+    Db()->SetUnitOfWork();
     return true;
 }
 

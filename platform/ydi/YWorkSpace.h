@@ -120,6 +120,11 @@ public:
 
     // Applies the locks (all or nothing), then begins; the locks are released at commit or roll-back.
     virtual bool BeginTransaction(const Y_LockList& locks) = 0;
+    // Begins a transaction that is stored whole or not at all: on a database server its stores go
+    // with the next statement sent instead of a round trip each, so a store can report true and its
+    // failure show at that statement or at the commit, which then fails (nothing of the transaction
+    // is stored). For a caller that gives up the transaction at any failure.
+    virtual bool BeginUnitOfWork(const Y_LockList& locks) { return BeginTransaction(locks); }
     virtual bool RollbackTransaction() = 0;
     // Rolls back and hands over the records inserted in the transaction: for a caller that ran the
     // stores of others inside its own transaction, whose inserted records nobody else holds any more.
@@ -168,6 +173,7 @@ public:
     // request after another and must read each one afresh. Refused (false) inside a transaction.
     bool DiscardLoadedObjectsKeepingTables();
     bool BeginTransaction(const Y_LockList& locks) override;
+    bool BeginUnitOfWork(const Y_LockList& locks) override;
     bool RollbackTransaction() override;
     bool RollbackTransaction(std::vector<std::unique_ptr<IStorable>>& givenBack) override;
     bool CommitTransaction() override;

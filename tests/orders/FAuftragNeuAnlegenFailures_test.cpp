@@ -53,6 +53,9 @@ TEST_F(FAuftragNeuAnlegenFailures, AFailureAtAnyStepOfTheInsertLeavesNothingHalf
         // could write) and goes with its roll-back.
         bool writtenInside = false;
         bool narrowsSelection = false;   // the planner's check leaves the positions that passed
+        // On a server a store of the unit goes with the next statement: its failure is told by the
+        // database layer, and the store's step does not see it.
+        const char* serverKey = nullptr;
     };
     const Case cases[] = {
         {"order insert refused", false,
@@ -64,12 +67,12 @@ TEST_F(FAuftragNeuAnlegenFailures, AFailureAtAnyStepOfTheInsertLeavesNothingHalf
          [](const Setup&) {
              return "CREATE TRIGGER inject BEFORE UPDATE ON FERTIGUNGSPOSITION BEGIN SELECT RAISE(ABORT, 'inj'); END";
          },
-         Y_Uc_DorvFPositionBearbeiten::KeyStoring},
+         Y_Uc_DorvFPositionBearbeiten::KeyStoring, false, false, false, false, false, "YDI_ERR_UPDATE"},
         {"document status store refused after the module was told", true,
          [](const Setup&) {
              return "CREATE TRIGGER inject BEFORE UPDATE ON FERTIGUNGSBELEG BEGIN SELECT RAISE(ABORT, 'inj'); END";
          },
-         Y_Uc_DorvBelegBearbeiten::KeyStoringStatus, true},
+         Y_Uc_DorvBelegBearbeiten::KeyStoringStatus, true, false, false, false, false, "YDI_ERR_UPDATE"},
         {"sales-document module refuses the notice", true, [](const Setup&) { return std::string(); },
          Y_Uc_DorvBelegBearbeiten::KeyYpmStatus},
         {"position locked by another workstation before the check", false,
@@ -169,8 +172,8 @@ TEST_F(FAuftragNeuAnlegenFailures, AFailureAtAnyStepOfTheInsertLeavesNothingHalf
         m_db.Execute("DELETE FROM YDI_LOCKS WHERE HOST = 'ws2' OR OWNER = 'gone'");
         m_sales->ClearScripts();
 
-        if (c.expectedKey) {
-            EXPECT_TRUE(errors.sink.HasKey(c.expectedKey));
+        if (const char* key = TestOnServer() && c.serverKey ? c.serverKey : c.expectedKey) {
+            EXPECT_TRUE(errors.sink.HasKey(key));
         }
         // Whatever failed, the planner keeps the positions chosen (or those the check let pass).
         EXPECT_EQ(m_uc->GetPosSelectionList().GetSize(), c.narrowsSelection ? 1 : 2);

@@ -256,6 +256,85 @@ TEST_F(WorkSpaceTest, AFailedCommitLeavesNoOpenTransaction)
     EXPECT_EQ(Count(), 1);
 }
 
+// A unit of work is given up at its first failure. On a server its stores go with the next
+// statement, so a failure can show at the store, at the next read or at the commit; wherever it
+// shows, nothing of the unit is stored and the workspace holds none of its inserts.
+TEST_F(WorkSpaceTest, AUnitOfWorkIsStoredWholeOrNotAtAll)
+{
+    Y_TestRecord* kept = NewRecord("kept");
+    Y_TestRecord* vanished = NewRecord("vanished");
+    ASSERT_TRUE(m_ws.InsertObject(kept));
+    ASSERT_TRUE(m_ws.InsertObject(vanished));
+    // Deleted behind the workspace's back: an update of it finds no row.
+    ASSERT_TRUE(m_db.Execute("DELETE FROM YDITEST WHERE T_NAME = 'vanished'"));
+
+    struct Case {
+        const char* what;
+        std::function<bool()> store;
+        const char* key;
+    };
+    std::unique_ptr<Y_TestRecord> twin;
+    const Case cases[] = {
+        {"an update that finds no row", [&] { vanished->name = "again"; return m_ws.UpdateObject(vanished); }, "YDI_ERR_NOT_FOUND"},
+        {"an insert the table refuses", [&] {
+             twin.reset(NewRecord("twin"));
+             twin->SetYid(kept->GetYid());   // the primary key is taken
+             return m_ws.InsertObject(twin.get());
+         }, "YDI_ERR_INSERT"},
+        {"a delete that finds no row", [&] { return m_ws.DeleteObject(vanished); }, "YDI_ERR_NOT_FOUND"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_errors.Clear();
+        ASSERT_TRUE(m_ws.BeginUnitOfWork(Y_LockList()));
+        std::unique_ptr<Y_TestRecord> first(NewRecord("first"));
+        kept->name = "changed";
+        bool ok = m_ws.InsertObject(first.get()) && m_ws.UpdateObject(kept) && c.store();
+        // A read inside the unit sees its own stores (or fails with the one that failed).
+        ok = ok && Count("T_NAME IN ('first', 'changed')") == 2;
+        if (ok) {
+            EXPECT_FALSE(m_ws.CommitTransaction());
+        } else {
+            m_ws.RollbackTransaction();
+        }
+        EXPECT_TRUE(m_errors.HasKey(c.key));
+        EXPECT_FALSE(m_ws.IsInTransaction());
+        EXPECT_FALSE(m_db.IsInTransaction());
+        EXPECT_EQ(m_ws.GetLoadedObject(Y_TestRecord::Table, first->GetYid().Get()), nullptr);
+        EXPECT_EQ(Count(), 1);
+        EXPECT_EQ(Count("T_NAME = 'kept'"), 1);
+        kept->name = "kept";
+    }
+
+    // A store refused before anything of it was sent is taken back alone: the unit goes on.
+    m_errors.Clear();
+    ASSERT_TRUE(m_ws.BeginUnitOfWork(Y_LockList()));
+    std::unique_ptr<Y_TestRecord> added(NewRecord("added"));
+    std::unique_ptr<Y_TestRecord> tooLong(NewRecord("much too long"));
+    EXPECT_TRUE(m_ws.InsertObject(added.get()));
+    EXPECT_FALSE(m_ws.InsertObject(tooLong.get()));
+    EXPECT_TRUE(m_errors.HasKey("YDI_ERR_TOO_LONG"));
+    added.release();   // the workspace holds it now
+    EXPECT_TRUE(m_ws.CommitTransaction());
+    EXPECT_EQ(Count("T_NAME = 'added'"), 1);
+    EXPECT_EQ(Count(), 2);
+
+    // A unit given up sends nothing of its stores; on a server they cost no round trip of their own.
+    const std::uint64_t trips = Y_DataBase::GetServerRoundTripCount();
+    ASSERT_TRUE(m_ws.BeginUnitOfWork(Y_LockList()));
+    const std::uint64_t begun = Y_DataBase::GetServerRoundTripCount();
+    std::unique_ptr<Y_TestRecord> undone(NewRecord("undone"));
+    kept->name = "undone too";
+    EXPECT_TRUE(m_ws.InsertObject(undone.get()) && m_ws.UpdateObject(kept));
+    EXPECT_EQ(Y_DataBase::GetServerRoundTripCount(), begun);
+    EXPECT_TRUE(m_ws.RollbackTransaction());
+    if (TestOnServer()) {
+        EXPECT_LE(Y_DataBase::GetServerRoundTripCount() - trips, 3u);   // the begin, the roll-back
+    }
+    EXPECT_EQ(Count("T_NAME LIKE 'undone%'"), 0);
+    EXPECT_EQ(m_ws.GetLoadedObject(Y_TestRecord::Table, undone->GetYid().Get()), nullptr);
+}
+
 TEST_F(WorkSpaceTest, RollBackUndoesTheTransactionButIdsDrawnInItAreNotHandedOutAgain)
 {
     Y_DataBase small;
