@@ -394,10 +394,26 @@ bool Y_DataBase::CommitTransaction()
 // costs time in proportion to the table. "PRAGMA optimize" gathers statistics (sampled, see
 // analysis_limit) only for the tables whose queries would profit and that have grown much since.
 // It never waits for another writer: when the database is busy, the next round does it.
+// A server gathers statistics by itself (autovacuum), but a minute or so after a table changed: a
+// table that grew fast from a few rows (a database just set up) is searched meanwhile by a plan
+// made for the small table it was, which the session keeps. The tables of the schema that the role
+// owns and that changed by more than a tenth since their statistics (autovacuum's own measure) are
+// analyzed here.
 void Y_DataBase::RefreshPlannerStatistics()
 {
     m_commitsSinceStatistics = 0;
-    if (m_server) return;   // the server's autovacuum keeps its statistics
+    if (m_server) {
+        std::string tables;
+        {
+            Y_DbStatement st = Prepare("SELECT quote_ident(s.relname) FROM pg_stat_user_tables s JOIN pg_class c ON c.oid = s.relid"
+                                       " WHERE s.schemaname = current_schema() AND pg_has_role(c.relowner, 'USAGE')"
+                                       " AND s.n_mod_since_analyze > 50 + s.n_live_tup / 10");
+            while (st.Step() == Y_DbStatement::Row) tables += (tables.empty() ? "" : ", ") + st.ColumnText(0);
+        }
+        Y_LStringW ignored;
+        if (!tables.empty()) m_db->Execute("ANALYZE " + tables, ignored);
+        return;
+    }
     m_db->SetBusyTimeout(0);
     Y_LStringW ignored;
     m_db->Execute("PRAGMA optimize", ignored);
