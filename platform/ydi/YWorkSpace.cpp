@@ -1,5 +1,6 @@
 #include "ydi/YWorkSpace.h"
 
+#include <algorithm>
 #include <cctype>
 #include <map>
 
@@ -11,12 +12,15 @@ namespace {
 // What an update or delete of a unit of work that changes no row fails with on a server.
 constexpr const char* NoRowChanged = "ydi: no row to change";
 
-// Room for n records. The standard library's reserve also shrinks a table with more buckets than n
-// needs, rehashing every record: it is asked only when the table has to grow.
+// Room for n records. The standard library's reserve makes the table just large enough for n (and
+// shrinks a larger one), rehashing every record: it is asked only when the table has to grow, and
+// then for twice its size at least, so that a table growing by a few records at a time is rehashed
+// as seldom as one growing by itself.
 template <class Map>
 void MakeRoom(Map& map, std::size_t n)
 {
-    if (static_cast<double>(n) > static_cast<double>(map.bucket_count()) * map.max_load_factor()) map.reserve(n);
+    const auto room = static_cast<std::size_t>(static_cast<double>(map.bucket_count()) * map.max_load_factor());
+    if (n > room) map.reserve(std::max(n, 2 * room));
 }
 
 void Report(const Y_LStringW& key, std::vector<Y_LStringW> params = {}, const Y_LStringW& detail = Y_LStringW())
