@@ -120,29 +120,30 @@ Ypm_Beleg ReadBeleg(const Y_DbStatement& st)
     return b;
 }
 
-Ypm_Position ReadPosition(const Y_DbStatement& st)
+// The position columns from column first on.
+Ypm_Position ReadPosition(const Y_DbStatement& st, int first = 0)
 {
     Ypm_Position p;
-    p.id = Y_ID(st.ColumnInt64(0));
-    p.belegId = Y_ID(st.ColumnInt64(1));
-    p.rang = Int(st, 2);
-    p.posNummer = Text(st, 3);
-    p.posNrArchitekt = Text(st, 4);
-    p.posType = Text(st, 5);
-    p.stueck = Int(st, 6);
-    p.menge = Text(st, 7);
-    p.nummer = Text(st, 8);
-    p.nummerIntern = Text(st, 9);
-    p.kurzBez = Text(st, 10);
-    p.text = Text(st, 11);
-    p.sortKz = Text(st, 12);
-    p.warenGruppe = Text(st, 13);
-    p.technikKey = Text(st, 14);
-    p.tTecKey = Text(st, 15);
-    p.breite = Int(st, 16);
-    p.hoehe = Int(st, 17);
-    p.bauNummern = SplitLines(st.ColumnText(18));
-    p.fertig = st.ColumnInt64(19) != 0;
+    p.id = Y_ID(st.ColumnInt64(first + 0));
+    p.belegId = Y_ID(st.ColumnInt64(first + 1));
+    p.rang = Int(st, first + 2);
+    p.posNummer = Text(st, first + 3);
+    p.posNrArchitekt = Text(st, first + 4);
+    p.posType = Text(st, first + 5);
+    p.stueck = Int(st, first + 6);
+    p.menge = Text(st, first + 7);
+    p.nummer = Text(st, first + 8);
+    p.nummerIntern = Text(st, first + 9);
+    p.kurzBez = Text(st, first + 10);
+    p.text = Text(st, first + 11);
+    p.sortKz = Text(st, first + 12);
+    p.warenGruppe = Text(st, first + 13);
+    p.technikKey = Text(st, first + 14);
+    p.tTecKey = Text(st, first + 15);
+    p.breite = Int(st, first + 16);
+    p.hoehe = Int(st, first + 17);
+    p.bauNummern = SplitLines(st.ColumnText(first + 18));
+    p.fertig = st.ColumnInt64(first + 19) != 0;
     return p;
 }
 
@@ -432,25 +433,32 @@ bool Y_SalesDocumentStandIn::SetPositionenFertig(const Y_Yid_Array& ids, bool fe
 
 // ---- reading ----
 
-std::vector<Ypm_Beleg> Y_SalesDocumentStandIn::ReadBelege(const char* where, const std::function<void(Y_DbStatement&)>& bind) const
+std::vector<Ypm_Beleg> Y_SalesDocumentStandIn::ReadBelege(const char* where, const std::function<void(Y_DbStatement&)>& bind,
+                                                          std::map<std::int64_t, Ypm_Position>* positionen) const
 {
     std::vector<Ypm_Beleg> belege;
     if (!Readable()) return belege;
     std::lock_guard lock(m_db->GetMutex());
     // The documents and their dates in one statement: a document's rows follow each other, one a
     // date (one with empty date columns when it has none). The list of all comes sorted; a lookup by
-    // number or id gives one document, or one of each kind.
+    // number or id gives one document, or one of each kind. With positions the documents are those
+    // of the positions the condition names, each row a position and a date of its document.
     const bool all = *where == '\0';
     Y_DbStatement st = m_db->Prepare(std::string("SELECT ") + BelegColumns +
-                                     ", YPT_ART, YPT_START, YPT_END, YPT_BEMERKUNG, YPT_STATUS"
+                                     ", YPT_ART, YPT_START, YPT_END, YPT_BEMERKUNG, YPT_STATUS" +
+                                     (positionen ? std::string(", ") + PositionColumns : std::string()) +
                                      " FROM YPM_BELEG LEFT JOIN YPM_TERMIN ON YPT_BELEG_ID = YPB_ID" +
-                                     where + (all ? " ORDER BY YPB_BELEGART, YPB_BELEGNR, YPB_ID" : " ORDER BY YPB_ID"));
+                                     (positionen ? " JOIN YPM_POSITION ON YPP_BELEG_ID = YPB_ID" : "") + where +
+                                     (all ? " ORDER BY YPB_BELEGART, YPB_BELEGNR, YPB_ID" : " ORDER BY YPB_ID"));
     if (!st.IsValid()) return belege;
     bind(st);
     constexpr int Termin = BelegColumnCount;   // the first date column
+    constexpr int Position = Termin + 5;        // the first position column
     while (st.Step() == Y_DbStatement::Row) {
         const Y_ID id(st.ColumnInt64(0));
         if (belege.empty() || belege.back().id != id) belege.push_back(ReadBeleg(st));
+        if (positionen && !positionen->contains(st.ColumnInt64(Position)))
+            positionen->emplace(st.ColumnInt64(Position), ReadPosition(st, Position));
         if (st.ColumnIsNull(Termin)) continue;
         const auto kind = Y_BelegTerminListe::FindTerminArt(Text(st, Termin));
         if (!kind) continue;
@@ -524,6 +532,24 @@ std::map<std::int64_t, Ypm_Position> Y_SalesDocumentStandIn::FindPositionen(cons
         return true;
     });
     return found;
+}
+
+std::map<std::int64_t, Ypm_Beleg> Y_SalesDocumentStandIn::FindPositionenMitBelegen(const Y_Yid_Array& ids,
+                                                                               std::map<std::int64_t, Ypm_Position>& positionen) const
+{
+    std::map<std::int64_t, Ypm_Beleg> belege;
+    positionen.clear();
+    if (ids.GetSize() == 0 || !Readable()) return belege;
+    std::lock_guard lock(m_db->GetMutex());
+    YdiForIdChunks(ids.GetSize(), [&](int first, int n, int slots) {
+        const std::string where = " WHERE YPP_ID IN (" + Placeholders(slots) + ")";
+        const auto bind = [&](Y_DbStatement& st) {
+            for (int i = 0; i < slots; ++i) st.BindInt64(i, ids.GetAt(first + std::min(i, n - 1)).GetValue());
+        };
+        for (Ypm_Beleg& b : ReadBelege(where.c_str(), bind, &positionen)) belege.emplace(b.id.GetValue(), std::move(b));
+        return true;
+    });
+    return belege;
 }
 
 Y_ID Y_SalesDocumentStandIn::FindVorgangId(const Y_LStringW& vorgangNr) const
@@ -694,9 +720,9 @@ bool Y_SalesDocumentStandIn::AnswerPositionen(const Y_LStringW& service, const Y
         reply = CreateOkReply();
         return true;
     }
-    const std::map<std::int64_t, Ypm_Position> known = FindPositionen(ids);
     if (service.EqualsNoCase(ServiceCanEditPositions)) {
         // Positions the module does not know cannot be edited.
+        const std::map<std::int64_t, Ypm_Position> known = FindPositionen(ids);
         bool all = true;
         for (Y_ID id : ids) all = all && known.contains(id.GetValue());
         reply = CreateServiceData();
@@ -704,18 +730,18 @@ bool Y_SalesDocumentStandIn::AnswerPositionen(const Y_LStringW& service, const Y
         return true;
     }
     // Position data for capacity planning: the known positions, in the order asked, each with the
-    // delivery date of its document, which the planning works towards.
+    // delivery date of its document, which the planning works towards (read along with them).
+    std::map<std::int64_t, Ypm_Position> known;
+    const std::map<std::int64_t, Ypm_Beleg> belege = FindPositionenMitBelegen(ids, known);
     reply = CreateServiceData();
     Y_ExchangeItemSequence* list = reply->AddSequence("positionen");
-    std::optional<Ypm_Beleg> beleg;
     for (Y_ID id : ids) {
         const auto found = known.find(id.GetValue());
         if (found == known.end()) continue;
         const Ypm_Position* p = &found->second;
-        if (!beleg || beleg->id != p->belegId) {
-            beleg = FindBeleg(p->belegId);
-        }
-        if (!beleg) continue;
+        const auto ofBeleg = belege.find(p->belegId.GetValue());
+        if (ofBeleg == belege.end()) continue;
+        const Ypm_Beleg* beleg = &ofBeleg->second;
         Y_ExchangeItemClass* item = list->AddItem(CreatePositionData(*beleg, *p));
         if (beleg->termine.ContainsLieferTermin()) {
             const Y_Termin termin = beleg->termine.GetLieferTermin();

@@ -113,6 +113,9 @@ public:
     std::optional<Ypm_Position> FindPosition(Y_ID id) const;
     // The known positions among the ids, by id.
     std::map<std::int64_t, Ypm_Position> FindPositionen(const Y_Yid_Array& ids) const;
+    // The positions of the ids that exist, and their documents with the documents' dates, by id.
+    std::map<std::int64_t, Ypm_Beleg> FindPositionenMitBelegen(const Y_Yid_Array& ids,
+                                                                std::map<std::int64_t, Ypm_Position>& positionen) const;
 
     // The document data the module answers for a document: without positions as for
     // "$fert_get_beleg_info", with the sequence "positionsliste" as for the complete data.
@@ -145,7 +148,8 @@ private:
     // Init for the readers: the tables are there to read (a missing database reads as empty).
     bool Readable() const;
     // The documents the condition (a WHERE part or nothing) selects, with their dates.
-    std::vector<Ypm_Beleg> ReadBelege(const char* where, const std::function<void(Y_DbStatement&)>& bind) const;
+    std::vector<Ypm_Beleg> ReadBelege(const char* where, const std::function<void(Y_DbStatement&)>& bind,
+                                      std::map<std::int64_t, Ypm_Position>* positionen = nullptr) const;
 
     Y_DataBase* m_db;   // not owned
     bool m_ready = false;
