@@ -322,7 +322,7 @@ bool Y_DataBase::CreateOwnTables()
 
 // ---- transactions
 
-bool Y_DataBase::BeginTransaction()
+bool Y_DataBase::BeginTransaction(bool withNextStatement)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     if (!m_db) {
@@ -336,6 +336,7 @@ bool Y_DataBase::BeginTransaction()
     if (m_depth == 0) {
         // The outer savepoint lets a roll-back undo the work and still keep the durable changes
         // (id counter, lock rows) under the same write lock.
+        if (withNextStatement) m_db->BeginWithNextStatement();
         if (!Control("BEGIN IMMEDIATE")) return false;
         if (!Control("SAVEPOINT ydi_work")) {
             Control("ROLLBACK");
@@ -459,8 +460,9 @@ bool Y_DataBase::RollbackTransaction()
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     if (m_depth == 0) return false;
     if (!m_db->InTransaction()) {
-        // SQLite undid the whole transaction by itself (a full disk, a read or write error).
-        if (m_depth == 1) YdiReport("YDI_ERR_TRANSACTION_LOST", {m_path}, {});
+        // SQLite undid the whole transaction by itself (a full disk, a read or write error), or the
+        // begin that went with the first statement failed (and was told with it).
+        if (m_depth == 1 && !m_db->BeginFailed()) YdiReport("YDI_ERR_TRANSACTION_LOST", {m_path}, {});
         EndLostLevel();
         return true;   // undone, as asked
     }

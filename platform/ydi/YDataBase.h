@@ -156,7 +156,9 @@ public:
     // Transactions nest: the outermost is BEGIN IMMEDIATE, inner ones are savepoints. A commit that
     // fails rolls back itself, so no transaction is ever left open. The thread that begins the outermost
     // transaction must end it; until then other threads wait for the database.
-    bool BeginTransaction();
+    // withNextStatement: on a server the outermost begin may go with the next statement sent (a
+    // caller that runs one right away): a begin that fails then fails that statement.
+    bool BeginTransaction(bool withNextStatement = false);
     bool CommitTransaction();
     bool RollbackTransaction();
     bool IsInTransaction() const { return m_depth > 0; }
@@ -255,6 +257,7 @@ private:
         long long pid = 0, start = 0;
     };
     using LockRowList = std::vector<LockRow>;
+    bool LockTableUnread() const;
     bool ReadLockRows(const Y_LockList& list, std::vector<LockRowList>& rows);
     bool CheckLocks(const Y_LockList& list, Y_Error* refused, bool deleteStale, bool& foundStale);
     bool InsertLockRow(const std::string& resource, const std::string& object, const std::string& key, const char* kind,

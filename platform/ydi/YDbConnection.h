@@ -97,4 +97,9 @@ public:
     // Makes the open transaction fail (its commit rolls back), after a change of it went wrong that
     // cannot be taken back alone; why: the message of what failed.
     virtual void FailTransaction(const std::string& why) { (void)why; }
+    // The next begin of a writer may wait and go with the statement after it (one round trip fewer
+    // to a server). A begin that then fails (its wait for the write lock ran out) fails that
+    // statement, and no transaction is open: BeginFailed tells so until the caller gives it up.
+    virtual void BeginWithNextStatement() {}
+    virtual bool BeginFailed() const { return false; }
 };

@@ -186,6 +186,13 @@ std::string ArrayLiteral(const std::vector<std::string>& items)
 
 // On a server each search is a round trip: the rows that may stand against any lock of the list are
 // read at once (the own among them), then taken lock by lock as one search per lock would.
+// A lock table that could not be read grants nothing.
+bool Y_DataBase::LockTableUnread() const
+{
+    ReportSqlError("YDI_ERR_QUERY", {Y_LStringW(LockTable)});
+    return false;
+}
+
 bool Y_DataBase::ReadLockRows(const Y_LockList& list, std::vector<LockRowList>& rows)
 {
     rows.assign(static_cast<std::size_t>(list.GetCount()), {});
@@ -196,8 +203,10 @@ bool Y_DataBase::ReadLockRows(const Y_LockList& list, std::vector<LockRowList>& 
             if (!st.IsValid()) return false;
             st.BindText(0, Norm(l.GetResource()));
             if (l.GetKind() != Y_Lock::Kind::Table) st.BindText(1, ObjectOf(l));
-            while (st.Step() == Y_DbStatement::Row)
+            Y_DbStatement::StepResult r;
+            while ((r = st.Step()) == Y_DbStatement::Row)
                 rows[static_cast<std::size_t>(i)].push_back({st.ColumnText(0), st.ColumnText(1), {}, {}, st.ColumnInt64(2), st.ColumnInt64(3)});
+            if (r == Y_DbStatement::Error) return LockTableUnread();
         }
         return true;
     }
@@ -219,8 +228,10 @@ bool Y_DataBase::ReadLockRows(const Y_LockList& list, std::vector<LockRowList>& 
     st.BindText(1, ArrayLiteral(objects));
     st.BindText(2, ArrayLiteral(tables));
     std::vector<LockRow> found;
-    while (st.Step() == Y_DbStatement::Row)
+    Y_DbStatement::StepResult r;
+    while ((r = st.Step()) == Y_DbStatement::Row)
         found.push_back({st.ColumnText(0), st.ColumnText(1), st.ColumnText(4), st.ColumnText(5), st.ColumnInt64(2), st.ColumnInt64(3)});
+    if (r == Y_DbStatement::Error) return LockTableUnread();
     for (int i = 0; i < list.GetCount(); ++i) {
         const Y_Lock& l = *list.GetAt(i);
         for (const LockRow& row : found)

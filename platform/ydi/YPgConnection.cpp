@@ -221,9 +221,25 @@ bool Y_PgStatement::Run()
             m_row = 0;
             return true;
         }
+        const std::string writeLock = "SELECT pg_advisory_xact_lock(" + std::to_string(ydi::PgWriteLockKey) + ")";
+        if (m_text.kind == ydi::PgText::BeginWrite && m_conn->m_beginNext && m_conn->m_pending.empty() &&
+            PQtransactionStatus(m_conn->m_conn) == PQTRANS_IDLE) {
+            // The begin and the write lock go with the next statement.
+            m_conn->m_beginNext = false;
+            for (const std::string& text : {m_text.sql, writeLock}) {
+                Y_PgConnection::Pending p;
+                p.text = text;
+                p.serial = m_conn->m_serial++;
+                m_conn->m_pending.push_back(std::move(p));
+            }
+            m_conn->m_beginEnd = m_conn->m_serial;
+            m_conn->m_beginPending = m_conn->m_inTransaction = true;
+            m_row = 0;
+            return true;
+        }
+        m_conn->m_beginNext = false;
         std::string sql = m_text.sql;
-        if (m_text.kind == ydi::PgText::BeginWrite)
-            sql += "; SELECT pg_advisory_xact_lock(" + std::to_string(ydi::PgWriteLockKey) + ")";
+        if (m_text.kind == ydi::PgText::BeginWrite) sql += "; " + writeLock;
         // The server answers COMMIT of a transaction that a failed statement aborted by rolling it
         // back, without an error: that is a failed commit.
         const bool aborted = PQtransactionStatus(m_conn->m_conn) == PQTRANS_INERROR;
@@ -467,6 +483,7 @@ bool Y_PgConnection::Connect(Y_LStringW& message)
     m_unused.clear();
     m_pending.clear();
     m_sent = m_serial;
+    m_beginNext = m_beginPending = m_beginFailed = false;
     for (Y_PgStatement* s : m_live) s->Forget();
     return Setup(message);
 }
@@ -594,10 +611,18 @@ bool Y_PgConnection::Outcome(pg_result* r)
 // prepared). What waits goes first: savepoints in the same text, queued runs in one pipeline with it.
 bool Y_PgConnection::Simple(const std::string& text)
 {
-    TakeBackBefore(text);
+    const bool onlyBegin = m_beginPending && std::all_of(m_pending.begin(), m_pending.end(),
+                                                          [&](const Pending& p) { return p.serial < m_beginEnd; });
+    if (m_beginPending && (text == "ROLLBACK" || (text == "COMMIT" && onlyBegin))) {
+        // The begin was never sent: there is nothing to undo, or to store.
+        m_pending.clear();
+        m_beginPending = m_inTransaction = false;
+        return true;
+    }
+    if (TakeBackBefore(text)) return true;
     const bool runs = std::any_of(m_pending.begin(), m_pending.end(), [](const Pending& p) { return p.text.empty(); });
     pg_result* r = nullptr;
-    if (runs && text.find(';') == std::string::npos) {
+    if ((runs || m_beginPending) && text.find(';') == std::string::npos) {
         SendPending([&] { return PQsendQueryParams(m_conn, text.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0) == 1; }, r, nullptr);
     } else {
         if (runs) {
@@ -609,6 +634,7 @@ bool Y_PgConnection::Simple(const std::string& text)
         for (const Pending& p : m_pending) sql += p.text + "; ";
         m_pending.clear();
         m_sent = m_serial;
+        m_beginPending = false;
         sql += text;
         ++g_roundTrips;
         r = PQexec(m_conn, sql.c_str());
@@ -623,23 +649,24 @@ bool Y_PgConnection::Simple(const std::string& text)
 }
 
 // What a roll-back undoes is not sent: a whole roll-back drops everything that waits, a roll-back to
-// a savepoint what was put off after it.
-void Y_PgConnection::TakeBackBefore(const std::string& sql)
+// a savepoint what was put off after it. True when that was all the roll-back had to do (the
+// savepoint itself waits: nothing after it reached the server).
+bool Y_PgConnection::TakeBackBefore(const std::string& sql)
 {
-    if (m_pending.empty()) return;
+    if (m_pending.empty()) return false;
     if (sql == "ROLLBACK") {
         m_pending.clear();
-        return;
+        return false;
     }
-    if (sql.rfind("ROLLBACK TO ", 0) != 0) return;
+    if (sql.rfind("ROLLBACK TO ", 0) != 0) return false;
     const std::string savepoint = "SAVEPOINT " + sql.substr(std::strlen("ROLLBACK TO "));
-    auto after = m_pending.begin();
     for (auto it = m_pending.rbegin(); it != m_pending.rend(); ++it)
         if (it->text == savepoint) {
-            after = it.base();
-            break;
+            m_pending.erase(it.base(), m_pending.end());
+            return true;
         }
-    m_pending.erase(after, m_pending.end());
+    m_pending.clear();
+    return false;
 }
 
 // Inside a transaction a savepoint and its release cannot fail but for a transaction that fails
@@ -647,7 +674,7 @@ void Y_PgConnection::TakeBackBefore(const std::string& sql)
 // round trip of its own). A savepoint released before anything ran inside it is dropped with it.
 bool Y_PgConnection::Defer(const std::string& sql)
 {
-    if (!m_inTransaction || !m_conn || PQtransactionStatus(m_conn) != PQTRANS_INTRANS) return false;
+    if (!m_inTransaction || !m_conn || (!m_beginPending && PQtransactionStatus(m_conn) != PQTRANS_INTRANS)) return false;
     const bool savepoint = sql.rfind("SAVEPOINT ", 0) == 0;
     const bool release = sql.rfind("RELEASE ", 0) == 0;
     if (!savepoint && !release) return false;
@@ -704,6 +731,9 @@ bool Y_PgConnection::SendPending(const std::function<bool()>& command, pg_result
     pending.swap(m_pending);
     m_sent = m_serial;
     ++g_roundTrips;
+    const std::uint64_t beginEnd = m_beginPending ? m_beginEnd : 0;
+    m_beginPending = false;
+    bool beginFailed = false;
     bool sent = PQenterPipelineMode(m_conn) == 1;
     for (const Pending& p : pending) {
         if (!sent) break;
@@ -736,6 +766,7 @@ bool Y_PgConnection::SendPending(const std::function<bool()>& command, pg_result
             if (own) {
                 const char* primary = r ? PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
                 firstFailure = FirstLine(primary ? primary : r ? PQresultErrorMessage(r) : PQerrorMessage(m_conn));
+                beginFailed = p && p->serial < beginEnd;
             }
             outcome.message = Y_LStringW(firstFailure.empty() ? std::string("not run") : firstFailure);
             if (own && p && p->onFailure) toldOfFailure.emplace_back(p, outcome);
@@ -755,6 +786,17 @@ bool Y_PgConnection::SendPending(const std::function<bool()>& command, pg_result
         result = failed;
     } else {
         result = last;
+    }
+    if ((beginFailed || (!sent && beginEnd > 0)) && PQstatus(m_conn) == CONNECTION_OK) {
+        // The begin itself failed (or was never sent): no transaction is open, as after a refused
+        // begin. (A connection lost on the way lost the transaction: that is told as such.)
+        if (PQtransactionStatus(m_conn) != PQTRANS_IDLE) {
+            ++g_roundTrips;
+            pg_result* undo = PQexec(m_conn, "ROLLBACK");
+            if (undo) PQclear(undo);
+        }
+        m_inTransaction = false;
+        m_beginFailed = true;
     }
     for (auto& [p, outcome] : toldOfFailure) p->onFailure(outcome);
     return sent;
@@ -853,6 +895,7 @@ bool Y_PgConnection::Execute(const std::string& sql, Y_LStringW& message)
 bool Y_PgConnection::InTransaction() const
 {
     if (!m_conn || PQstatus(m_conn) != CONNECTION_OK) return false;
+    if (m_beginPending) return true;
     const PGTransactionStatusType ts = PQtransactionStatus(m_conn);
     return ts == PQTRANS_INTRANS || ts == PQTRANS_INERROR;
 }

@@ -83,11 +83,13 @@ public:
     Y_LStringW LastMessage() const override { return Y_LStringW(m_message); }
     bool InTransaction() const override;
     void SetBusyTimeout(int ms) override;
-    void EndLostTransaction() override { m_lostInTransaction = false; }
+    void EndLostTransaction() override { m_lostInTransaction = m_beginFailed = false; }
     bool RunQueued(std::vector<YdiQueuedResult>& results) override;
     std::uint64_t QueuedMark() const override { return m_serial; }
     bool DropQueuedSince(std::uint64_t mark) override;
     void FailTransaction(const std::string& why) override;
+    void BeginWithNextStatement() override { m_beginNext = true; }
+    bool BeginFailed() const override { return m_beginFailed; }
 
     // The server session: its process id and its start (microseconds since 1970).
     long long SessionPid() const { return m_sessionPid; }
@@ -107,7 +109,7 @@ private:
     bool Simple(const std::string& sql);
     bool PrepareOnServer(Y_PgStatement& stmt);
     bool Defer(const std::string& sql);
-    void TakeBackBefore(const std::string& sql);
+    bool TakeBackBefore(const std::string& sql);
     bool SendPending(const std::function<bool()>& command, pg_result*& result, std::vector<YdiQueuedResult>* collected);
     pg_result* RunPrepared(const std::string& name, int count, const char* const* values, const int* lengths, const int* binary);
     // Records the outcome of a command; false (and the message) when it failed.
@@ -143,4 +145,8 @@ private:
     std::vector<Pending> m_pending;
     std::uint64_t m_serial = 0;   // of the next item put off
     std::uint64_t m_sent = 0;     // every item below it was sent
+    bool m_beginNext = false;      // see BeginWithNextStatement
+    bool m_beginPending = false;   // a begin waits among the pending items, those below m_beginEnd
+    std::uint64_t m_beginEnd = 0;
+    bool m_beginFailed = false;
 };

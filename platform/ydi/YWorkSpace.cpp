@@ -1009,7 +1009,8 @@ bool Y_WorkSpace::BeginTransaction(const Y_LockList& locks)
         Report("YDI_ERR_TRANSACTION_OPEN");
         return false;
     }
-    if (!db->BeginTransaction()) return false;
+    // The begin goes with the check of the locks.
+    if (!db->BeginTransaction(!locks.IsEmpty())) return false;
     // Taken inside the transaction, the locks are checked against every other process and need no
     // writes of their own; they are released before the commit.
     if (!locks.IsEmpty()) {

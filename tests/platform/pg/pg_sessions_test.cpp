@@ -117,9 +117,30 @@ TEST_F(PgSessions, AWriterWaitingLongerThanTheBusyTimeoutLeavesNoTransactionBehi
     EXPECT_FALSE(b.BeginTransaction());
     EXPECT_FALSE(b.IsInTransaction());
     EXPECT_EQ(Query(b, "SELECT COUNT(*) FROM KEPT"), std::vector<std::string>{"0"});
+    // A begin that goes with the check of its locks fails that check, and leaves no transaction
+    // either (nor a report of one lost).
+    Y_WorkSpace ws(&b);
+    m_errors.sink.Clear();
+    EXPECT_FALSE(ws.BeginTransaction(Named("ORDER-8")));
+    EXPECT_FALSE(ws.IsInTransaction());
+    EXPECT_FALSE(b.IsInTransaction());
+    EXPECT_FALSE(m_errors.sink.HasKey("YDI_ERR_TRANSACTION_LOST"));
+    std::string told;
+    for (const Y_Error& e : m_errors.sink.Errors()) told += e.ToText().str();
+    EXPECT_NE(told.find("lock timeout"), std::string::npos) << told;
     ASSERT_TRUE(m_a.CommitTransaction());
     EXPECT_TRUE(b.BeginTransaction());
     EXPECT_TRUE(b.CommitTransaction());
+    ASSERT_TRUE(ws.BeginTransaction(Named("ORDER-8")));
+    ASSERT_TRUE(ws.CommitTransaction());
+    // A begin given up before anything went with it was never sent.
+    const std::uint64_t trips = Y_DataBase::GetServerRoundTripCount();
+    ASSERT_TRUE(b.BeginTransaction(true));
+    EXPECT_TRUE(b.IsInTransaction());
+    EXPECT_TRUE(b.RollbackTransaction());
+    EXPECT_FALSE(b.IsInTransaction());
+    EXPECT_EQ(Y_DataBase::GetServerRoundTripCount(), trips);
+    EXPECT_EQ(Query(b, "SELECT COUNT(*) FROM KEPT"), std::vector<std::string>{"0"});
 }
 
 }  // namespace
