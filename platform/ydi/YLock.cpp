@@ -184,8 +184,6 @@ std::string ArrayLiteral(const std::vector<std::string>& items)
 
 }  // namespace
 
-// On a server each search is a round trip: the rows that may stand against any lock of the list are
-// read at once (the own among them), then taken lock by lock as one search per lock would.
 // A lock table that could not be read grants nothing.
 bool Y_DataBase::LockTableUnread() const
 {
@@ -193,6 +191,8 @@ bool Y_DataBase::LockTableUnread() const
     return false;
 }
 
+// On a server each search is a round trip: the rows that may stand against any lock of the list are
+// read at once (the own among them), then taken lock by lock as one search per lock would.
 bool Y_DataBase::ReadLockRows(const Y_LockList& list, std::vector<LockRowList>& rows)
 {
     rows.assign(static_cast<std::size_t>(list.GetCount()), {});

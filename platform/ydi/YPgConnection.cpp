@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "ydi/YIsoText.h"
 
@@ -215,6 +216,8 @@ void Y_PgStatement::BindValue(int i, const X_DataType& v, Y_ColumnType type)
 bool Y_PgStatement::Run()
 {
     Drop();
+    // A begin asked to go with the next statement is the statement run now, or none.
+    const bool beginNext = m_conn && std::exchange(m_conn->m_beginNext, false);
     if (!m_conn || !m_conn->Usable()) return false;
     if (m_text.kind != ydi::PgText::Query) {
         if (m_conn->Defer(m_text.sql)) {
@@ -222,10 +225,9 @@ bool Y_PgStatement::Run()
             return true;
         }
         const std::string writeLock = "SELECT pg_advisory_xact_lock(" + std::to_string(ydi::PgWriteLockKey) + ")";
-        if (m_text.kind == ydi::PgText::BeginWrite && m_conn->m_beginNext && m_conn->m_pending.empty() &&
+        if (m_text.kind == ydi::PgText::BeginWrite && beginNext && m_conn->m_pending.empty() &&
             PQtransactionStatus(m_conn->m_conn) == PQTRANS_IDLE) {
             // The begin and the write lock go with the next statement.
-            m_conn->m_beginNext = false;
             for (const std::string& text : {m_text.sql, writeLock}) {
                 Y_PgConnection::Pending p;
                 p.text = text;
@@ -237,7 +239,6 @@ bool Y_PgStatement::Run()
             m_row = 0;
             return true;
         }
-        m_conn->m_beginNext = false;
         std::string sql = m_text.sql;
         if (m_text.kind == ydi::PgText::BeginWrite) sql += "; " + writeLock;
         // The server answers COMMIT of a transaction that a failed statement aborted by rolling it
