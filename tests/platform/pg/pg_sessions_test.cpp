@@ -2,7 +2,9 @@
 // Run against the server of DORV_TEST_PG in the "pg." tests; skipped otherwise.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "YDI32U.h"
 #include "platform/ydi/YdiTestRecord.h"
@@ -141,6 +143,31 @@ TEST_F(PgSessions, AWriterWaitingLongerThanTheBusyTimeoutLeavesNoTransactionBehi
     EXPECT_FALSE(b.IsInTransaction());
     EXPECT_EQ(Y_DataBase::GetServerRoundTripCount(), trips);
     EXPECT_EQ(Query(b, "SELECT COUNT(*) FROM KEPT"), std::vector<std::string>{"0"});
+}
+
+// A table that grew much since its statistics gets new ones within a hundred commits, before the
+// server's autovacuum would come; one whose rows only changed keeps its own.
+TEST_F(PgSessions, ATableThatGrewMuchIsAnalyzedWithinAHundredCommits)
+{
+    ASSERT_TRUE(m_a.Execute("CREATE TABLE GROWN (ID INTEGER PRIMARY KEY)"));
+    ASSERT_TRUE(m_a.Execute("ANALYZE KEPT, GROWN"));
+    const auto reltuples = [&](const char* table) {
+        auto rows = Query(m_a, std::string("SELECT reltuples::bigint FROM pg_class WHERE relname = '") + table + "'");
+        return rows.empty() ? std::string() : rows[0];
+    };
+    ASSERT_TRUE(m_a.BeginTransaction());
+    ASSERT_TRUE(m_a.Execute("INSERT INTO GROWN (ID) SELECT generate_series(1, 500)"));
+    ASSERT_TRUE(m_a.Execute("INSERT INTO KEPT (ID, NAME) VALUES (1, 'a')"));
+    ASSERT_TRUE(m_a.CommitTransaction());
+    // The server counts a session's rows when it has been idle for a moment.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    for (int i = 0; i < 100; ++i) {
+        ASSERT_TRUE(m_a.BeginTransaction());
+        ASSERT_TRUE(m_a.Execute("UPDATE KEPT SET NAME = 'b' WHERE ID = 1"));
+        ASSERT_TRUE(m_a.CommitTransaction());
+    }
+    EXPECT_EQ(reltuples("grown"), "500");
+    EXPECT_EQ(reltuples("kept"), "0");   // one row more and a hundred changes: left to autovacuum
 }
 
 }  // namespace
