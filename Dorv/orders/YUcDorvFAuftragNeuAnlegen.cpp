@@ -382,6 +382,11 @@ bool Y_Uc_DorvFAuftragNeuAnlegen::InsertFertigungsAuftrag(Y_DorvFertigungsAuftra
         return false;
     };
     if (!begin()) return false;
+    // What is read under the write lock before anything is written goes to the server with the
+    // first of it: the positions for the planner's check and the number's search.
+    if (!auswahl.IsEmpty())
+        if (auto* positionen = FindUseCase<Y_Uc_DorvFPositionBearbeiten>()) positionen->ReadAheadFPositionen(auswahl);
+    Y_Uc_DorvFAuftragValidieren::ReadAheadFAuftragNr(ws, nummer);
     // The positions are locked inside the transaction, where their locks cost no writes of their
     // own and nobody can take them before the commit. When another workstation holds one, the
     // transaction is given up and the positions are locked before it begins again, so the planner

@@ -66,6 +66,13 @@ Y_NKreisBelegung Y_Uc_DorvFAuftragValidieren::SearchFAuftragNr(IWorkSpace* workS
     return clash ? Y_NKreisBelegung::Belegt : Y_NKreisBelegung::Frei;
 }
 
+void Y_Uc_DorvFAuftragValidieren::ReadAheadFAuftragNr(IWorkSpace* workSpace, const Y_LStringW& number)
+{
+    if (!workSpace) return;
+    const Y_DorvFertigungsAuftrag prototype(number);
+    workSpace->ReadAhead(&prototype, nullptr);
+}
+
 bool Y_Uc_DorvFAuftragValidieren::IsUniqueFAuftragNr(IWorkSpace* workSpace, const Y_LStringW& number,
                                                      const Y_ID& fAuftragId, Y_Error* error)
 {

@@ -36,6 +36,8 @@ public:
     // The same in the given workspace. Called inside the transaction that stores the order, the
     // writing transaction holds the database, so no other workstation can store the number between
     // the check and the insert.
+    // IsUniqueFAuftragNr's search, ahead (see IWorkSpace::ReadAhead).
+    static void ReadAheadFAuftragNr(IWorkSpace* workSpace, const Y_LStringW& number);
     static bool IsUniqueFAuftragNr(IWorkSpace* workSpace, const Y_LStringW& number, const Y_ID& fAuftragId,
                                    Y_Error* error);
     // Validity first; an invalid number is never searched for.

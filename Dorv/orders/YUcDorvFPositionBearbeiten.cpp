@@ -1,6 +1,7 @@
 #include "Dorv/orders/YUcDorvFPositionBearbeiten.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "Dorv/frame/YDorvServiceCallProcessor.h"
 #include "Dorv/model/YDorvFertigungsAuftrag.h"
@@ -37,13 +38,12 @@ Y_DorvFertigungsPosition* Y_Uc_DorvFPositionBearbeiten::LoadFPosition(const Y_ID
     return dynamic_cast<Y_DorvFertigungsPosition*>(GetWorkSpace()->FindAndReload(&prototype));
 }
 
-std::unordered_map<std::int64_t, Y_DorvFertigungsPosition*> Y_Uc_DorvFPositionBearbeiten::LoadFPositionen(
-    const Y_Yid_Array& ids) const
+namespace {
+
+// The positions of the ids, chunk by chunk: each chunk's condition with the number of its ids.
+bool ForPositionChunks(const Y_Yid_Array& ids, const std::function<bool(const Y_SqlQuery&, int)>& chunk)
 {
-    std::unordered_map<std::int64_t, Y_DorvFertigungsPosition*> found;
-    if (!GetWorkSpace() || ids.IsEmpty()) return found;
-    const Y_DorvFertigungsPosition prototype;
-    const bool read = YdiForIdChunks(ids.GetSize(), [&](int first, int n, int slots) {
+    return YdiForIdChunks(ids.GetSize(), [&](int first, int n, int slots) {
         Y_SqlQuery condition;
         Y_LStringW text = Y_DorvFertigungsPosition::GetColNameId() + " IN (";
         for (int i = 0; i < slots; ++i) {
@@ -51,6 +51,29 @@ std::unordered_map<std::int64_t, Y_DorvFertigungsPosition*> Y_Uc_DorvFPositionBe
             text += condition.Bind(ids.GetAt(first + std::min(i, n - 1)).GetValue());
         }
         condition.SetText(text + ")");
+        return chunk(condition, n);
+    });
+}
+
+}  // namespace
+
+void Y_Uc_DorvFPositionBearbeiten::ReadAheadFPositionen(const Y_Yid_Array& ids) const
+{
+    if (!GetWorkSpace() || ids.IsEmpty()) return;
+    const Y_DorvFertigungsPosition prototype;
+    ForPositionChunks(ids, [&](const Y_SqlQuery& condition, int) {
+        GetWorkSpace()->ReadAhead(&prototype, &condition);
+        return true;
+    });
+}
+
+std::unordered_map<std::int64_t, Y_DorvFertigungsPosition*> Y_Uc_DorvFPositionBearbeiten::LoadFPositionen(
+    const Y_Yid_Array& ids) const
+{
+    std::unordered_map<std::int64_t, Y_DorvFertigungsPosition*> found;
+    if (!GetWorkSpace() || ids.IsEmpty()) return found;
+    const Y_DorvFertigungsPosition prototype;
+    const bool read = ForPositionChunks(ids, [&](const Y_SqlQuery& condition, int n) {
         const std::unique_ptr<IStorableSequenz> chunk = GetWorkSpace()->MultiFindAndReload(&prototype, condition, n);
         if (!chunk) return false;
         for (int i = 0; i < chunk->GetAnzahl(); ++i)

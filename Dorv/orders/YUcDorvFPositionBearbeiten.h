@@ -49,6 +49,8 @@ public:
     // Registers the position table with the workspace's database; always true.
     bool Init();
 
+    // The reads of CheckFPositionenFromFAuftrag for these positions, ahead (see IWorkSpace::ReadAhead).
+    void ReadAheadFPositionen(const Y_Yid_Array& ids) const;
     // Checks the positions selected for a new order: appends those that may go into it to accepted
     // (in list order, accepted is not cleared) and their modules to modules, the problems to the
     // log. True when all may. Writes nothing.

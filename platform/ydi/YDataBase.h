@@ -90,6 +90,8 @@ public:
     // engine does not queue (then Step it). With onFailure the run goes with the next command instead
     // (see IDbStatement::Queue).
     bool Queue(std::function<void(const YdiQueuedResult&)> onFailure = {}) { return m_stmt && m_stmt->Queue(std::move(onFailure)); }
+    // See IDbStatement::ReadAhead.
+    bool ReadAhead() { return m_stmt && m_stmt->ReadAhead(); }
     void Reset() { if (m_stmt) m_stmt->Reset(); }
 
     int ColumnCount() const { return m_stmt ? m_stmt->ColumnCount() : 0; }

@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 #include <utility>
 
 #include "ydi/YIsoText.h"
@@ -219,6 +220,9 @@ bool Y_PgStatement::Run()
     // A begin asked to go with the next statement is the statement run now, or none.
     const bool beginNext = m_conn && std::exchange(m_conn->m_beginNext, false);
     if (!m_conn || !m_conn->Usable()) return false;
+    const bool keeps = m_text.kind == ydi::PgText::Query ? m_text.readOnly
+                                                        : m_text.sql.rfind("SAVEPOINT ", 0) == 0 || m_text.sql.rfind("RELEASE ", 0) == 0;
+    if (!keeps) m_conn->ForgetKept();
     if (m_text.kind != ydi::PgText::Query) {
         if (m_conn->Defer(m_text.sql)) {
             m_row = 0;
@@ -276,9 +280,24 @@ bool Y_PgStatement::Run()
 bool Y_PgStatement::Queue(std::function<void(const YdiQueuedResult&)> onFailure)
 {
     if (!m_conn || m_text.kind != ydi::PgText::Query || m_text.readOnly || !m_conn->m_conn) return false;
+    return PutOff(false, std::move(onFailure));
+}
+
+bool Y_PgStatement::ReadAhead()
+{
+    if (!m_conn || m_text.kind != ydi::PgText::Query || !m_text.readOnly || !m_conn->m_conn || !m_conn->InTransaction())
+        return false;
+    return PutOff(true, {});
+}
+
+// The run with the values bound now, into what waits for the next command.
+bool Y_PgStatement::PutOff(bool keep, std::function<void(const YdiQueuedResult&)> onFailure)
+{
     if (m_generation != m_conn->Generation() && (!m_conn->Usable() || !m_conn->PrepareOnServer(*this))) return false;
     Drop();
+    if (!keep) m_conn->ForgetKept();
     Y_PgConnection::Pending run;
+    run.keep = keep;
     run.name = m_name;
     run.values = m_values;
     run.null = m_null;
@@ -483,6 +502,7 @@ bool Y_PgConnection::Connect(Y_LStringW& message)
     m_lostInTransaction = false;
     m_unused.clear();
     m_pending.clear();
+    ForgetKept();
     m_sent = m_serial;
     m_beginNext = m_beginPending = m_beginFailed = false;
     for (Y_PgStatement* s : m_live) s->Forget();
@@ -534,8 +554,41 @@ bool Y_PgConnection::Setup(Y_LStringW& message)
     return true;
 }
 
+void Y_PgConnection::ForgetKept()
+{
+    for (Kept& k : m_kept) PQclear(k.result);
+    m_kept.clear();
+    for (Pending& p : m_pending) p.keep = false;
+}
+
+pg_result* Y_PgConnection::TakeKept(const std::string& name, int count, const char* const* values, const int* lengths)
+{
+    const auto same = [&](const std::vector<std::string>& v, const std::vector<char>& null) {
+        if (static_cast<int>(v.size()) != count) return false;
+        for (int i = 0; i < count; ++i) {
+            if ((values[i] == nullptr) != (null[static_cast<std::size_t>(i)] != 0)) return false;
+            if (values[i] && v[static_cast<std::size_t>(i)] != std::string_view(values[i], lengths[i] > 0 ? static_cast<std::size_t>(lengths[i])
+                                                                                                           : std::strlen(values[i])))
+                return false;
+        }
+        return true;
+    };
+    for (auto it = m_kept.begin(); it != m_kept.end(); ++it)
+        if (it->name == name && same(it->values, it->null)) {
+            pg_result* r = it->result;
+            m_kept.erase(it);
+            return r;
+        }
+    // A read ahead of this very run that waits yet is this run.
+    m_pending.erase(std::remove_if(m_pending.begin(), m_pending.end(),
+                                   [&](const Pending& p) { return p.keep && p.name == name && same(p.values, p.null); }),
+                    m_pending.end());
+    return nullptr;
+}
+
 void Y_PgConnection::Close()
 {
+    ForgetKept();
     for (Y_PgStatement* s : m_live) s->m_conn = nullptr;
     m_live.clear();
     m_unused.clear();
@@ -772,7 +825,11 @@ bool Y_PgConnection::SendPending(const std::function<bool()>& command, pg_result
             outcome.message = Y_LStringW(firstFailure.empty() ? std::string("not run") : firstFailure);
             if (own && p && p->onFailure) toldOfFailure.emplace_back(p, outcome);
         }
-        if (p && p->text.empty() && !p->onFailure && collected) collected->push_back(outcome);
+        if (p && p->text.empty() && !p->onFailure && !p->keep && collected) collected->push_back(outcome);
+        if (outcome.ok && p && p->keep) {
+            m_kept.push_back({p->name, p->values, p->null, r});
+            r = nullptr;
+        }
         if (!outcome.ok && !failed) {
             failed = r;
         } else if (r) {
@@ -807,6 +864,7 @@ bool Y_PgConnection::SendPending(const std::function<bool()>& command, pg_result
 pg_result* Y_PgConnection::RunPrepared(const std::string& name, int count, const char* const* values, const int* lengths,
                                        const int* binary)
 {
+    if (pg_result* kept = m_kept.empty() && m_pending.empty() ? nullptr : TakeKept(name, count, values, lengths)) return kept;
     if (m_pending.empty()) {
         ++g_roundTrips;
         return PQexecPrepared(m_conn, name.c_str(), count, values, lengths, binary, 0);
@@ -822,8 +880,8 @@ pg_result* Y_PgConnection::RunPrepared(const std::string& name, int count, const
 bool Y_PgConnection::RunQueued(std::vector<YdiQueuedResult>& results)
 {
     results.clear();
-    const auto collect = static_cast<std::size_t>(
-        std::count_if(m_pending.begin(), m_pending.end(), [](const Pending& p) { return p.text.empty() && !p.onFailure; }));
+    const auto collect = static_cast<std::size_t>(std::count_if(
+        m_pending.begin(), m_pending.end(), [](const Pending& p) { return p.text.empty() && !p.onFailure && !p.keep; }));
     if (std::none_of(m_pending.begin(), m_pending.end(), [](const Pending& p) { return p.text.empty(); })) return true;
     if (!Usable()) {
         m_pending.clear();
@@ -882,6 +940,7 @@ std::unique_ptr<IDbStatement> Y_PgConnection::Prepare(const std::string& sql, bo
 
 bool Y_PgConnection::Execute(const std::string& sql, Y_LStringW& message)
 {
+    ForgetKept();
     if (!Usable()) {
         message = Y_LStringW(m_message);
         return false;

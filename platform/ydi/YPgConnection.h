@@ -38,6 +38,7 @@ public:
     std::unique_ptr<X_DataType> ReadDynamic(int i) const override;
 
     bool Queue(std::function<void(const YdiQueuedResult&)> onFailure) override;
+    bool ReadAhead() override;
     // The connection was opened anew: the server knows the statement no longer.
     void Forget() { m_generation = -1; }
 
@@ -45,6 +46,7 @@ private:
     friend class Y_PgConnection;
     bool Run();
     void Drop();
+    bool PutOff(bool keep, std::function<void(const YdiQueuedResult&)> onFailure);
     const pg_result* Described() const;
     const char* Value(int i) const;
     bool Slot(int i);
@@ -141,7 +143,19 @@ private:
         std::vector<int> lengths, binary;
         std::function<void(const YdiQueuedResult&)> onFailure;   // empty: collected by RunQueued
         std::uint64_t serial = 0;
+        bool keep = false;   // a read ahead: its rows are kept for the same run
     };
+    // The rows of reads ahead, for the run of the same statement with the same values.
+    struct Kept {
+        std::string name;
+        std::vector<std::string> values;
+        std::vector<char> null;
+        pg_result* result = nullptr;
+    };
+    std::vector<Kept> m_kept;
+    // Something is written, or the transaction ends: what was read ahead may no longer be so.
+    void ForgetKept();
+    pg_result* TakeKept(const std::string& name, int count, const char* const* values, const int* lengths);
     std::vector<Pending> m_pending;
     std::uint64_t m_serial = 0;   // of the next item put off
     std::uint64_t m_sent = 0;     // every item below it was sent

@@ -854,19 +854,34 @@ const Y_DataContainerDef* Y_WorkSpace::Enter(const IStorable* prototype, std::un
     return DefOf(prototype->GetTableName());
 }
 
+Y_DbStatement Y_WorkSpace::PrototypeStatement(const Y_DataContainerDef& def, const IStorable& prototype, bool single,
+                                              std::vector<std::pair<int, std::unique_ptr<X_DataType>>>& params)
+{
+    std::string sql;
+    if (!BuildPrototypeQuery(def, prototype, sql, params)) return {};
+    if (single && params.empty()) return {};   // a prototype without any key names no record
+    if (single) sql += " LIMIT 1";
+    Y_DbStatement st = Db()->Prepare(sql);
+    if (!st.IsValid()) return {};
+    for (std::size_t k = 0; k < params.size(); ++k)
+        st.BindValue(static_cast<int>(k), *params[k].second, def.GetColumn(params[k].first)->GetType());
+    return st;
+}
+
+Y_DbStatement Y_WorkSpace::ConditionStatement(const Y_DataContainerDef& def, const Y_SqlQuery& condition)
+{
+    if (condition.IsEmpty()) return {};
+    Y_DbStatement st = Db()->PrepareQuery(SelectOf(def) + " WHERE " + condition.GetText().str());
+    if (st.IsValid()) condition.BindTo(st);
+    return st;
+}
+
 bool Y_WorkSpace::QueryByPrototype(const Y_DataContainerDef& def, const IStorable& prototype, bool single, bool refresh,
                                    std::vector<IStorable*>& found)
 {
-    std::string sql;
-    std::vector<std::pair<int, std::unique_ptr<X_DataType>>> params;
-    if (!BuildPrototypeQuery(def, prototype, sql, params)) return false;
-    if (single && params.empty()) return false;   // a prototype without any key names no record
-    if (single) sql += " LIMIT 1";
-    Y_DbStatement st = Db()->Prepare(sql);
-    if (!st.IsValid()) return false;
-    for (std::size_t k = 0; k < params.size(); ++k)
-        st.BindValue(static_cast<int>(k), *params[k].second, def.GetColumn(params[k].first)->GetType());
-    return Load(def, prototype, st, refresh, found, 0, true);
+    std::vector<std::pair<int, std::unique_ptr<X_DataType>>> params;   // bound: they live as long as the statement runs
+    Y_DbStatement st = PrototypeStatement(def, prototype, single, params);
+    return st.IsValid() && Load(def, prototype, st, refresh, found, 0, true);
 }
 
 IStorable* Y_WorkSpace::FindOne(const IStorable* prototype, bool reload)
@@ -923,14 +938,25 @@ std::unique_ptr<IStorableSequenz> Y_WorkSpace::MultiFindAndReload(const IStorabl
 {
     std::unique_lock<std::recursive_mutex> lock;
     const Y_DataContainerDef* def = Enter(prototype, lock);
-    if (!def || condition.IsEmpty()) return nullptr;
-    Y_DbStatement st = Db()->PrepareQuery(SelectOf(*def) + " WHERE " + condition.GetText().str());
+    if (!def) return nullptr;
+    Y_DbStatement st = ConditionStatement(*def, condition);
     if (!st.IsValid()) return nullptr;
-    condition.BindTo(st);
     std::vector<IStorable*> found;
     found.reserve(static_cast<std::size_t>(fetchSize > 0 ? fetchSize : 0));
     if (!Load(*def, *prototype, st, true, found, 0, true)) return nullptr;
     return MakeList(*prototype, found);
+}
+
+void Y_WorkSpace::ReadAhead(const IStorable* prototype, const Y_SqlQuery* condition)
+{
+    Y_DataBase* db = Db();
+    if (!db || !db->IsServer() || !db->IsInTransaction()) return;
+    std::unique_lock<std::recursive_mutex> lock;
+    const Y_DataContainerDef* def = Enter(prototype, lock);
+    if (!def) return;
+    std::vector<std::pair<int, std::unique_ptr<X_DataType>>> params;
+    Y_DbStatement st = condition ? ConditionStatement(*def, *condition) : PrototypeStatement(*def, *prototype, false, params);
+    st.ReadAhead();
 }
 
 std::unique_ptr<Y_DynamicDataObjectSequence> Y_WorkSpace::DynamicSQLFind(const Y_LStringW& sql, int sizeHint)

@@ -106,6 +106,11 @@ public:
     // the database: a record loaded already is refreshed, as FindAndReload does (one read for many).
     virtual std::unique_ptr<IStorableSequenz> MultiFindAndReload(const IStorable* prototype, const Y_SqlQuery& condition,
                                                                  int fetchSize) = 0;
+    // Reads ahead inside the open transaction on a database server: the search MultiFind (without a
+    // condition) or MultiFindAndReload (with one) would make for the same arguments goes with the next
+    // statement sent, and that search then finds its rows there, without a round trip of its own,
+    // unless something was written or the transaction ended in between. Elsewhere nothing happens.
+    virtual void ReadAhead(const IStorable* prototype, const Y_SqlQuery* condition) { (void)prototype; (void)condition; }
     // A free query (one read-only statement); its rows give values by column name or alias.
     virtual std::unique_ptr<Y_DynamicDataObjectSequence> DynamicSQLFind(const Y_LStringW& sql, int sizeHint) = 0;
     // The same with the query's values bound to its placeholders.
@@ -161,6 +166,7 @@ public:
     bool Store(Y_DataStore& store) override;
     std::unique_ptr<IStorableSequenz> MultiFindAndReload(const IStorable* prototype, const Y_SqlQuery& condition,
                                                          int fetchSize) override;
+    void ReadAhead(const IStorable* prototype, const Y_SqlQuery* condition) override;
     std::unique_ptr<IStorableSequenz> MultiFindWhere(const IStorable* prototype, const Y_LStringW& sql, int fetchSize,
                                                      bool flag) override;
     std::unique_ptr<Y_DynamicDataObjectSequence> DynamicSQLFind(const Y_LStringW& sql, int sizeHint) override;
@@ -211,6 +217,11 @@ private:
     const Y_DataContainerDef* Enter(const IStorable* prototype, std::unique_lock<std::recursive_mutex>& lock);
     bool QueryByPrototype(const Y_DataContainerDef& def, const IStorable& prototype, bool single, bool refresh,
                           std::vector<IStorable*>& found);
+    // The statements of the searches, their values bound (invalid when they cannot be made); the
+    // values bound must outlive the run.
+    Y_DbStatement PrototypeStatement(const Y_DataContainerDef& def, const IStorable& prototype, bool single,
+                                     std::vector<std::pair<int, std::unique_ptr<X_DataType>>>& params);
+    Y_DbStatement ConditionStatement(const Y_DataContainerDef& def, const Y_SqlQuery& condition);
     IStorable* FindOne(const IStorable* prototype, bool reload);
     void EndTransaction(bool committed, std::vector<std::unique_ptr<IStorable>>* givenBack = nullptr);
     // The locks of the transaction are released inside it, just before it ends.

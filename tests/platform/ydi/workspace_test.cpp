@@ -427,6 +427,55 @@ TEST_F(WorkSpaceTest, ABulkReadByBoundValuesRefreshesWhatIsLoaded)
     EXPECT_EQ(m_ws.MultiFindAndReload(&prototype, Y_SqlQuery(), 1), nullptr);
 }
 
+// Inside a transaction a search read ahead finds what the search itself finds, also when something
+// was written after it was asked for; on a server it goes with the next statement and the search
+// then costs no round trip of its own.
+TEST_F(WorkSpaceTest, ASearchReadAheadFindsWhatTheSearchItselfFinds)
+{
+    auto* alpha = NewRecord("alpha");
+    ASSERT_TRUE(m_ws.InsertObject(alpha));
+    Y_TestRecord byName(&m_ws);
+    byName.name = "alpha";
+    Y_SqlQuery ids;
+    ids.SetText("T_ID IN (" + ids.Bind(alpha->GetYid().Get().GetValue()) + ")");
+    Y_TestRecord any(&m_ws);
+    const auto count = [&](std::unique_ptr<IStorableSequenz> found) { return found ? found->GetAnzahl() : -1; };
+
+    EXPECT_EQ(Count("T_NAME = 'alpha'"), 1);   // prepared and described once
+    ASSERT_TRUE(m_ws.BeginTransaction(Y_LockList()));
+    m_ws.ReadAhead(&byName, nullptr);
+    m_ws.ReadAhead(&any, &ids);
+    const std::uint64_t before = Y_DataBase::GetServerRoundTripCount();
+    EXPECT_EQ(Count("T_NAME = 'alpha'"), 1);   // takes the reads ahead along
+    const std::uint64_t carried = Y_DataBase::GetServerRoundTripCount();
+    EXPECT_EQ(count(m_ws.MultiFind(&byName, 10, false)), 1);
+    EXPECT_EQ(count(m_ws.MultiFindAndReload(&any, ids, 1)), 1);
+    if (TestOnServer()) {
+        EXPECT_EQ(carried - before, 1u);
+        EXPECT_EQ(Y_DataBase::GetServerRoundTripCount(), carried);
+    }
+
+    // Written in between: the search reads again and finds the change.
+    m_ws.ReadAhead(&byName, nullptr);
+    EXPECT_EQ(Count(), 1);
+    alpha->name = "changed";
+    ASSERT_TRUE(m_ws.UpdateObject(alpha));
+    EXPECT_EQ(count(m_ws.MultiFind(&byName, 10, false)), 0);
+    // Another value is another search.
+    m_ws.ReadAhead(&byName, nullptr);
+    byName.name = "changed";
+    EXPECT_EQ(count(m_ws.MultiFind(&byName, 10, false)), 1);
+    ASSERT_TRUE(m_ws.CommitTransaction());
+
+    // A read ahead dies with its transaction.
+    ASSERT_TRUE(m_ws.BeginTransaction(Y_LockList()));
+    m_ws.ReadAhead(&byName, nullptr);
+    EXPECT_EQ(Count(), 1);
+    ASSERT_TRUE(m_ws.CommitTransaction());
+    ASSERT_TRUE(ExecuteTestSql(m_db, "UPDATE YDITEST SET T_NAME = 'elsewhere'"));
+    EXPECT_EQ(count(m_ws.MultiFind(&byName, 10, false)), 0);
+}
+
 TEST_F(WorkSpaceTest, LookupsKeepOneObjectPerIdAndOnlyTheSecondReadsAgain)
 {
     Y_TestRecord* r = NewRecord("one");
