@@ -398,8 +398,9 @@ bool Y_DataBase::CommitTransaction()
 // A server gathers statistics by itself (autovacuum), but a minute or so after a table changed: a
 // table that grew fast from a few rows (a database just set up) is searched meanwhile by a plan
 // made for the small table it was, which the session keeps. The tables of the schema that the role
-// owns and whose number of rows moved by more than a tenth since their statistics are analyzed here
-// (changed rows alone leave the plans as good as they were).
+// owns and whose number of rows doubled or halved since their statistics are analyzed here: a plan
+// goes wrong when its table is many times larger than it was told, and an analysis costs the more
+// the larger the table (changed rows alone leave the plans as good as they were).
 void Y_DataBase::RefreshPlannerStatistics()
 {
     m_commitsSinceStatistics = 0;
@@ -408,7 +409,7 @@ void Y_DataBase::RefreshPlannerStatistics()
         {
             Y_DbStatement st = Prepare("SELECT quote_ident(s.relname) FROM pg_stat_user_tables s JOIN pg_class c ON c.oid = s.relid"
                                        " WHERE s.schemaname = current_schema() AND pg_has_role(c.relowner, 'USAGE')"
-                                       " AND abs(s.n_live_tup - greatest(c.reltuples, 0)) > 50 + greatest(c.reltuples, 0) / 10");
+                                       " AND abs(s.n_live_tup - greatest(c.reltuples, 0)) > 50 + greatest(c.reltuples, 0)");
             while (st.Step() == Y_DbStatement::Row) tables += (tables.empty() ? "" : ", ") + st.ColumnText(0);
         }
         Y_LStringW ignored;

@@ -145,8 +145,8 @@ TEST_F(PgSessions, AWriterWaitingLongerThanTheBusyTimeoutLeavesNoTransactionBehi
     EXPECT_EQ(Query(b, "SELECT COUNT(*) FROM KEPT"), std::vector<std::string>{"0"});
 }
 
-// A table that grew much since its statistics gets new ones within a hundred commits, before the
-// server's autovacuum would come; one whose rows only changed keeps its own.
+// A table whose rows doubled since its statistics gets new ones within a hundred commits, before
+// the server's autovacuum would come; one whose rows only changed keeps its own.
 TEST_F(PgSessions, ATableThatGrewMuchIsAnalyzedWithinAHundredCommits)
 {
     ASSERT_TRUE(m_a.Execute("CREATE TABLE GROWN (ID INTEGER PRIMARY KEY)"));
