@@ -558,7 +558,7 @@ void Y_PgConnection::ForgetKept()
 {
     for (Kept& k : m_kept) PQclear(k.result);
     m_kept.clear();
-    for (Pending& p : m_pending) p.keep = false;
+    for (Pending& p : m_pending) p.forgotten = p.forgotten || p.keep;
 }
 
 pg_result* Y_PgConnection::TakeKept(const std::string& name, int count, const char* const* values, const int* lengths)
@@ -826,7 +826,7 @@ bool Y_PgConnection::SendPending(const std::function<bool()>& command, pg_result
             if (own && p && p->onFailure) toldOfFailure.emplace_back(p, outcome);
         }
         if (p && p->text.empty() && !p->onFailure && !p->keep && collected) collected->push_back(outcome);
-        if (outcome.ok && p && p->keep) {
+        if (outcome.ok && p && p->keep && !p->forgotten) {
             m_kept.push_back({p->name, p->values, p->null, r});
             r = nullptr;
         }

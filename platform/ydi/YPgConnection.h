@@ -143,7 +143,8 @@ private:
         std::vector<int> lengths, binary;
         std::function<void(const YdiQueuedResult&)> onFailure;   // empty: collected by RunQueued
         std::uint64_t serial = 0;
-        bool keep = false;   // a read ahead: its rows are kept for the same run
+        bool keep = false;        // a read ahead: its rows are kept for the same run
+        bool forgotten = false;   // ... unless something was written since it was asked for
     };
     // The rows of reads ahead, for the run of the same statement with the same values.
     struct Kept {

@@ -461,6 +461,15 @@ TEST_F(WorkSpaceTest, ASearchReadAheadFindsWhatTheSearchItselfFinds)
     alpha->name = "changed";
     ASSERT_TRUE(m_ws.UpdateObject(alpha));
     EXPECT_EQ(count(m_ws.MultiFind(&byName, 10, false)), 0);
+    // A change made while the read ahead still waits goes after it, and is what the search finds.
+    m_ws.ReadAhead(&byName, nullptr);
+    alpha->name = "alpha";
+    m_errors.Clear();
+    ASSERT_TRUE(m_ws.UpdateObject(alpha));
+    EXPECT_TRUE(m_errors.Errors().empty());
+    EXPECT_EQ(count(m_ws.MultiFind(&byName, 10, false)), 1);
+    alpha->name = "changed";
+    ASSERT_TRUE(m_ws.UpdateObject(alpha));
     // Another value is another search.
     m_ws.ReadAhead(&byName, nullptr);
     byName.name = "changed";
