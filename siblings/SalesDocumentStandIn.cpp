@@ -57,6 +57,12 @@ std::string Placeholders(int n)
     return s;
 }
 
+// The ids of a chunk (see YdiForIdChunks) from parameter 0 on, the last repeated into the spare slots.
+void BindIdChunk(Y_DbStatement& st, const Y_Yid_Array& ids, int first, int n, int slots)
+{
+    for (int i = 0; i < slots; ++i) st.BindInt64(i, ids.GetAt(first + std::min(i, n - 1)).GetValue());
+}
+
 Y_LStringW Text(const Y_DbStatement& st, int i) { return Y_LStringW(st.ColumnText(i)); }
 int Int(const Y_DbStatement& st, int i) { return static_cast<int>(st.ColumnInt64(i)); }
 
@@ -524,7 +530,7 @@ std::map<std::int64_t, Ypm_Position> Y_SalesDocumentStandIn::FindPositionen(cons
         Y_DbStatement st = m_db->Prepare(std::string("SELECT ") + PositionColumns +
                                          " FROM YPM_POSITION WHERE YPP_ID IN (" + Placeholders(slots) + ")");
         if (!st.IsValid()) return false;
-        for (int i = 0; i < slots; ++i) st.BindInt64(i, ids.GetAt(first + std::min(i, n - 1)).GetValue());
+        BindIdChunk(st, ids, first, n, slots);
         while (st.Step() == Y_DbStatement::Row) {
             Ypm_Position p = ReadPosition(st);
             found.emplace(p.id.GetValue(), std::move(p));
@@ -544,7 +550,7 @@ std::map<std::int64_t, Ypm_Beleg> Y_SalesDocumentStandIn::FindPositionenMitBeleg
     YdiForIdChunks(ids.GetSize(), [&](int first, int n, int slots) {
         const std::string where = " WHERE YPP_ID IN (" + Placeholders(slots) + ")";
         const auto bind = [&](Y_DbStatement& st) {
-            for (int i = 0; i < slots; ++i) st.BindInt64(i, ids.GetAt(first + std::min(i, n - 1)).GetValue());
+            BindIdChunk(st, ids, first, n, slots);
         };
         for (Ypm_Beleg& b : ReadBelege(where.c_str(), bind, &positionen)) belege.emplace(b.id.GetValue(), std::move(b));
         return true;

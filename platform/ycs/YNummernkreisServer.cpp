@@ -91,6 +91,14 @@ void ReleaseServer(bool byManager);
 constinit Y_SingletonSlot<Holder> s_server(&ReleaseServer, "YCS32U");
 void ReleaseServer(bool byManager) { s_server.Release(byManager); }
 
+// The counter a number of the range's form stands for, when it lies within the range.
+bool CounterOf(const Y_NummernkreisDaten& d, const Y_LStringW& number, long long& counter)
+{
+    Y_NKreisFormat format;
+    return format.Parse(d.format) && format.HasCounter() && format.Match(number, &counter) && counter >= d.minZaehler &&
+           counter <= d.maxZaehler;
+}
+
 }  // namespace
 
 Y_UC_Nummernkreise* YGetNummernkreisServer() { return &s_server.Get()->server; }
@@ -499,12 +507,9 @@ bool Y_UC_Nummernkreise::UpdateNummernKreisData(const Y_ID& id, const Y_LStringW
     }
     Y_NummernkreisDaten d;
     if (!GetNummernkreisDaten(id, d)) return ReportMissing(id);
-    Y_NKreisFormat format;
     long long counter = -1;
     // A number of another form, or one outside the range, was not given out by it.
-    if (!format.Parse(d.format) || !format.HasCounter() || !format.Match(number, &counter) || counter < d.minZaehler ||
-        counter > d.maxZaehler)
-        return true;
+    if (!CounterOf(d, number, counter)) return true;
     // One statement: the counter only ever moves forward, whoever records at the same time.
     Y_DbStatement st = db->Prepare(std::string("UPDATE ") + TableName +
                                    " SET NK_ZAEHLER = ?, NK_MODUSER = ?, NK_MODDATE = ? WHERE NK_ID = ? AND NK_ZAEHLER <= ?");
@@ -527,11 +532,8 @@ Y_UC_Nummernkreise::AsRead Y_UC_Nummernkreise::UpdateAsRead(Y_DataBase* db, cons
         if (it == m_current.end()) return AsRead::Undecided;
         known = it->second->GetDaten();
     }
-    Y_NKreisFormat format;
     long long counter = -1;
-    if (!format.Parse(known.format) || !format.HasCounter() || !format.Match(number, &counter) ||
-        counter < known.minZaehler || counter > known.maxZaehler)
-        return AsRead::Undecided;
+    if (!CounterOf(known, number, counter)) return AsRead::Undecided;
     // The stored form and limits are compared in the statement itself: when they are still those
     // the counter was worked out from, the update is the one a fresh reading would lead to. Anything
     // else (another form, a counter past the number, no such range) is decided on a fresh reading.

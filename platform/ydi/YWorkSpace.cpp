@@ -31,6 +31,18 @@ void Report(const Y_LStringW& key, std::vector<Y_LStringW> params = {}, const Y_
     YGetActiveErrorHandler()->ReportError(e);
 }
 
+// An update or delete that changed no row: the record is gone, or (compared by its modification
+// time) changed by somebody else.
+void ReportUnchanged(bool optimistic, const Y_LStringW& table, const Y_LStringW& key)
+{
+    Report(optimistic ? "YDI_ERR_MODIFIED" : "YDI_ERR_NOT_FOUND", {table, key});
+}
+
+const char* FailureKey(Y_DataStore::Op op)
+{
+    return op == Y_DataStore::Op::Insert ? "YDI_ERR_INSERT" : (op == Y_DataStore::Op::Update ? "YDI_ERR_UPDATE" : "YDI_ERR_DELETE");
+}
+
 std::string MapKey(const Y_LStringW& table)
 {
     // Table names are plain ASCII as a rule; those are upper-cased here without the Unicode tables.
@@ -503,7 +515,7 @@ bool Y_WorkSpace::WriteAll(const std::vector<Y_DataStore::Entry>& entries)
                 YdiReport("YDI_ERR_UPDATE", {queued[k].table, queued[k].key}, results[k].message);
                 fine = false;
             } else if (results[k].changes == 0) {
-                Report(queued[k].optimistic ? "YDI_ERR_MODIFIED" : "YDI_ERR_NOT_FOUND", {queued[k].table, queued[k].key});
+                ReportUnchanged(queued[k].optimistic, queued[k].table, queued[k].key);
                 fine = false;
             }
         }
@@ -568,10 +580,10 @@ bool Y_WorkSpace::WriteAll(const std::vector<Y_DataStore::Entry>& entries)
             if (optimistic) st->BindValue(def->GetColumnCount(), before, Y_ColumnType::Timestamp);
         }
         if (unit) {
-            const char* key = e.op == Y_DataStore::Op::Insert ? "YDI_ERR_INSERT" : (e.op == Y_DataStore::Op::Update ? "YDI_ERR_UPDATE" : "YDI_ERR_DELETE");
+            const char* key = FailureKey(e.op);
             auto failed = [key, optimistic, table = def->GetTableName(), id = pkValue->ToString()](const YdiQueuedResult& r) {
                 if (r.message.str().find(NoRowChanged) != std::string::npos)
-                    Report(optimistic ? "YDI_ERR_MODIFIED" : "YDI_ERR_NOT_FOUND", {table, id});
+                    ReportUnchanged(optimistic, table, id);
                 else
                     YdiReport(key, {table, id}, r.message);
             };
@@ -589,7 +601,7 @@ bool Y_WorkSpace::WriteAll(const std::vector<Y_DataStore::Entry>& entries)
         }
         const bool stepped = st->Step() != Y_DbStatement::Error;
         if (!stepped) {
-            const char* key = e.op == Y_DataStore::Op::Insert ? "YDI_ERR_INSERT" : (e.op == Y_DataStore::Op::Update ? "YDI_ERR_UPDATE" : "YDI_ERR_DELETE");
+            const char* key = FailureKey(e.op);
             db->ReportSqlError(key, {def->GetTableName(), pkValue->ToString()});
             st->Reset();
             ok = false;
@@ -597,7 +609,7 @@ bool Y_WorkSpace::WriteAll(const std::vector<Y_DataStore::Entry>& entries)
         }
         st->Reset();
         if (e.op != Y_DataStore::Op::Insert && db->GetChanges() == 0) {
-            Report(optimistic ? "YDI_ERR_MODIFIED" : "YDI_ERR_NOT_FOUND", {def->GetTableName(), pkValue->ToString()});
+            ReportUnchanged(optimistic, def->GetTableName(), pkValue->ToString());
             ok = false;
             break;
         }
