@@ -416,10 +416,11 @@ std::vector<OrderRows> CollectOrderRows(Source& db, const std::vector<std::int64
     return written;
 }
 
-// The same rows written with one transaction per order, checked afterwards; the seconds the
-// writing took.
+// The same rows written with one transaction per order, checked afterwards (with the orders
+// written before them); the seconds the writing took.
 template <class Writer, class Source>
-double WriteOrders(Writer& writer, Source& db, const std::vector<OrderRows>& written, std::int64_t rangeId)
+double WriteOrders(Writer& writer, Source& db, const std::vector<OrderRows>& written, std::int64_t rangeId,
+                   std::int64_t before = 0)
 {
     const double seconds = Seconds([&] {
         for (const OrderRows& o : written) {
@@ -431,7 +432,7 @@ double WriteOrders(Writer& writer, Source& db, const std::vector<OrderRows>& wri
             writer.Commit();
         }
     });
-    const auto count = static_cast<std::int64_t>(written.size());
+    const auto count = before + static_cast<std::int64_t>(written.size());
     Check(db.Scalar("SELECT COUNT(*) FROM FERTIGUNGSAUFTRAG") == count, "raw orders");
     Check(db.Scalar("SELECT COUNT(*) FROM FERTIGUNGSPOSITION WHERE FAP_FAUFTRAG_ID IS NOT NULL") == count * kPositionen,
           "raw positions");
