@@ -81,20 +81,34 @@ bool Y_Uc_DorvBasis::StartDataAccess(const Y_ID& id, const Y_LStringW& resourceK
     return StartDataAccess(ids, resourceKey, exclusive, retry);
 }
 
+namespace {
+
+Y_LockList LocksOf(const Y_Yid_Array& ids, const Y_LStringW& resourceKey, bool exclusive)
+{
+    Y_LockList locks;
+    for (int i = 0; i < ids.GetSize(); ++i) locks.AddTail(YGetLockFactory()->CreateLock(ids.GetAt(i), resourceKey, exclusive));
+    return locks;
+}
+
+}  // namespace
+
 bool Y_Uc_DorvBasis::StartDataAccess(const Y_Yid_Array& ids, const Y_LStringW& resourceKey, bool exclusive,
                                      const At_Retry& retry)
 {
     // A second start supersedes the first: its locks are given back once the new ones are held, so
     // that an object in both lists is never free in between (locks count their holds).
     Y_LockList previous = std::move(m_lockList);
-    m_lockList = Y_LockList();
-    for (int i = 0; i < ids.GetSize(); ++i)
-        m_lockList.AddTail(YGetLockFactory()->CreateLock(ids.GetAt(i), resourceKey, exclusive));
+    m_lockList = LocksOf(ids, resourceKey, exclusive);
     const Y_LStringW lockText = YGetResource()->GetText(resourceKey);
     const bool held = ApplyLockList(m_lockList, lockText, retry);
     if (!held) m_lockList.RemoveAll();
     if (!previous.IsEmpty()) YGetLockCtrl()->ReleaseLockList(previous);
     return held;
+}
+
+void Y_Uc_DorvBasis::ReadDataAccessAhead(const Y_Yid_Array& ids, const Y_LStringW& resourceKey, bool exclusive)
+{
+    YGetLockCtrl()->ReadLockListAhead(LocksOf(ids, resourceKey, exclusive));
 }
 
 bool Y_Uc_DorvBasis::ApplyLockList(Y_LockList& locks, const Y_LStringW& lockText, const At_Retry& retry) const

@@ -90,6 +90,9 @@ protected:
     bool StartDataAccess(const Y_Yid_Array& ids, const Y_LStringW& resourceKey, bool exclusive,
                          const At_Retry& retry);
     bool ApplyLockList(Y_LockList& locks, const Y_LStringW& lockText, const At_Retry& retry) const;
+    // The check of StartDataAccess for the objects, read ahead inside the workspace's transaction
+    // (see Y_LockCtrl::ReadLockListAhead).
+    static void ReadDataAccessAhead(const Y_Yid_Array& ids, const Y_LStringW& resourceKey, bool exclusive);
     bool AskUserForRetryDataAccess(const Y_LockList& locks, const Y_LStringW& lockText) const;
     bool ReportLockingFailure(const Y_LockList& locks, const Y_LStringW& lockText) const;
     // Releases what StartDataAccess took; also when nothing is held.

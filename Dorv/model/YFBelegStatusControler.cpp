@@ -121,6 +121,14 @@ bool Y_FBelegStatusControler::CheckFBelegStatusChange(Y_DorvFertigungsBeleg* bel
     return warFertig != beleg->GetFBelegStatus().IstFertig();
 }
 
+void Y_FBelegStatusControler::ReadStatusChangeAhead(const Y_LStringW& belegNr, const Y_LStringW& belegArt,
+                                                    IWorkSpace* workSpace)
+{
+    if (!workSpace) return;
+    const Y_SqlQuery sql = Factory(workSpace).GetFPositionenStueckNachStatus(belegNr, belegArt);
+    if (!sql.IsEmpty()) workSpace->ReadAhead(sql);
+}
+
 bool Y_FBelegStatusControler::IsFBelegFertig(const Y_DorvFertigungsBeleg* beleg, IWorkSpace* workSpace)
 {
     if (!beleg || !workSpace) return false;

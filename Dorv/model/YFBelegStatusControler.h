@@ -28,6 +28,9 @@ public:
     // The same; counted tells whether the counts could be read (false also for a null argument),
     // so a caller can tell a status that stays from one that could not be rated.
     static bool CheckFBelegStatusChange(Y_DorvFertigungsBeleg* beleg, IWorkSpace* workSpace, bool& counted);
+    // The counts CheckFBelegStatusChange reads for the document of that number and kind, read ahead
+    // (see IWorkSpace::ReadAhead).
+    static void ReadStatusChangeAhead(const Y_LStringW& belegNr, const Y_LStringW& belegArt, IWorkSpace* workSpace);
 
     // Pieces of the document's positions; unset for a null document or workspace, or when the
     // count failed (reported). Zero when no position matches.

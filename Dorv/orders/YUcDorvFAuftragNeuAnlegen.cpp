@@ -6,6 +6,7 @@
 #include "Dorv/model/YDorvFertigungsBeleg.h"
 #include "Dorv/model/YDorvFertigungsPosition.h"
 #include "Dorv/model/YDorvSqlCommandFactory.h"
+#include "Dorv/model/YFBelegStatusControler.h"
 #include "Dorv/orders/YPacModelDorvFAuftragNeuAnlegen.h"
 #include "Dorv/orders/YUcDorvBelegBearbeiten.h"
 #include "Dorv/orders/YUcDorvFAuftragBearbeiten.h"
@@ -360,12 +361,22 @@ bool Y_Uc_DorvFAuftragNeuAnlegen::InsertFertigungsAuftrag(Y_DorvFertigungsAuftra
         Y_Uc_DorvFAuftragNeuAnlegen* uc;
         ~LocksHeld() { uc->EndDataAccess(); }
     } locksHeld{this};
+    // What is read under the write lock before anything is written goes to the server with the
+    // check of the order's lock: the positions' locks, the positions for the planner's check and the
+    // number's search.
+    const auto readFirst = [&] {
+        if (!auswahl.IsEmpty()) {
+            ReadDataAccessAhead(auswahl, Y_Uc_DorvFPositionBearbeiten::LockKey, true);
+            if (auto* positionen = FindUseCase<Y_Uc_DorvFPositionBearbeiten>()) positionen->ReadAheadFPositionen(auswahl);
+        }
+        Y_Uc_DorvFAuftragValidieren::ReadAheadFAuftragNr(ws, nummer);
+    };
     auto begin = [&] {
         Y_Error beginError;
         bool begun = false;
         {
             Y_ErrorHandlerCookie cookie(beginError);
-            begun = ws->BeginUnitOfWork(locks);
+            begun = ws->BeginUnitOfWork(locks, readFirst);
         }
         if (begun) return true;
         // Nothing may be written outside a transaction: the store stops here.
@@ -382,11 +393,6 @@ bool Y_Uc_DorvFAuftragNeuAnlegen::InsertFertigungsAuftrag(Y_DorvFertigungsAuftra
         return false;
     };
     if (!begin()) return false;
-    // What is read under the write lock before anything is written goes to the server with the
-    // first of it: the positions for the planner's check and the number's search.
-    if (!auswahl.IsEmpty())
-        if (auto* positionen = FindUseCase<Y_Uc_DorvFPositionBearbeiten>()) positionen->ReadAheadFPositionen(auswahl);
-    Y_Uc_DorvFAuftragValidieren::ReadAheadFAuftragNr(ws, nummer);
     // The positions are locked inside the transaction, where their locks cost no writes of their
     // own and nobody can take them before the commit. When another workstation holds one, the
     // transaction is given up and the positions are locked before it begins again, so the planner
@@ -474,7 +480,9 @@ bool Y_Uc_DorvFAuftragNeuAnlegen::InsertFertigungsAuftrag(Y_DorvFertigungsAuftra
             if (!positionen || !belege) return false;
             if (!positionen->AddFPositionenToNewFAuftrag(fAuftrag, belegIds, log, false) || log.HasErrors()) return false;
             // A position another order took since the check is left as it is by the update; the
-            // order is then not what the planner chose.
+            // order is then not what the planner chose. The positions' documents are rated below:
+            // their counts go to the server with the reading of the documents.
+            std::vector<std::pair<Y_LStringW, Y_LStringW>> rated;
             for (int i = 0; i < auswahl.GetSize(); ++i) {
                 const Y_DorvFertigungsPosition prototype(auswahl.GetAt(i));
                 const auto* position = dynamic_cast<const Y_DorvFertigungsPosition*>(ws->Find(&prototype));
@@ -486,6 +494,11 @@ bool Y_Uc_DorvFAuftragNeuAnlegen::InsertFertigungsAuftrag(Y_DorvFertigungsAuftra
                     log.AddError(Y_Uc_DorvFPositionBearbeiten::KeyNotAvailable,
                                  {position->GetPosNr().Get(), position->GetFAuftragNr().Get()});
                     return false;
+                }
+                std::pair<Y_LStringW, Y_LStringW> beleg{position->GetBelegNr().Get(), position->GetBelegArt().Get()};
+                if (std::find(rated.begin(), rated.end(), beleg) == rated.end()) {
+                    Y_FBelegStatusControler::ReadStatusChangeAhead(beleg.first, beleg.second, ws);
+                    rated.push_back(std::move(beleg));
                 }
             }
             return belege->UpdateFBelegStatusListe(belegIds, log, true, sent) && !log.HasErrors();

@@ -204,6 +204,9 @@ public:
     bool ApplyLocks(const Y_LockList& list, Y_Error& refusal);
     bool ReleaseLocks(const Y_LockList& list);
     Y_LStringW GetLockOwner(const Y_Lock& lock);
+    // Inside a transaction on a server: the search ApplyLocks makes for the list is read ahead (see
+    // IDbStatement::ReadAhead); elsewhere nothing happens.
+    void ReadLocksAhead(const Y_LockList& list);
 
     // The disk flushes (fsync) done so far by every SQLite database of this process.
     static std::uint64_t GetDiskFlushCount();
@@ -260,6 +263,9 @@ private:
     };
     using LockRowList = std::vector<LockRow>;
     bool LockTableUnread() const;
+    bool SearchesLocksAtOnce(const Y_LockList& list) const;
+    Y_DbStatement LockSearch(const Y_Lock& lock);
+    Y_DbStatement LockSearch(const Y_LockList& list);
     bool ReadLockRows(const Y_LockList& list, std::vector<LockRowList>& rows);
     bool CheckLocks(const Y_LockList& list, Y_Error* refused, bool deleteStale, bool& foundStale);
     bool InsertLockRow(const std::string& resource, const std::string& object, const std::string& key, const char* kind,

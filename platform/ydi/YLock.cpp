@@ -193,23 +193,21 @@ bool Y_DataBase::LockTableUnread() const
 
 // On a server each search is a round trip: the rows that may stand against any lock of the list are
 // read at once (the own among them), then taken lock by lock as one search per lock would.
-bool Y_DataBase::ReadLockRows(const Y_LockList& list, std::vector<LockRowList>& rows)
+bool Y_DataBase::SearchesLocksAtOnce(const Y_LockList& list) const { return m_server && list.GetCount() >= 2; }
+
+// The search for the rows that may stand against one lock.
+Y_DbStatement Y_DataBase::LockSearch(const Y_Lock& l)
 {
-    rows.assign(static_cast<std::size_t>(list.GetCount()), {});
-    if (!m_server || list.GetCount() < 2) {
-        for (int i = 0; i < list.GetCount(); ++i) {
-            const Y_Lock& l = *list.GetAt(i);
-            Y_DbStatement st = Prepare(ConflictSql(l));
-            if (!st.IsValid()) return false;
-            st.BindText(0, Norm(l.GetResource()));
-            if (l.GetKind() != Y_Lock::Kind::Table) st.BindText(1, ObjectOf(l));
-            Y_DbStatement::StepResult r;
-            while ((r = st.Step()) == Y_DbStatement::Row)
-                rows[static_cast<std::size_t>(i)].push_back({st.ColumnText(0), st.ColumnText(1), {}, {}, st.ColumnInt64(2), st.ColumnInt64(3)});
-            if (r == Y_DbStatement::Error) return LockTableUnread();
-        }
-        return true;
-    }
+    Y_DbStatement st = Prepare(ConflictSql(l));
+    if (!st.IsValid()) return st;
+    st.BindText(0, Norm(l.GetResource()));
+    if (l.GetKind() != Y_Lock::Kind::Table) st.BindText(1, ObjectOf(l));
+    return st;
+}
+
+// The search for the rows that may stand against any lock of the list (see SearchesLocksAtOnce).
+Y_DbStatement Y_DataBase::LockSearch(const Y_LockList& list)
+{
     std::vector<std::string> resources, objects, tables;
     for (int i = 0; i < list.GetCount(); ++i) {
         const Y_Lock& l = *list.GetAt(i);
@@ -223,10 +221,29 @@ bool Y_DataBase::ReadLockRows(const Y_LockList& list, std::vector<LockRowList>& 
     Y_DbStatement st = Prepare("SELECT OWNER, HOST, PID, PSTART, RESOURCE, OBJECT FROM YDI_LOCKS"
                                " WHERE (RESOURCE, OBJECT) IN (SELECT * FROM unnest(?1::text[], ?2::text[]))"
                                " OR (OBJECT = '*' AND RESOURCE = ANY (?1::text[])) OR RESOURCE = ANY (?3::text[])");
-    if (!st.IsValid()) return false;
+    if (!st.IsValid()) return st;
     st.BindText(0, ArrayLiteral(resources));
     st.BindText(1, ArrayLiteral(objects));
     st.BindText(2, ArrayLiteral(tables));
+    return st;
+}
+
+bool Y_DataBase::ReadLockRows(const Y_LockList& list, std::vector<LockRowList>& rows)
+{
+    rows.assign(static_cast<std::size_t>(list.GetCount()), {});
+    if (!SearchesLocksAtOnce(list)) {
+        for (int i = 0; i < list.GetCount(); ++i) {
+            Y_DbStatement st = LockSearch(*list.GetAt(i));
+            if (!st.IsValid()) return false;
+            Y_DbStatement::StepResult r;
+            while ((r = st.Step()) == Y_DbStatement::Row)
+                rows[static_cast<std::size_t>(i)].push_back({st.ColumnText(0), st.ColumnText(1), {}, {}, st.ColumnInt64(2), st.ColumnInt64(3)});
+            if (r == Y_DbStatement::Error) return LockTableUnread();
+        }
+        return true;
+    }
+    Y_DbStatement st = LockSearch(list);
+    if (!st.IsValid()) return false;
     std::vector<LockRow> found;
     Y_DbStatement::StepResult r;
     while ((r = st.Step()) == Y_DbStatement::Row)
@@ -240,6 +257,17 @@ bool Y_DataBase::ReadLockRows(const Y_LockList& list, std::vector<LockRowList>& 
                 rows[static_cast<std::size_t>(i)].push_back(row);
     }
     return true;
+}
+
+void Y_DataBase::ReadLocksAhead(const Y_LockList& list)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_mutex);
+    if (!m_db || !m_server || m_depth == 0 || list.IsEmpty()) return;
+    if (SearchesLocksAtOnce(list)) {
+        LockSearch(list).ReadAhead();
+        return;
+    }
+    for (int i = 0; i < list.GetCount(); ++i) LockSearch(*list.GetAt(i)).ReadAhead();
 }
 
 bool Y_DataBase::CheckLocks(const Y_LockList& list, Y_Error* refused, bool deleteStale, bool& foundStale)
@@ -505,6 +533,11 @@ bool Y_LockCtrl::ApplyLockList(const Y_LockList& list)
     if (!ok && e.IsEmpty()) e.AddTailErrKey("YDI_ERR_LOCK_FAILED");
     SetLastError(ok ? Y_Error() : e);
     return ok;
+}
+
+void Y_LockCtrl::ReadLockListAhead(const Y_LockList& list)
+{
+    if (auto* db = dynamic_cast<Y_DataBase*>(GetDataBase())) db->ReadLocksAhead(list);
 }
 
 bool Y_LockCtrl::ReleaseLockList(const Y_LockList& list)

@@ -72,6 +72,10 @@ public:
     // All or nothing: true when every lock of the list was granted. A refusal names the holder of the
     // first refused lock in the last error (key "YDI_ERR_LOCKED": lock text, owner text).
     bool ApplyLockList(const Y_LockList& list);
+    // Inside a transaction on a database server the check ApplyLockList makes for the list goes with
+    // the next statement sent, and costs no round trip of its own when the list is applied before
+    // anything is written (see IWorkSpace::ReadAhead). Elsewhere nothing happens.
+    void ReadLockListAhead(const Y_LockList& list);
     // Releases the caller's own locks of the list; locks of others are never touched.
     bool ReleaseLockList(const Y_LockList& list);
     // The owner text of whoever holds the lock (another process first), empty when it is free.

@@ -971,6 +971,17 @@ void Y_WorkSpace::ReadAhead(const IStorable* prototype, const Y_SqlQuery* condit
     st.ReadAhead();
 }
 
+void Y_WorkSpace::ReadAhead(const Y_SqlQuery& query)
+{
+    Y_DataBase* db = Db();
+    if (!db || !db->IsServer() || !db->IsInTransaction()) return;
+    std::lock_guard<std::recursive_mutex> lock(db->GetMutex());
+    Y_DbStatement st = db->PrepareQuery(query.GetText().str());
+    if (!st.IsValid()) return;
+    query.BindTo(st);
+    st.ReadAhead();
+}
+
 std::unique_ptr<Y_DynamicDataObjectSequence> Y_WorkSpace::DynamicSQLFind(const Y_LStringW& sql, int sizeHint)
 {
     return DynamicSQLFind(Y_SqlQuery(sql), sizeHint);
@@ -1038,7 +1049,9 @@ bool Y_WorkSpace::ReloadObject(IStorable* object, bool& changed)
     return object->ReloadDependencies();
 }
 
-bool Y_WorkSpace::BeginTransaction(const Y_LockList& locks)
+bool Y_WorkSpace::BeginTransaction(const Y_LockList& locks) { return Begin(locks, {}); }
+
+bool Y_WorkSpace::Begin(const Y_LockList& locks, const std::function<void()>& readFirst)
 {
     Y_DataBase* db = Db();
     if (!db) return false;
@@ -1049,6 +1062,7 @@ bool Y_WorkSpace::BeginTransaction(const Y_LockList& locks)
     }
     // The begin goes with the check of the locks.
     if (!db->BeginTransaction(!locks.IsEmpty())) return false;
+    if (readFirst) readFirst();
     // Taken inside the transaction, the locks are checked against every other process and need no
     // writes of their own; they are released before the commit.
     if (!locks.IsEmpty()) {
@@ -1065,9 +1079,9 @@ bool Y_WorkSpace::BeginTransaction(const Y_LockList& locks)
     return true;
 }
 
-bool Y_WorkSpace::BeginUnitOfWork(const Y_LockList& locks)
+bool Y_WorkSpace::BeginUnitOfWork(const Y_LockList& locks, const std::function<void()>& readFirst)
 {
-    if (!BeginTransaction(locks)) return false;
+    if (!Begin(locks, readFirst)) return false;
     Db()->SetUnitOfWork();
     return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -111,6 +112,8 @@ public:
     // statement sent, and that search then finds its rows there, without a round trip of its own,
     // unless something was written or the transaction ended in between. Elsewhere nothing happens.
     virtual void ReadAhead(const IStorable* prototype, const Y_SqlQuery* condition) { (void)prototype; (void)condition; }
+    // The same for the read of DynamicSQLFind with the query.
+    virtual void ReadAhead(const Y_SqlQuery& query) { (void)query; }
     // A free query (one read-only statement); its rows give values by column name or alias.
     virtual std::unique_ptr<Y_DynamicDataObjectSequence> DynamicSQLFind(const Y_LStringW& sql, int sizeHint) = 0;
     // The same with the query's values bound to its placeholders.
@@ -128,8 +131,15 @@ public:
     // Begins a transaction that is stored whole or not at all: on a database server its stores go
     // with the next statement sent instead of a round trip each, so a store can report true and its
     // failure show at that statement or at the commit, which then fails (nothing of the transaction
-    // is stored). For a caller that gives up the transaction at any failure.
-    virtual bool BeginUnitOfWork(const Y_LockList& locks) { return BeginTransaction(locks); }
+    // is stored). For a caller that gives up the transaction at any failure. What readFirst reads
+    // ahead (see ReadAhead) once the transaction is begun goes to the server with the check of the
+    // locks; it runs only when the transaction was begun.
+    virtual bool BeginUnitOfWork(const Y_LockList& locks, const std::function<void()>& readFirst = {})
+    {
+        if (!BeginTransaction(locks)) return false;
+        if (readFirst) readFirst();
+        return true;
+    }
     virtual bool RollbackTransaction() = 0;
     // Rolls back and hands over the records inserted in the transaction: for a caller that ran the
     // stores of others inside its own transaction, whose inserted records nobody else holds any more.
@@ -167,6 +177,7 @@ public:
     std::unique_ptr<IStorableSequenz> MultiFindAndReload(const IStorable* prototype, const Y_SqlQuery& condition,
                                                          int fetchSize) override;
     void ReadAhead(const IStorable* prototype, const Y_SqlQuery* condition) override;
+    void ReadAhead(const Y_SqlQuery& query) override;
     std::unique_ptr<IStorableSequenz> MultiFindWhere(const IStorable* prototype, const Y_LStringW& sql, int fetchSize,
                                                      bool flag) override;
     std::unique_ptr<Y_DynamicDataObjectSequence> DynamicSQLFind(const Y_LStringW& sql, int sizeHint) override;
@@ -179,7 +190,7 @@ public:
     // request after another and must read each one afresh. Refused (false) inside a transaction.
     bool DiscardLoadedObjectsKeepingTables();
     bool BeginTransaction(const Y_LockList& locks) override;
-    bool BeginUnitOfWork(const Y_LockList& locks) override;
+    bool BeginUnitOfWork(const Y_LockList& locks, const std::function<void()>& readFirst = {}) override;
     bool RollbackTransaction() override;
     bool RollbackTransaction(std::vector<std::unique_ptr<IStorable>>& givenBack) override;
     bool CommitTransaction() override;
@@ -223,6 +234,7 @@ private:
                                      std::vector<std::pair<int, std::unique_ptr<X_DataType>>>& params);
     Y_DbStatement ConditionStatement(const Y_DataContainerDef& def, const Y_SqlQuery& condition);
     IStorable* FindOne(const IStorable* prototype, bool reload);
+    bool Begin(const Y_LockList& locks, const std::function<void()>& readFirst);
     void EndTransaction(bool committed, std::vector<std::unique_ptr<IStorable>>* givenBack = nullptr);
     // The locks of the transaction are released inside it, just before it ends.
     void ReleaseTransactionLocks(Y_DataBase& db);

@@ -221,6 +221,43 @@ TEST_F(LockTest, LocksTakenInsideATransactionAreCheckedAtOnceAndHeldFromItsEnd)
     EXPECT_EQ(rows(), 0);
 }
 
+// A lock list read ahead inside a transaction is checked as without: a lock another process holds
+// is refused, a free one granted, alone or among others. On a server the check then costs no round
+// trip of its own (a refusal asks the server whether the holder is alive).
+TEST_F(LockTest, ALockListReadAheadIsCheckedAsWithout)
+{
+    const auto locks = [](std::initializer_list<const char*> names) {
+        Y_LockList list;
+        for (const char* name : names) list.AddTail(YGetLockFactory()->CreateLock(Y_LStringW(name), true));
+        return list;
+    };
+    Helper holder({"hold", m_path, "named", "theirs"});
+    ASSERT_EQ(holder.ReadLine(), "HELD\n");
+    struct Case {
+        std::initializer_list<const char*> names;
+        bool granted;
+    };
+    for (const Case& c : {Case{{"one"}, true}, Case{{"theirs"}, false}, Case{{"two", "three"}, true},
+                          Case{{"four", "theirs"}, false}}) {
+        Y_DbStatement carrier = m_db.Prepare("SELECT COUNT(*) FROM YDI_LOCKS");
+        ASSERT_TRUE(m_db.BeginTransaction());
+        YGetLockCtrl()->ReadLockListAhead(locks(c.names));
+        const std::uint64_t before = Y_DataBase::GetServerRoundTripCount();
+        ASSERT_EQ(carrier.Step(), Y_DbStatement::Row);
+        const std::uint64_t carried = Y_DataBase::GetServerRoundTripCount();
+        EXPECT_EQ(YGetLockCtrl()->ApplyLockList(locks(c.names)), c.granted) << *c.names.begin();
+        if (TestOnServer() && c.granted) {
+            EXPECT_EQ(carried - before, 1u);
+            EXPECT_EQ(Y_DataBase::GetServerRoundTripCount(), carried);
+        }
+        carrier = Y_DbStatement();
+        ASSERT_TRUE(m_db.RollbackTransaction());
+        if (c.granted) {
+            ASSERT_TRUE(YGetLockCtrl()->ReleaseLockList(locks(c.names)));
+        }
+    }
+}
+
 TEST_F(LockTest, OurLocksStandAgainstTheOtherProcessUntilReleased)
 {
     ASSERT_TRUE(YGetLockCtrl()->LockTable("YDITEST", "KEY"));

@@ -429,7 +429,8 @@ TEST_F(WorkSpaceTest, ABulkReadByBoundValuesRefreshesWhatIsLoaded)
 
 // Inside a transaction a search read ahead finds what the search itself finds, also when something
 // was written after it was asked for; on a server it goes with the next statement and the search
-// then costs no round trip of its own.
+// then costs no round trip of its own. What a unit of work reads first goes with the check of its
+// locks.
 TEST_F(WorkSpaceTest, ASearchReadAheadFindsWhatTheSearchItselfFinds)
 {
     auto* alpha = NewRecord("alpha");
@@ -440,16 +441,27 @@ TEST_F(WorkSpaceTest, ASearchReadAheadFindsWhatTheSearchItselfFinds)
     ids.SetText("T_ID IN (" + ids.Bind(alpha->GetYid().Get().GetValue()) + ")");
     Y_TestRecord any(&m_ws);
     const auto count = [&](std::unique_ptr<IStorableSequenz> found) { return found ? found->GetAnzahl() : -1; };
+    Y_SqlQuery named;
+    named.SetText("SELECT COUNT(*) AS N FROM YDITEST WHERE T_NAME = " + named.Bind(Y_LStringW("alpha")));
+    const auto countNamed = [&] {
+        const std::unique_ptr<Y_DynamicDataObjectSequence> rows = m_ws.DynamicSQLFind(named, 1);
+        X_Int64 n;
+        if (!rows || rows->GetAnzahl() != 1 || !rows->GetElement(0)->GetInt64("N", n)) return -1LL;
+        return static_cast<long long>(n.Get());
+    };
 
     EXPECT_EQ(Count("T_NAME = 'alpha'"), 1);   // prepared and described once
+    EXPECT_EQ(countNamed(), 1);
     ASSERT_TRUE(m_ws.BeginTransaction(Y_LockList()));
     m_ws.ReadAhead(&byName, nullptr);
     m_ws.ReadAhead(&any, &ids);
+    m_ws.ReadAhead(named);
     const std::uint64_t before = Y_DataBase::GetServerRoundTripCount();
     EXPECT_EQ(Count("T_NAME = 'alpha'"), 1);   // takes the reads ahead along
     const std::uint64_t carried = Y_DataBase::GetServerRoundTripCount();
     EXPECT_EQ(count(m_ws.MultiFind(&byName, 10, false)), 1);
     EXPECT_EQ(count(m_ws.MultiFindAndReload(&any, ids, 1)), 1);
+    EXPECT_EQ(countNamed(), 1);
     if (TestOnServer()) {
         EXPECT_EQ(carried - before, 1u);
         EXPECT_EQ(Y_DataBase::GetServerRoundTripCount(), carried);
@@ -483,6 +495,27 @@ TEST_F(WorkSpaceTest, ASearchReadAheadFindsWhatTheSearchItselfFinds)
     ASSERT_TRUE(m_ws.CommitTransaction());
     ASSERT_TRUE(ExecuteTestSql(m_db, "UPDATE YDITEST SET T_NAME = 'elsewhere'"));
     EXPECT_EQ(count(m_ws.MultiFind(&byName, 10, false)), 0);
+
+    // A unit of work: read first, then its locks are checked, in one round trip.
+    Y_LockList locks;
+    locks.AddTail(YGetLockFactory()->CreateLock(Y_LStringW("unit"), true));
+    byName.name = "elsewhere";
+    ASSERT_TRUE(m_ws.BeginUnitOfWork(locks));   // the check is prepared
+    ASSERT_TRUE(m_ws.CommitTransaction());
+    bool readFirst = false;
+    const std::uint64_t start = Y_DataBase::GetServerRoundTripCount();
+    ASSERT_TRUE(m_ws.BeginUnitOfWork(locks, [&] {
+        readFirst = true;
+        m_ws.ReadAhead(&byName, nullptr);
+    }));
+    const std::uint64_t begun = Y_DataBase::GetServerRoundTripCount();
+    EXPECT_TRUE(readFirst);
+    EXPECT_EQ(count(m_ws.MultiFind(&byName, 10, false)), 1);
+    if (TestOnServer()) {
+        EXPECT_EQ(begun - start, 1u);
+        EXPECT_EQ(Y_DataBase::GetServerRoundTripCount(), begun);
+    }
+    ASSERT_TRUE(m_ws.CommitTransaction());
 }
 
 TEST_F(WorkSpaceTest, LookupsKeepOneObjectPerIdAndOnlyTheSecondReadsAgain)
