@@ -297,6 +297,12 @@ Y_DorvFertigungsBeleg* Y_Uc_DorvBasis::GetFertigungsBeleg(IWorkSpace* workSpace,
     return dynamic_cast<Y_DorvFertigungsBeleg*>(Lookup(workSpace, prototype, lookup));
 }
 
+void Y_Uc_DorvBasis::ReadFertigungsBelegAhead(const Y_LStringW& belegNr, const Y_AtVKBelegArt& belegArt) const
+{
+    const Y_DorvFertigungsBeleg prototype(belegNr, belegArt.Get());
+    if (GetWorkSpace()) GetWorkSpace()->ReadAheadOne(&prototype);
+}
+
 bool Y_Uc_DorvBasis::GetFAuftraegeForBelegBySql(const Y_ID& belegId, Y_String_Set& fAuftragNummern)
 {
     fAuftragNummern.RemoveAll();

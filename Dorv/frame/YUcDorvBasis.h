@@ -59,6 +59,8 @@ public:
                                               bool lookup) const;
     Y_DorvFertigungsBeleg* GetFertigungsBeleg(IWorkSpace* workSpace, const Y_LStringW& belegNr,
                                               const Y_AtVKBelegArt& belegArt, bool lookup) const;
+    // GetFertigungsBeleg's read, ahead (see IWorkSpace::ReadAhead).
+    void ReadFertigungsBelegAhead(const Y_LStringW& belegNr, const Y_AtVKBelegArt& belegArt) const;
 
     // Module activation: the do-not-care flag of the module settings.
     bool ActivateModul();

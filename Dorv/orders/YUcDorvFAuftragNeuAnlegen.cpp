@@ -211,10 +211,13 @@ bool Y_Uc_DorvFAuftragNeuAnlegen::ReadInitialData(const Y_DorvFertigungsBeleg* b
 {
     m_initialData.reset();
     if (m_belegNr.IsEmpty() || m_belegArt.IsEmpty()) return false;
+    // The production document, for the start of production, goes with the sales module's reading.
+    const bool beginn = m_datumsAuswahl.IstAutomatisch();
+    if (beginn && !beleg) ReadFertigungsBelegAhead(m_belegNr, Y_AtVKBelegArt(m_belegArt));
     Y_DorvServiceCallProcessor processor(GetWorkSpace());
     if (GetServiceDataFromYPM(processor, ServiceBelegInfo, m_belegNr, m_belegArt)) {
         m_initialData = processor.TakeReply();
-        if (m_initialData && m_datumsAuswahl.IstAutomatisch()) GetFertigungsbeginnFromBeleg(beleg);
+        if (m_initialData && beginn) GetFertigungsbeginnFromBeleg(beleg);
     }
     return m_initialData != nullptr;
 }

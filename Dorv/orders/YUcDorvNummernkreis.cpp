@@ -3,6 +3,8 @@
 #include "Dorv/orders/YUcDorvFAuftragValidieren.h"
 #include "YUI32U.h"
 
+#include <mutex>
+
 INummernkreis* Y_DorvNummernkreisZugriff::Find(const Y_ID& id)
 {
     Y_UC_Nummernkreise* server = YGetNummernkreisServer();
@@ -38,8 +40,47 @@ Y_LStringW Y_DorvNummernkreisZugriff::Generate(const INummernkreis* nk, int offs
     return GenerateFrom(*object, offset, fest, vorgangNr, belegNr);
 }
 
+namespace {
+
+// The number after the one the last search of a range found as its first candidate: the next search
+// of the range most likely starts there (when that number was taken), so its check is read ahead
+// with the range. A wrong guess costs its read and nothing else.
+class NextCandidate {
+public:
+    Y_LStringW Get(const Y_ID& id, const Y_LStringW& vorgangNr, const Y_LStringW& belegNr)
+    {
+        std::lock_guard lock(m_mutex);
+        return m_id == id && m_vorgangNr == vorgangNr && m_belegNr == belegNr ? m_number : Y_LStringW();
+    }
+    void Set(const Y_ID& id, const Y_LStringW& vorgangNr, const Y_LStringW& belegNr, const Y_LStringW& number)
+    {
+        std::lock_guard lock(m_mutex);
+        m_id = id;
+        m_vorgangNr = vorgangNr;
+        m_belegNr = belegNr;
+        m_number = number;
+    }
+
+private:
+    std::mutex m_mutex;
+    Y_ID m_id;
+    Y_LStringW m_vorgangNr, m_belegNr, m_number;
+};
+
+NextCandidate& Guessed()
+{
+    static NextCandidate guessed;
+    return guessed;
+}
+
+}  // namespace
+
 Y_LStringW Y_DorvNummernkreisZugriff::SearchFree(const Y_ID& id, const Y_LStringW& vorgangNr, const Y_LStringW& belegNr)
 {
+    Y_Uc_Basis* validieren = YGetUcServer()->GetUseCase(Y_Uc_DorvFAuftragValidieren::StaticClassName());
+    IWorkSpace* workSpace = validieren ? validieren->GetWorkSpace() : nullptr;
+    const Y_LStringW guess = Guessed().Get(id, vorgangNr, belegNr);
+    if (!guess.IsEmpty()) Y_Uc_DorvFAuftragValidieren::ReadAheadFAuftragNr(workSpace, guess);
     // The range and its counter in one reading, which the search goes on from.
     Y_UC_Nummernkreise* server = YGetNummernkreisServer();
     Y_NummernkreisDaten daten;
@@ -55,8 +96,6 @@ Y_LStringW Y_DorvNummernkreisZugriff::SearchFree(const Y_ID& id, const Y_LString
         return GenerateFrom(Y_Nummernkreis(daten), 0, fest, vorgangNr, belegNr);
     }
     Y_WaitIndicator wait(0);
-    Y_Uc_Basis* validieren = YGetUcServer()->GetUseCase(Y_Uc_DorvFAuftragValidieren::StaticClassName());
-    IWorkSpace* workSpace = validieren ? validieren->GetWorkSpace() : nullptr;
     // The checks of the candidates are gathered and dropped: only the outcome counts. A candidate
     // that could not be searched for is never taken for free, the search fails instead.
     auto test = [workSpace](const Y_LStringW& candidate) {
@@ -72,6 +111,16 @@ Y_LStringW Y_DorvNummernkreisZugriff::SearchFree(const Y_ID& id, const Y_LString
     };
     Y_LStringW number;
     if (!server->SearchFreeNumber(daten, test, number, vorgangNr, belegNr)) number.Empty();
+    Y_LStringW next;
+    if (!number.IsEmpty() && daten.zaehler < daten.maxZaehler) {
+        Y_Error silent;   // a guess that cannot be made is none
+        silent.SetSammelModus(true);
+        Y_ErrorHandlerCookie quiet(silent);
+        bool fest = false;
+        const Y_Nummernkreis range(daten);
+        if (number == GenerateFrom(range, 0, fest, vorgangNr, belegNr)) next = GenerateFrom(range, 1, fest, vorgangNr, belegNr);
+    }
+    Guessed().Set(id, vorgangNr, belegNr, next);
     return number;
 }
 

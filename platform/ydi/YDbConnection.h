@@ -51,10 +51,10 @@ public:
     // is collected by RunQueued; with it the run goes with whatever the connection sends next, and
     // onFailure is told when it failed (the command it went with fails as well). See RunQueued.
     virtual bool Queue(std::function<void(const struct YdiQueuedResult&)> onFailure) { (void)onFailure; return false; }
-    // Reads ahead (a query, inside a transaction): the run with the values bound now goes with the
-    // next command sent, and the same run (same values) after it takes its rows from there instead
-    // of a round trip of its own, unless something was written or the transaction ended in between.
-    // False when the engine does not read ahead.
+    // Reads ahead (a query): the run with the values bound now goes with the next command sent, and
+    // the same run (same values) after it takes its rows from there instead of a round trip of its
+    // own, unless something was written, a transaction began or ended in between, or (outside a
+    // transaction) another command was sent. False when the engine does not read ahead.
     virtual bool ReadAhead() { return false; }
 };
 

@@ -285,8 +285,7 @@ bool Y_PgStatement::Queue(std::function<void(const YdiQueuedResult&)> onFailure)
 
 bool Y_PgStatement::ReadAhead()
 {
-    if (!m_conn || m_text.kind != ydi::PgText::Query || !m_text.readOnly || !m_conn->m_conn || !m_conn->InTransaction())
-        return false;
+    if (!m_conn || m_text.kind != ydi::PgText::Query || !m_text.readOnly || !m_conn->m_conn) return false;
     return PutOff(true, {});
 }
 
@@ -345,7 +344,7 @@ const pg_result* Y_PgStatement::Described() const
         if (m_generation != m_conn->Generation()) {
             if (!m_conn->Usable() || !m_conn->PrepareOnServer(*self)) return nullptr;
         }
-        ++g_roundTrips;
+        m_conn->RoundTrip();
         pg_result* d = PQdescribePrepared(m_conn->m_conn, m_name.c_str());
         if (!d || PQresultStatus(d) != PGRES_COMMAND_OK) {
             if (d) PQclear(d);
@@ -520,7 +519,7 @@ bool Y_PgConnection::Setup(Y_LStringW& message)
         message = Y_LStringW(m_message);
         return false;
     }
-    ++g_roundTrips;
+    RoundTrip();
     pg_result* r = PQexec(m_conn,
                           "SELECT pg_backend_pid(), (extract(epoch FROM backend_start) * 1000000)::bigint,"
                           " EXISTS (SELECT 1 FROM pg_collation WHERE collname = 'ynocase' AND collnamespace = "
@@ -552,6 +551,14 @@ bool Y_PgConnection::Setup(Y_LStringW& message)
         }
     }
     return true;
+}
+
+// Outside a transaction what was read ahead is what a read would find until the next command is
+// sent: then it may be older than what another workstation has stored since.
+void Y_PgConnection::RoundTrip()
+{
+    ++g_roundTrips;
+    if (!m_kept.empty() && !m_beginPending && m_conn && PQtransactionStatus(m_conn) == PQTRANS_IDLE) ForgetKept();
 }
 
 void Y_PgConnection::ForgetKept()
@@ -620,7 +627,7 @@ bool Y_PgConnection::Usable()
             std::string sql;
             for (const std::string& n : m_unused) sql += "DEALLOCATE " + n + ";";
             m_unused.clear();
-            ++g_roundTrips;
+            RoundTrip();
             pg_result* r = PQexec(m_conn, sql.c_str());
             if (r) PQclear(r);
         }
@@ -690,7 +697,7 @@ bool Y_PgConnection::Simple(const std::string& text)
         m_sent = m_serial;
         m_beginPending = false;
         sql += text;
-        ++g_roundTrips;
+        RoundTrip();
         r = PQexec(m_conn, sql.c_str());
     }
     // A multi-statement text answers with its last result; an earlier failure is that result.
@@ -765,7 +772,7 @@ void Y_PgConnection::FailTransaction(const std::string& why)
     if (!m_pending.empty()) {
         SendPending([&] { return PQsendQueryParams(m_conn, sql, 1, nullptr, values, nullptr, nullptr, 0) == 1; }, r, nullptr);
     } else {
-        ++g_roundTrips;
+        RoundTrip();
         r = PQexecParams(m_conn, sql, 1, nullptr, values, nullptr, nullptr, 0);
     }
     if (Outcome(r)) PQclear(r);
@@ -784,7 +791,7 @@ bool Y_PgConnection::SendPending(const std::function<bool()>& command, pg_result
     std::vector<Pending> pending;
     pending.swap(m_pending);
     m_sent = m_serial;
-    ++g_roundTrips;
+    RoundTrip();
     const std::uint64_t beginEnd = m_beginPending ? m_beginEnd : 0;
     m_beginPending = false;
     bool beginFailed = false;
@@ -849,7 +856,7 @@ bool Y_PgConnection::SendPending(const std::function<bool()>& command, pg_result
         // The begin itself failed (or was never sent): no transaction is open, as after a refused
         // begin. (A connection lost on the way lost the transaction: that is told as such.)
         if (PQtransactionStatus(m_conn) != PQTRANS_IDLE) {
-            ++g_roundTrips;
+            RoundTrip();
             pg_result* undo = PQexec(m_conn, "ROLLBACK");
             if (undo) PQclear(undo);
         }
@@ -866,7 +873,7 @@ pg_result* Y_PgConnection::RunPrepared(const std::string& name, int count, const
 {
     if (pg_result* kept = m_kept.empty() && m_pending.empty() ? nullptr : TakeKept(name, count, values, lengths)) return kept;
     if (m_pending.empty()) {
-        ++g_roundTrips;
+        RoundTrip();
         return PQexecPrepared(m_conn, name.c_str(), count, values, lengths, binary, 0);
     }
     pg_result* r = nullptr;
@@ -903,7 +910,7 @@ bool Y_PgConnection::PrepareOnServer(Y_PgStatement& stmt)
     std::vector<Oid> types(stmt.m_text.unused.size(), 0);
     for (std::size_t i = 0; i < types.size(); ++i)
         if (stmt.m_text.unused[i] == 'x') types[i] = 25;   // text
-    ++g_roundTrips;
+    RoundTrip();
     pg_result* r = PQprepare(m_conn, stmt.m_name.c_str(), stmt.m_text.sql.c_str(), static_cast<int>(types.size()),
                              types.empty() ? nullptr : types.data());
     if (!Outcome(r)) return false;

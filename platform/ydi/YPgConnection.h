@@ -156,6 +156,8 @@ private:
     std::vector<Kept> m_kept;
     // Something is written, or the transaction ends: what was read ahead may no longer be so.
     void ForgetKept();
+    // Counts a command sent and answered (see RoundTripCount).
+    void RoundTrip();
     pg_result* TakeKept(const std::string& name, int count, const char* const* values, const int* lengths);
     std::vector<Pending> m_pending;
     std::uint64_t m_serial = 0;   // of the next item put off

@@ -959,22 +959,25 @@ std::unique_ptr<IStorableSequenz> Y_WorkSpace::MultiFindAndReload(const IStorabl
     return MakeList(*prototype, found);
 }
 
-void Y_WorkSpace::ReadAhead(const IStorable* prototype, const Y_SqlQuery* condition)
+void Y_WorkSpace::ReadAhead(const IStorable* prototype, const Y_SqlQuery* condition) { ReadAhead(prototype, condition, false); }
+void Y_WorkSpace::ReadAheadOne(const IStorable* prototype) { ReadAhead(prototype, nullptr, true); }
+
+void Y_WorkSpace::ReadAhead(const IStorable* prototype, const Y_SqlQuery* condition, bool single)
 {
     Y_DataBase* db = Db();
-    if (!db || !db->IsServer() || !db->IsInTransaction()) return;
+    if (!db || !db->IsServer()) return;
     std::unique_lock<std::recursive_mutex> lock;
     const Y_DataContainerDef* def = Enter(prototype, lock);
     if (!def) return;
     std::vector<std::pair<int, std::unique_ptr<X_DataType>>> params;
-    Y_DbStatement st = condition ? ConditionStatement(*def, *condition) : PrototypeStatement(*def, *prototype, false, params);
+    Y_DbStatement st = condition ? ConditionStatement(*def, *condition) : PrototypeStatement(*def, *prototype, single, params);
     st.ReadAhead();
 }
 
 void Y_WorkSpace::ReadAhead(const Y_SqlQuery& query)
 {
     Y_DataBase* db = Db();
-    if (!db || !db->IsServer() || !db->IsInTransaction()) return;
+    if (!db || !db->IsServer()) return;
     std::lock_guard<std::recursive_mutex> lock(db->GetMutex());
     Y_DbStatement st = db->PrepareQuery(query.GetText().str());
     if (!st.IsValid()) return;

@@ -107,13 +107,17 @@ public:
     // the database: a record loaded already is refreshed, as FindAndReload does (one read for many).
     virtual std::unique_ptr<IStorableSequenz> MultiFindAndReload(const IStorable* prototype, const Y_SqlQuery& condition,
                                                                  int fetchSize) = 0;
-    // Reads ahead inside the open transaction on a database server: the search MultiFind (without a
-    // condition) or MultiFindAndReload (with one) would make for the same arguments goes with the next
-    // statement sent, and that search then finds its rows there, without a round trip of its own,
-    // unless something was written or the transaction ended in between. Elsewhere nothing happens.
+    // Reads ahead on a database server: the search MultiFind (without a condition) or
+    // MultiFindAndReload (with one) would make for the same arguments goes with the next statement
+    // sent, and that search then finds its rows there, without a round trip of its own, unless
+    // something was written or a transaction began or ended in between; outside a transaction only
+    // until another statement is sent (the rows are as fresh as a read then). On SQLite nothing
+    // happens.
     virtual void ReadAhead(const IStorable* prototype, const Y_SqlQuery* condition) { (void)prototype; (void)condition; }
-    // The same for the read of DynamicSQLFind with the query.
+    // The same for the read of DynamicSQLFind with the query, and for that of FindAndReload with the
+    // prototype (Find reads the same for a record not loaded yet).
     virtual void ReadAhead(const Y_SqlQuery& query) { (void)query; }
+    virtual void ReadAheadOne(const IStorable* prototype) { (void)prototype; }
     // A free query (one read-only statement); its rows give values by column name or alias.
     virtual std::unique_ptr<Y_DynamicDataObjectSequence> DynamicSQLFind(const Y_LStringW& sql, int sizeHint) = 0;
     // The same with the query's values bound to its placeholders.
@@ -178,6 +182,7 @@ public:
                                                          int fetchSize) override;
     void ReadAhead(const IStorable* prototype, const Y_SqlQuery* condition) override;
     void ReadAhead(const Y_SqlQuery& query) override;
+    void ReadAheadOne(const IStorable* prototype) override;
     std::unique_ptr<IStorableSequenz> MultiFindWhere(const IStorable* prototype, const Y_LStringW& sql, int fetchSize,
                                                      bool flag) override;
     std::unique_ptr<Y_DynamicDataObjectSequence> DynamicSQLFind(const Y_LStringW& sql, int sizeHint) override;
@@ -235,6 +240,7 @@ private:
     Y_DbStatement ConditionStatement(const Y_DataContainerDef& def, const Y_SqlQuery& condition);
     IStorable* FindOne(const IStorable* prototype, bool reload);
     bool Begin(const Y_LockList& locks, const std::function<void()>& readFirst);
+    void ReadAhead(const IStorable* prototype, const Y_SqlQuery* condition, bool single);
     void EndTransaction(bool committed, std::vector<std::unique_ptr<IStorable>>* givenBack = nullptr);
     // The locks of the transaction are released inside it, just before it ends.
     void ReleaseTransactionLocks(Y_DataBase& db);

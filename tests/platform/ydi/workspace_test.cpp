@@ -19,7 +19,8 @@ protected:
     void SetUp() override
     {
         m_previousSink = YGetActiveErrorHandler()->SetSink(&m_errors);
-        ASSERT_TRUE(m_db.Open(m_dir.Database("test.db")));
+        m_name = m_dir.Database("test.db");
+        ASSERT_TRUE(m_db.Open(m_name));
         ASSERT_TRUE(m_db.RegisterDataContainerDef(Y_TestRecord::CreateDef().get()));
         m_ws.SetDataBase(&m_db);
         Y_CurrentUser::Set({"planer", "PL", Y_ID(77)});
@@ -49,6 +50,7 @@ protected:
     std::unique_ptr<Y_WorkSpace> FreshWorkSpace() { return std::make_unique<Y_WorkSpace>(&m_db); }
 
     TempDir m_dir;
+    std::string m_name;
     Y_RecordingErrorHandler m_errors;
     IErrorHandler* m_previousSink = nullptr;
     Y_DataBase m_db;
@@ -516,6 +518,38 @@ TEST_F(WorkSpaceTest, ASearchReadAheadFindsWhatTheSearchItselfFinds)
         EXPECT_EQ(Y_DataBase::GetServerRoundTripCount(), begun);
     }
     ASSERT_TRUE(m_ws.CommitTransaction());
+}
+
+// Outside a transaction a read ahead is as fresh as a read made with the command it went with: the
+// search right after takes it, after any other command it reads again (another workstation may have
+// stored since).
+TEST_F(WorkSpaceTest, OutsideATransactionAReadAheadLastsUntilTheNextCommand)
+{
+    ASSERT_TRUE(m_ws.InsertObject(NewRecord("alpha")));
+    Y_TestRecord byName(&m_ws);
+    byName.name = "alpha";
+    const auto count = [&] {
+        const std::unique_ptr<IStorableSequenz> found = m_ws.MultiFind(&byName, 10, false);
+        return found ? found->GetAnzahl() : -1;
+    };
+    Y_DataBase other;
+    ASSERT_TRUE(other.Open(m_name));
+    EXPECT_EQ(count(), 1);   // prepared
+    EXPECT_EQ(Count(), 1);
+
+    m_ws.ReadAhead(&byName, nullptr);
+    EXPECT_EQ(Count(), 1);   // takes the read ahead along
+    const std::uint64_t carried = Y_DataBase::GetServerRoundTripCount();
+    EXPECT_EQ(count(), 1);
+    if (TestOnServer()) {
+        EXPECT_EQ(Y_DataBase::GetServerRoundTripCount(), carried);
+    }
+
+    m_ws.ReadAhead(&byName, nullptr);
+    EXPECT_EQ(Count(), 1);
+    ASSERT_TRUE(ExecuteTestSql(other, "UPDATE YDITEST SET T_NAME = 'elsewhere'"));
+    EXPECT_EQ(Count("T_NAME = 'elsewhere'"), 1);   // another command
+    EXPECT_EQ(count(), 0);
 }
 
 TEST_F(WorkSpaceTest, LookupsKeepOneObjectPerIdAndOnlyTheSecondReadsAgain)
