@@ -284,6 +284,13 @@ TEST_F(WorkSpaceTest, AUnitOfWorkIsStoredWholeOrNotAtAll)
              return m_ws.InsertObject(twin.get());
          }, "YDI_ERR_INSERT"},
         {"a delete that finds no row", [&] { return m_ws.DeleteObject(vanished); }, "YDI_ERR_NOT_FOUND"},
+        {"one of a store's updates finding no row", [&] {
+             Y_DataStore updates;
+             vanished->name = "again";
+             updates.Update(kept);
+             updates.Update(vanished);
+             return m_ws.Store(updates);
+         }, "YDI_ERR_NOT_FOUND"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -335,6 +342,22 @@ TEST_F(WorkSpaceTest, AUnitOfWorkIsStoredWholeOrNotAtAll)
     }
     EXPECT_EQ(Count("T_NAME LIKE 'undone%'"), 0);
     EXPECT_EQ(m_ws.GetLoadedObject(Y_TestRecord::Table, undone->GetYid().Get()), nullptr);
+
+    // A store's updates of one table are all stored, one record twice among them.
+    Y_TestRecord* other = NewRecord("other");
+    ASSERT_TRUE(m_ws.InsertObject(other));
+    ASSERT_TRUE(m_ws.BeginUnitOfWork(Y_LockList()));
+    Y_DataStore updates;
+    kept->name = "one";
+    other->name = "two";
+    updates.Update(kept);
+    updates.Update(other);
+    kept->count = 3;
+    updates.Update(kept);
+    EXPECT_TRUE(m_ws.Store(updates));
+    EXPECT_TRUE(m_ws.CommitTransaction());
+    EXPECT_EQ(Count("T_NAME = 'one' AND T_COUNT = 3"), 1);
+    EXPECT_EQ(Count("T_NAME = 'two'"), 1);
 }
 
 TEST_F(WorkSpaceTest, RollBackUndoesTheTransactionButIdsDrawnInItAreNotHandedOutAgain)
