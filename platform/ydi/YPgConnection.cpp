@@ -558,7 +558,9 @@ bool Y_PgConnection::Setup(Y_LStringW& message)
 void Y_PgConnection::RoundTrip()
 {
     ++g_roundTrips;
-    if (!m_kept.empty() && !m_beginPending && m_conn && PQtransactionStatus(m_conn) == PQTRANS_IDLE) ForgetKept();
+    if (m_kept.empty() || m_beginPending || !m_conn || PQtransactionStatus(m_conn) != PQTRANS_IDLE) return;
+    for (Kept& k : m_kept) PQclear(k.result);
+    m_kept.clear();
 }
 
 void Y_PgConnection::ForgetKept()
