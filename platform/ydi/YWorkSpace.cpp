@@ -40,25 +40,22 @@ void ReportUnchanged(bool optimistic, const Y_LStringW& table, const Y_LStringW&
 
 // The update of n records of a table in one statement, for a unit of work on a server: each
 // statement costs the server a start of its own (its checks of the table's constraints among it).
-// The values of record k are the parameters from k * (columns + 1 when optimistic) on, in the order
-// of the columns, then the modification time the record was read with. Fails on the server unless
-// every record's row was changed.
-std::string UpdateRowsSql(const Y_DataContainerDef& def, std::size_t n, bool optimistic, int tsIndex)
+// The values of record k are the parameters from k * columns on, in the order of the columns. Fails
+// on the server unless every record's row was changed.
+std::string UpdateRowsSql(const Y_DataContainerDef& def, std::size_t n)
 {
     const int columns = def.GetColumnCount();
-    const int per = columns + (optimistic ? 1 : 0);
     const std::string table = def.GetTableName().str();
     std::string names, values, set;
     for (int i = 0; i < columns; ++i) names += (i ? ", c" : "c") + std::to_string(i);
-    if (optimistic) names += ", ydi_before";
     for (std::size_t k = 0; k < n; ++k) {
         values += k ? ", (" : "(";
-        for (int i = 0; i < per; ++i) {
-            const Y_ColumnType type = i < columns ? def.GetColumn(i)->GetType() : Y_ColumnType::Timestamp;
+        for (int i = 0; i < columns; ++i) {
+            const Y_ColumnType type = def.GetColumn(i)->GetType();
             const char* cast = type == Y_ColumnType::Yid || type == Y_ColumnType::Int ? "INTEGER"
                                : type == Y_ColumnType::Blob                           ? "BLOB"
                                                                                        : "TEXT";
-            values += std::string(i ? ", " : "") + "CAST(?" + std::to_string(static_cast<int>(k) * per + i + 1) + " AS " + cast + ")";
+            values += std::string(i ? ", " : "") + "CAST(?" + std::to_string(static_cast<int>(k) * columns + i + 1) + " AS " + cast + ")";
         }
         values += ")";
     }
@@ -66,12 +63,10 @@ std::string UpdateRowsSql(const Y_DataContainerDef& def, std::size_t n, bool opt
         if (i == def.GetPrimaryKeyIndex()) continue;
         set += (set.empty() ? "" : ", ") + def.GetColumn(i)->GetName().str() + " = ydi_rows.c" + std::to_string(i);
     }
-    std::string sql = "WITH ydi_rows (" + names + ") AS (VALUES " + values + "), ydi_changed AS (UPDATE " + table +
-                      " SET " + set + " FROM ydi_rows WHERE " + table + "." + def.GetColumn(def.GetPrimaryKeyIndex())->GetName().str() +
-                      " = ydi_rows.c" + std::to_string(def.GetPrimaryKeyIndex());
-    if (optimistic) sql += " AND " + table + "." + def.GetColumn(tsIndex)->GetName().str() + " IS ydi_rows.ydi_before";
-    return sql + " RETURNING 1) SELECT CAST(CASE WHEN COUNT(*) = " + std::to_string(n) + " THEN '1' ELSE '" + NoRowChanged +
-           "' END AS INTEGER) FROM ydi_changed";
+    return "WITH ydi_rows (" + names + ") AS (VALUES " + values + "), ydi_changed AS (UPDATE " + table + " SET " + set +
+           " FROM ydi_rows WHERE " + table + "." + def.GetColumn(def.GetPrimaryKeyIndex())->GetName().str() + " = ydi_rows.c" +
+           std::to_string(def.GetPrimaryKeyIndex()) + " RETURNING 1) SELECT CAST(CASE WHEN COUNT(*) = " + std::to_string(n) +
+           " THEN '1' ELSE '" + NoRowChanged + "' END AS INTEGER) FROM ydi_changed";
 }
 
 const char* FailureKey(Y_DataStore::Op op)
@@ -559,55 +554,45 @@ bool Y_WorkSpace::WriteAll(const std::vector<Y_DataStore::Entry>& entries)
         return fine;
     };
     // In a unit of work on a server a run of updates of one table goes as one statement (up to
-    // BatchedUpdates records): the run waits here until another kind of change, another table or
-    // the end comes.
+    // BatchedUpdates records; one compared by its modification time goes alone): the run waits here
+    // until another kind of change, another table or the end comes.
     constexpr std::size_t BatchedUpdates = 16;
     struct Batched {
         Y_DataContainer values;
-        X_DateTime before;
         Y_LStringW id;
     };
     std::vector<Batched> batch;
     const Y_DataContainerDef* batchDef = nullptr;
-    bool batchOptimistic = false;
-    int batchTs = -1;
     const auto flushBatch = [&]() -> bool {
         if (batch.empty()) return true;
         const Y_DataContainerDef& bd = *batchDef;
         const int columns = bd.GetColumnCount();
         Y_DbStatement* st = nullptr;
         if (batch.size() == 1) {
-            st = statement(bd, Y_DataStore::Op::Update, batchOptimistic, batchTs);
+            st = statement(bd, Y_DataStore::Op::Update, false, -1);
         } else {
-            const auto key = std::make_pair(&bd, 100 * static_cast<int>(batch.size()) + (batchOptimistic ? 1 : 0));
+            const auto key = std::make_pair(&bd, 100 * static_cast<int>(batch.size()));
             auto it = stmts.find(key);
             if (it == stmts.end()) {
-                Y_DbStatement prepared = db->Prepare(UpdateRowsSql(bd, batch.size(), batchOptimistic, batchTs));
+                Y_DbStatement prepared = db->Prepare(UpdateRowsSql(bd, batch.size()));
                 if (prepared.IsValid()) it = stmts.emplace(key, std::move(prepared)).first;
             }
             if (it != stmts.end()) st = &it->second;
         }
         Y_LStringW ids;
         for (const Batched& b : batch) ids += (ids.IsEmpty() ? "" : ", ") + b.id;
-        if (!st) {
-            db->ReportSqlError("YDI_ERR_UPDATE", {bd.GetTableName(), ids});
-            batch.clear();
-            return false;
-        }
-        const int per = columns + (batchOptimistic ? 1 : 0);
-        for (std::size_t k = 0; k < batch.size(); ++k) {
-            const int base = static_cast<int>(k) * per;
-            for (int i = 0; i < columns; ++i) st->BindValue(base + i, *batch[k].values.GetAt(i), bd.GetColumn(i)->GetType());
-            if (batchOptimistic) st->BindValue(base + columns, batch[k].before, Y_ColumnType::Timestamp);
-        }
+        if (st)
+            for (std::size_t k = 0; k < batch.size(); ++k)
+                for (int i = 0; i < columns; ++i)
+                    st->BindValue(static_cast<int>(k) * columns + i, *batch[k].values.GetAt(i), bd.GetColumn(i)->GetType());
         batch.clear();
-        auto failed = [optimistic = batchOptimistic, table = bd.GetTableName(), ids](const YdiQueuedResult& r) {
+        auto failed = [table = bd.GetTableName(), ids](const YdiQueuedResult& r) {
             if (r.message.str().find(NoRowChanged) != std::string::npos)
-                ReportUnchanged(optimistic, table, ids);
+                ReportUnchanged(false, table, ids);
             else
                 YdiReport("YDI_ERR_UPDATE", {table, ids}, r.message);
         };
-        if (!st->Queue(std::move(failed))) {
+        if (!st || !st->Queue(std::move(failed))) {
             db->ReportSqlError("YDI_ERR_UPDATE", {bd.GetTableName(), ids});
             return false;
         }
@@ -651,15 +636,13 @@ bool Y_WorkSpace::WriteAll(const std::vector<Y_DataStore::Entry>& entries)
         }
         const bool optimistic = e.op == Y_DataStore::Op::Update && o->UseOptimisticLocking() && tsIndex >= 0;
         if (unit) {
-            const bool joins = e.op == Y_DataStore::Op::Update && batchDef == def && batchOptimistic == optimistic &&
-                               batch.size() < BatchedUpdates &&
+            const bool batched = e.op == Y_DataStore::Op::Update && !optimistic;
+            const bool joins = batched && batchDef == def && batch.size() < BatchedUpdates &&
                                std::none_of(batch.begin(), batch.end(), [&](const Batched& b) { return b.id == pkValue->ToString(); });
             if (!joins && !flushBatch()) { ok = false; break; }
-            if (e.op == Y_DataStore::Op::Update) {
+            if (batched) {
                 batchDef = def;
-                batchOptimistic = optimistic;
-                batchTs = tsIndex;
-                batch.push_back({row, before, pkValue->ToString()});
+                batch.push_back({row, pkValue->ToString()});
                 continue;
             }
         }
