@@ -228,23 +228,20 @@ bool Y_PgStatement::Run()
             m_row = 0;
             return true;
         }
-        const std::string writeLock = "SELECT pg_advisory_xact_lock(" + std::to_string(ydi::PgWriteLockKey) + ")";
-        if (m_text.kind == ydi::PgText::BeginWrite && beginNext && m_conn->m_pending.empty() &&
-            PQtransactionStatus(m_conn->m_conn) == PQTRANS_IDLE) {
+        const bool beginWrite = m_text.kind == ydi::PgText::BeginWrite;
+        const std::string writeLock =
+            beginWrite ? "SELECT pg_advisory_xact_lock(" + std::to_string(ydi::PgWriteLockKey) + ")" : std::string();
+        if (beginWrite && beginNext && m_conn->m_pending.empty() && PQtransactionStatus(m_conn->m_conn) == PQTRANS_IDLE) {
             // The begin and the write lock go with the next statement.
-            for (const std::string& text : {m_text.sql, writeLock}) {
-                Y_PgConnection::Pending p;
-                p.text = text;
-                p.serial = m_conn->m_serial++;
-                m_conn->m_pending.push_back(std::move(p));
-            }
+            m_conn->PutOff(m_text.sql);
+            m_conn->PutOff(writeLock);
             m_conn->m_beginEnd = m_conn->m_serial;
             m_conn->m_beginPending = m_conn->m_inTransaction = true;
             m_row = 0;
             return true;
         }
         std::string sql = m_text.sql;
-        if (m_text.kind == ydi::PgText::BeginWrite) sql += "; " + writeLock;
+        if (beginWrite) sql += "; " + writeLock;
         // The server answers COMMIT of a transaction that a failed statement aborted by rolling it
         // back, without an error: that is a failed commit.
         const bool aborted = PQtransactionStatus(m_conn->m_conn) == PQTRANS_INERROR;
@@ -558,15 +555,18 @@ bool Y_PgConnection::Setup(Y_LStringW& message)
 void Y_PgConnection::RoundTrip()
 {
     ++g_roundTrips;
-    if (m_kept.empty() || m_beginPending || !m_conn || PQtransactionStatus(m_conn) != PQTRANS_IDLE) return;
+    if (!m_kept.empty() && !m_beginPending && m_conn && PQtransactionStatus(m_conn) == PQTRANS_IDLE) DropKept();
+}
+
+void Y_PgConnection::DropKept()
+{
     for (Kept& k : m_kept) PQclear(k.result);
     m_kept.clear();
 }
 
 void Y_PgConnection::ForgetKept()
 {
-    for (Kept& k : m_kept) PQclear(k.result);
-    m_kept.clear();
+    DropKept();
     for (Pending& p : m_pending) p.forgotten = p.forgotten || p.keep;
 }
 
@@ -748,11 +748,16 @@ bool Y_PgConnection::Defer(const std::string& sql)
             return true;
         }
     }
+    PutOff(sql);
+    return true;
+}
+
+void Y_PgConnection::PutOff(const std::string& text)
+{
     Pending p;
-    p.text = sql;
+    p.text = text;
     p.serial = m_serial++;
     m_pending.push_back(std::move(p));
-    return true;
 }
 
 bool Y_PgConnection::DropQueuedSince(std::uint64_t mark)

@@ -111,6 +111,8 @@ private:
     bool Simple(const std::string& sql);
     bool PrepareOnServer(Y_PgStatement& stmt);
     bool Defer(const std::string& sql);
+    // A statement without parameters, into what waits for the next command.
+    void PutOff(const std::string& text);
     bool TakeBackBefore(const std::string& sql);
     bool SendPending(const std::function<bool()>& command, pg_result*& result, std::vector<YdiQueuedResult>* collected);
     pg_result* RunPrepared(const std::string& name, int count, const char* const* values, const int* lengths, const int* binary);
@@ -156,6 +158,8 @@ private:
     std::vector<Kept> m_kept;
     // Something is written, or the transaction ends: what was read ahead may no longer be so.
     void ForgetKept();
+    // The rows kept (the reads ahead still waiting stay).
+    void DropKept();
     // Counts a command sent and answered (see RoundTripCount).
     void RoundTrip();
     pg_result* TakeKept(const std::string& name, int count, const char* const* values, const int* lengths);

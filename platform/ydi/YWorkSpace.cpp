@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
 #include <map>
 
 #include "yrl/YDate.h"
@@ -72,6 +73,19 @@ std::string UpdateRowsSql(const Y_DataContainerDef& def, std::size_t n)
 const char* FailureKey(Y_DataStore::Op op)
 {
     return op == Y_DataStore::Op::Insert ? "YDI_ERR_INSERT" : (op == Y_DataStore::Op::Update ? "YDI_ERR_UPDATE" : "YDI_ERR_DELETE");
+}
+
+// The report of a change queued in a unit of work that failed on the server; keys: the record's id,
+// or those of a run of records changed by one statement.
+std::function<void(const YdiQueuedResult&)> QueuedFailure(const char* key, bool optimistic, const Y_LStringW& table,
+                                                          const Y_LStringW& keys)
+{
+    return [key, optimistic, table, keys](const YdiQueuedResult& r) {
+        if (r.message.str().find(NoRowChanged) != std::string::npos)
+            ReportUnchanged(optimistic, table, keys);
+        else
+            YdiReport(key, {table, keys}, r.message);
+    };
 }
 
 std::string MapKey(const Y_LStringW& table)
@@ -586,13 +600,7 @@ bool Y_WorkSpace::WriteAll(const std::vector<Y_DataStore::Entry>& entries)
                 for (int i = 0; i < columns; ++i)
                     st->BindValue(static_cast<int>(k) * columns + i, *batch[k].values.GetAt(i), bd.GetColumn(i)->GetType());
         batch.clear();
-        auto failed = [table = bd.GetTableName(), ids](const YdiQueuedResult& r) {
-            if (r.message.str().find(NoRowChanged) != std::string::npos)
-                ReportUnchanged(false, table, ids);
-            else
-                YdiReport("YDI_ERR_UPDATE", {table, ids}, r.message);
-        };
-        if (!st || !st->Queue(std::move(failed))) {
+        if (!st || !st->Queue(QueuedFailure("YDI_ERR_UPDATE", false, bd.GetTableName(), ids))) {
             db->ReportSqlError("YDI_ERR_UPDATE", {bd.GetTableName(), ids});
             return false;
         }
@@ -637,12 +645,13 @@ bool Y_WorkSpace::WriteAll(const std::vector<Y_DataStore::Entry>& entries)
         const bool optimistic = e.op == Y_DataStore::Op::Update && o->UseOptimisticLocking() && tsIndex >= 0;
         if (unit) {
             const bool batched = e.op == Y_DataStore::Op::Update && !optimistic;
+            const Y_LStringW id = pkValue->ToString();
             const bool joins = batched && batchDef == def && batch.size() < BatchedUpdates &&
-                               std::none_of(batch.begin(), batch.end(), [&](const Batched& b) { return b.id == pkValue->ToString(); });
+                               std::none_of(batch.begin(), batch.end(), [&](const Batched& b) { return b.id == id; });
             if (!joins && !flushBatch()) { ok = false; break; }
             if (batched) {
                 batchDef = def;
-                batch.push_back({row, pkValue->ToString()});
+                batch.push_back({row, id});
                 continue;
             }
         }
@@ -668,13 +677,7 @@ bool Y_WorkSpace::WriteAll(const std::vector<Y_DataStore::Entry>& entries)
         }
         if (unit) {
             const char* key = FailureKey(e.op);
-            auto failed = [key, optimistic, table = def->GetTableName(), id = pkValue->ToString()](const YdiQueuedResult& r) {
-                if (r.message.str().find(NoRowChanged) != std::string::npos)
-                    ReportUnchanged(optimistic, table, id);
-                else
-                    YdiReport(key, {table, id}, r.message);
-            };
-            if (!st->Queue(std::move(failed))) {
+            if (!st->Queue(QueuedFailure(key, optimistic, def->GetTableName(), pkValue->ToString()))) {
                 db->ReportSqlError(key, {def->GetTableName(), pkValue->ToString()});
                 ok = false;
                 break;
