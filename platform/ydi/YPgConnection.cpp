@@ -234,7 +234,7 @@ bool Y_PgStatement::Run()
         if (beginWrite && beginNext && m_conn->m_pending.empty() && PQtransactionStatus(m_conn->m_conn) == PQTRANS_IDLE) {
             // The begin and the write lock go with the next statement.
             m_conn->PutOff(m_text.sql);
-            m_conn->PutOff(writeLock);
+            m_conn->PutOffWriteLock();
             m_conn->m_beginEnd = m_conn->m_serial;
             m_conn->m_beginPending = m_conn->m_inTransaction = true;
             m_row = 0;
@@ -674,6 +674,9 @@ bool Y_PgConnection::Outcome(pg_result* r)
 // prepared). What waits goes first: savepoints in the same text, queued runs in one pipeline with it.
 bool Y_PgConnection::Simple(const std::string& text)
 {
+    // A commit ends the savepoints with the transaction: their releases right before it are not sent.
+    if (text == "COMMIT")
+        while (!m_pending.empty() && m_pending.back().text.rfind("RELEASE ", 0) == 0) m_pending.pop_back();
     const bool onlyBegin = m_beginPending && std::all_of(m_pending.begin(), m_pending.end(),
                                                           [&](const Pending& p) { return p.serial < m_beginEnd; });
     if (m_beginPending && (text == "ROLLBACK" || (text == "COMMIT" && onlyBegin))) {
@@ -760,6 +763,30 @@ void Y_PgConnection::PutOff(const std::string& text)
     m_pending.push_back(std::move(p));
 }
 
+// Prepared once per opening of the connection: the server then neither parses nor plans it again
+// for every begin. Unprepared when preparing failed (the begin then tells what is wrong).
+void Y_PgConnection::PutOffWriteLock()
+{
+    static const std::string name = "ydi_write_lock";
+    const std::string text = "SELECT pg_advisory_xact_lock(" + std::to_string(ydi::PgWriteLockKey) + ")";
+    if (m_writeLockFor != m_generation) {
+        RoundTrip();
+        pg_result* r = PQprepare(m_conn, name.c_str(), text.c_str(), 0, nullptr);
+        const bool prepared = r && PQresultStatus(r) == PGRES_COMMAND_OK;
+        if (r) PQclear(r);
+        if (!prepared) {
+            PutOff(text);
+            return;
+        }
+        m_writeLockFor = m_generation;
+    }
+    Pending p;
+    p.name = name;
+    p.control = true;
+    p.serial = m_serial++;
+    m_pending.push_back(std::move(p));
+}
+
 bool Y_PgConnection::DropQueuedSince(std::uint64_t mark)
 {
     if (m_sent > mark) return false;
@@ -839,7 +866,7 @@ bool Y_PgConnection::SendPending(const std::function<bool()>& command, pg_result
             outcome.message = Y_LStringW(firstFailure.empty() ? std::string("not run") : firstFailure);
             if (own && p && p->onFailure) toldOfFailure.emplace_back(p, outcome);
         }
-        if (p && p->text.empty() && !p->onFailure && !p->keep && collected) collected->push_back(outcome);
+        if (p && p->text.empty() && !p->onFailure && !p->keep && !p->control && collected) collected->push_back(outcome);
         if (outcome.ok && p && p->keep && !p->forgotten) {
             m_kept.push_back({p->name, p->values, p->null, r});
             r = nullptr;
@@ -895,8 +922,8 @@ bool Y_PgConnection::RunQueued(std::vector<YdiQueuedResult>& results)
 {
     results.clear();
     const auto collect = static_cast<std::size_t>(std::count_if(
-        m_pending.begin(), m_pending.end(), [](const Pending& p) { return p.text.empty() && !p.onFailure && !p.keep; }));
-    if (std::none_of(m_pending.begin(), m_pending.end(), [](const Pending& p) { return p.text.empty(); })) return true;
+        m_pending.begin(), m_pending.end(), [](const Pending& p) { return p.text.empty() && !p.onFailure && !p.keep && !p.control; }));
+    if (std::none_of(m_pending.begin(), m_pending.end(), [](const Pending& p) { return p.text.empty() && !p.control; })) return true;
     if (!Usable()) {
         m_pending.clear();
         results.assign(collect, {false, 0, Y_LStringW(m_message)});

@@ -113,6 +113,8 @@ private:
     bool Defer(const std::string& sql);
     // A statement without parameters, into what waits for the next command.
     void PutOff(const std::string& text);
+    // The write lock of a begin, into what waits for the next command.
+    void PutOffWriteLock();
     bool TakeBackBefore(const std::string& sql);
     bool SendPending(const std::function<bool()>& command, pg_result*& result, std::vector<YdiQueuedResult>* collected);
     pg_result* RunPrepared(const std::string& name, int count, const char* const* values, const int* lengths, const int* binary);
@@ -147,6 +149,7 @@ private:
         std::uint64_t serial = 0;
         bool keep = false;        // a read ahead: its rows are kept for the same run
         bool forgotten = false;   // ... unless something was written since it was asked for
+        bool control = false;     // a run that belongs to the transaction's control (the write lock)
     };
     // The rows of reads ahead, for the run of the same statement with the same values.
     struct Kept {
@@ -170,4 +173,5 @@ private:
     bool m_beginPending = false;   // a begin waits among the pending items, those below m_beginEnd
     std::uint64_t m_beginEnd = 0;
     bool m_beginFailed = false;
+    long m_writeLockFor = -1;   // the opening of the connection the write lock was prepared on
 };

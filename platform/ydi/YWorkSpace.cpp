@@ -109,6 +109,36 @@ std::string ColumnList(const Y_DataContainerDef& def)
     return s;
 }
 
+// A store's statement of one record. In a unit of work on a server an update or delete that finds
+// no row fails on the server.
+std::string WriteSql(const Y_DataContainerDef& def, Y_DataStore::Op op, bool optimistic, int tsIndex, bool unit)
+{
+    const std::string table = def.GetTableName().str();
+    const std::string pk = def.GetColumn(def.GetPrimaryKeyIndex())->GetName().str();
+    std::string sql;
+    if (op == Y_DataStore::Op::Insert) {
+        sql = "INSERT INTO " + table + " (" + ColumnList(def) + ") VALUES (";
+        for (int i = 0; i < def.GetColumnCount(); ++i) sql += i ? ", ?" : "?";
+        sql += ")";
+    } else if (op == Y_DataStore::Op::Update) {
+        sql = "UPDATE " + table + " SET ";
+        bool first = true;
+        for (int i = 0; i < def.GetColumnCount(); ++i) {
+            if (i == def.GetPrimaryKeyIndex()) continue;
+            sql += (first ? "" : ", ") + def.GetColumn(i)->GetName().str() + " = ?" + std::to_string(i + 1);
+            first = false;
+        }
+        sql += " WHERE " + pk + " = ?" + std::to_string(def.GetPrimaryKeyIndex() + 1);
+        if (optimistic) sql += " AND " + def.GetColumn(tsIndex)->GetName().str() + " IS ?" + std::to_string(def.GetColumnCount() + 1);
+    } else {
+        sql = "DELETE FROM " + table + " WHERE " + pk + " = ?1";
+    }
+    if (unit && op != Y_DataStore::Op::Insert)
+        sql = "WITH ydi_changed AS (" + sql + " RETURNING 1) SELECT CAST(CASE WHEN COUNT(*) > 0 THEN '1' ELSE '" +
+              NoRowChanged + "' END AS INTEGER) FROM ydi_changed";
+    return sql;
+}
+
 std::int64_t IdValue(const X_DataType* v)
 {
     if (!v || v->IsNull()) return 0;
@@ -279,6 +309,8 @@ struct Y_WorkSpace::TableMap {
     std::string select;
     std::unique_ptr<Y_DataContainer> spareRow;
     UpdateSql update;
+    // The texts of a store's statements, by kind of change (see WriteAll), made once per definition.
+    std::unordered_map<int, std::string> writes;
     // The row a search's prototype was turned into, refilled in place by the next search.
     std::unique_ptr<Y_DataContainer> prototypeRow;
     void MakeFor(const Y_DataContainerDef& def)
@@ -287,6 +319,7 @@ struct Y_WorkSpace::TableMap {
         madeFor = def.GetSerial();
         select = "SELECT " + ColumnList(def) + " FROM " + def.GetTableName().str();
         spareRow.reset();
+        writes.clear();
     }
 };
 
@@ -511,36 +544,16 @@ bool Y_WorkSpace::WriteAll(const std::vector<Y_DataStore::Entry>& entries)
         auto key = std::make_pair(&def, static_cast<int>(op) + (optimistic ? 10 : 0));
         auto it = stmts.find(key);
         if (it != stmts.end()) return &it->second;
-        const std::string table = def.GetTableName().str();
-        const std::string pk = def.GetColumn(def.GetPrimaryKeyIndex())->GetName().str();
-        std::string sql;
-        if (op == Y_DataStore::Op::Insert) {
-            sql = "INSERT INTO " + table + " (" + ColumnList(def) + ") VALUES (";
-            for (int i = 0; i < def.GetColumnCount(); ++i) sql += i ? ", ?" : "?";
-            sql += ")";
-        } else if (op == Y_DataStore::Op::Update) {
-            sql = "UPDATE " + table + " SET ";
-            bool first = true;
-            for (int i = 0; i < def.GetColumnCount(); ++i) {
-                if (i == def.GetPrimaryKeyIndex()) continue;
-                sql += (first ? "" : ", ") + def.GetColumn(i)->GetName().str() + " = ?" + std::to_string(i + 1);
-                first = false;
-            }
-            sql += " WHERE " + pk + " = ?" + std::to_string(def.GetPrimaryKeyIndex() + 1);
-            if (optimistic) sql += " AND " + def.GetColumn(tsIndex)->GetName().str() + " IS ?" + std::to_string(def.GetColumnCount() + 1);
-        } else {
-            sql = "DELETE FROM " + table + " WHERE " + pk + " = ?1";
-        }
-        if (unit && op != Y_DataStore::Op::Insert)
-            sql = "WITH ydi_changed AS (" + sql + " RETURNING 1) SELECT CAST(CASE WHEN COUNT(*) > 0 THEN '1' ELSE '" +
-                  NoRowChanged + "' END AS INTEGER) FROM ydi_changed";
+        TableMap& map = MapOf(def.GetTableName());
+        map.MakeFor(def);
+        std::string& sql = map.writes[key.second + (unit ? 1000 : 0)];
+        if (sql.empty()) sql = WriteSql(def, op, optimistic, tsIndex, unit);
         Y_DbStatement st = db->Prepare(sql);
         if (!st.IsValid()) return nullptr;
         return &stmts.emplace(key, std::move(st)).first->second;
     };
 
     bool ok = true;
-    Y_DataContainer row;
     std::vector<int> setColumns;
     // On a server a run of updates goes in one round trip: each is queued, and the queue is run (and
     // each outcome checked as a step's would be) before anything else is written and at the end.
@@ -571,12 +584,24 @@ bool Y_WorkSpace::WriteAll(const std::vector<Y_DataStore::Entry>& entries)
     // BatchedUpdates records; one compared by its modification time goes alone): the run waits here
     // until another kind of change, another table or the end comes.
     constexpr std::size_t BatchedUpdates = 16;
+    // The rows wait in containers kept from earlier stores: none is copied, none made anew.
     struct Batched {
-        Y_DataContainer values;
+        std::unique_ptr<Y_DataContainer> values;
         Y_LStringW id;
     };
     std::vector<Batched> batch;
+    batch.reserve(BatchedUpdates);
     const Y_DataContainerDef* batchDef = nullptr;
+    const auto spareRow = [this] {
+        if (m_spareRows.empty()) return std::make_unique<Y_DataContainer>();
+        std::unique_ptr<Y_DataContainer> r = std::move(m_spareRows.back());
+        m_spareRows.pop_back();
+        return r;
+    };
+    const auto giveBackBatch = [&] {
+        for (Batched& b : batch) m_spareRows.push_back(std::move(b.values));
+        batch.clear();
+    };
     const auto flushBatch = [&]() -> bool {
         if (batch.empty()) return true;
         const Y_DataContainerDef& bd = *batchDef;
@@ -588,7 +613,11 @@ bool Y_WorkSpace::WriteAll(const std::vector<Y_DataStore::Entry>& entries)
             const auto key = std::make_pair(&bd, 100 * static_cast<int>(batch.size()));
             auto it = stmts.find(key);
             if (it == stmts.end()) {
-                Y_DbStatement prepared = db->Prepare(UpdateRowsSql(bd, batch.size()));
+                TableMap& map = MapOf(bd.GetTableName());
+                map.MakeFor(bd);
+                std::string& sql = map.writes[key.second];
+                if (sql.empty()) sql = UpdateRowsSql(bd, batch.size());
+                Y_DbStatement prepared = db->Prepare(sql);
                 if (prepared.IsValid()) it = stmts.emplace(key, std::move(prepared)).first;
             }
             if (it != stmts.end()) st = &it->second;
@@ -598,14 +627,15 @@ bool Y_WorkSpace::WriteAll(const std::vector<Y_DataStore::Entry>& entries)
         if (st)
             for (std::size_t k = 0; k < batch.size(); ++k)
                 for (int i = 0; i < columns; ++i)
-                    st->BindValue(static_cast<int>(k) * columns + i, *batch[k].values.GetAt(i), bd.GetColumn(i)->GetType());
-        batch.clear();
+                    st->BindValue(static_cast<int>(k) * columns + i, *batch[k].values->GetAt(i), bd.GetColumn(i)->GetType());
+        giveBackBatch();
         if (!st || !st->Queue(QueuedFailure("YDI_ERR_UPDATE", false, bd.GetTableName(), ids))) {
             db->ReportSqlError("YDI_ERR_UPDATE", {bd.GetTableName(), ids});
             return false;
         }
         return true;
     };
+    std::unique_ptr<Y_DataContainer> rowHeld = spareRow();
     // A store holds long runs of one table: its definition is looked up once per run.
     Y_LStringW table;
     const Y_DataContainerDef* def = nullptr;
@@ -633,6 +663,7 @@ bool Y_WorkSpace::WriteAll(const std::vector<Y_DataStore::Entry>& entries)
             o->SetModUser(user);
             o->SetTimestamp(X_DateTime(now));
         }
+        Y_DataContainer& row = *rowHeld;
         row.RemoveAll();
         o->ToDataContainer(&row);
         if (!CheckValues(*def, row)) { ok = false; break; }
@@ -651,7 +682,8 @@ bool Y_WorkSpace::WriteAll(const std::vector<Y_DataStore::Entry>& entries)
             if (!joins && !flushBatch()) { ok = false; break; }
             if (batched) {
                 batchDef = def;
-                batch.push_back({row, id});
+                batch.push_back({std::move(rowHeld), id});
+                rowHeld = spareRow();
                 continue;
             }
         }
@@ -706,7 +738,8 @@ bool Y_WorkSpace::WriteAll(const std::vector<Y_DataStore::Entry>& entries)
         if (e.op == Y_DataStore::Op::Insert && !o->CreateDependencies()) { ok = false; break; }
     }
     if (ok && !flushBatch()) ok = false;
-    batch.clear();
+    giveBackBatch();
+    m_spareRows.push_back(std::move(rowHeld));
     if (ok && !runQueued()) ok = false;
     queued.clear();
     stmts.clear();

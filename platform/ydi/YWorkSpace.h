@@ -250,6 +250,9 @@ private:
     Y_DataComparator m_comparator;
     std::unordered_map<std::string, std::unique_ptr<TableMap>> m_maps;   // by upper-case table name
     std::vector<std::unique_ptr<IStorable>> m_deleted;                   // deleted records, kept valid
+    // Rows of a store's batched updates between their filling and their statement, kept for the next
+    // store (taken while in use, so a nested store takes its own).
+    std::vector<std::unique_ptr<Y_DataContainer>> m_spareRows;
     bool m_inTransaction = false;
     Y_LockList m_txLocks;
     std::vector<std::pair<std::string, IStorable*>> m_adoptedInTx;       // given back on roll-back
