@@ -173,6 +173,7 @@ public:
     std::uint64_t QueuedMark() const { return m_db ? m_db->QueuedMark() : 0; }
     bool DropQueuedSince(std::uint64_t mark) { return !m_db || m_db->DropQueuedSince(mark); }
     void FailTransaction(const std::string& why) { if (m_db) m_db->FailTransaction(why); }
+    void SendQueued() { if (m_db) m_db->SendQueued(); }
     int GetTransactionDepth() const { return m_depth; }
 
     // A prepared statement (cached by text unless told otherwise); invalid after a reported failure.

@@ -107,4 +107,7 @@ public:
     // statement, and no transaction is open: BeginFailed tells so until the caller gives it up.
     virtual void BeginWithNextStatement() {}
     virtual bool BeginFailed() const { return false; }
+    // The runs queued in the open transaction go to the server now, their outcomes still told with
+    // the next command (the server works on them meanwhile). They can no longer be taken back.
+    virtual void SendQueued() {}
 };

@@ -231,7 +231,7 @@ bool Y_PgStatement::Run()
         const bool beginWrite = m_text.kind == ydi::PgText::BeginWrite;
         const std::string writeLock =
             beginWrite ? "SELECT pg_advisory_xact_lock(" + std::to_string(ydi::PgWriteLockKey) + ")" : std::string();
-        if (beginWrite && beginNext && m_conn->m_pending.empty() && PQtransactionStatus(m_conn->m_conn) == PQTRANS_IDLE) {
+        if (beginWrite && beginNext && m_conn->m_pending.empty() && m_conn->TxStatus() == PQTRANS_IDLE) {
             // The begin and the write lock go with the next statement.
             m_conn->PutOff(m_text.sql);
             m_conn->PutOffWriteLock();
@@ -244,11 +244,11 @@ bool Y_PgStatement::Run()
         if (beginWrite) sql += "; " + writeLock;
         // The server answers COMMIT of a transaction that a failed statement aborted by rolling it
         // back, without an error: that is a failed commit.
-        const bool aborted = PQtransactionStatus(m_conn->m_conn) == PQTRANS_INERROR;
+        const bool aborted = m_conn->TxStatus() == PQTRANS_INERROR;
         if (!m_conn->Simple(sql)) {
             // A begin whose wait for the write lock ran out has opened a transaction all the same:
             // it is undone, as SQLite leaves none after a refused BEGIN IMMEDIATE.
-            if (m_text.kind == ydi::PgText::BeginWrite && m_conn->m_conn && PQtransactionStatus(m_conn->m_conn) != PQTRANS_IDLE) {
+            if (m_text.kind == ydi::PgText::BeginWrite && m_conn->m_conn && m_conn->TxStatus() != PQTRANS_IDLE) {
                 const std::string message = m_conn->m_message;
                 m_conn->Simple("ROLLBACK");
                 m_conn->m_message = message;
@@ -341,6 +341,7 @@ const pg_result* Y_PgStatement::Described() const
         if (m_generation != m_conn->Generation()) {
             if (!m_conn->Usable() || !m_conn->PrepareOnServer(*self)) return nullptr;
         }
+        m_conn->Settle();
         m_conn->RoundTrip();
         pg_result* d = PQdescribePrepared(m_conn->m_conn, m_name.c_str());
         if (!d || PQresultStatus(d) != PGRES_COMMAND_OK) {
@@ -494,6 +495,7 @@ bool Y_PgConnection::Connect(Y_LStringW& message)
         return false;
     }
     ++m_generation;
+    m_pipeline = false;
     m_inTransaction = false;
     m_lostInTransaction = false;
     m_unused.clear();
@@ -555,7 +557,7 @@ bool Y_PgConnection::Setup(Y_LStringW& message)
 void Y_PgConnection::RoundTrip()
 {
     ++g_roundTrips;
-    if (!m_kept.empty() && !m_beginPending && m_conn && PQtransactionStatus(m_conn) == PQTRANS_IDLE) DropKept();
+    if (!m_kept.empty() && !m_beginPending && m_conn && TxStatus() == PQTRANS_IDLE) DropKept();
 }
 
 void Y_PgConnection::DropKept()
@@ -588,9 +590,19 @@ pg_result* Y_PgConnection::TakeKept(const std::string& name, int count, const ch
             m_kept.erase(it);
             return r;
         }
-    // A read ahead of this very run that waits yet is this run.
+    // A read ahead of this very run that waits yet is this run; one sent ahead is answered first.
+    const auto isThis = [&](const Pending& p) { return p.keep && !p.forgotten && p.name == name && same(p.values, p.null); };
+    if (std::any_of(m_pending.begin(), m_pending.end(), [&](const Pending& p) { return p.sent && isThis(p); })) {
+        Settle();
+        for (auto it = m_kept.begin(); it != m_kept.end(); ++it)
+            if (it->name == name && same(it->values, it->null)) {
+                pg_result* r = it->result;
+                m_kept.erase(it);
+                return r;
+            }
+    }
     m_pending.erase(std::remove_if(m_pending.begin(), m_pending.end(),
-                                   [&](const Pending& p) { return p.keep && p.name == name && same(p.values, p.null); }),
+                                   [&](const Pending& p) { return !p.sent && p.keep && p.name == name && same(p.values, p.null); }),
                     m_pending.end());
     return nullptr;
 }
@@ -603,6 +615,8 @@ void Y_PgConnection::Close()
     m_unused.clear();
     if (m_conn) PQfinish(m_conn);
     m_conn = nullptr;
+    m_pipeline = false;
+    m_pending.clear();
     m_inTransaction = false;
     m_lostInTransaction = false;
 }
@@ -625,7 +639,7 @@ void Y_PgConnection::Lost()
 bool Y_PgConnection::Usable()
 {
     if (m_conn && PQstatus(m_conn) == CONNECTION_OK && !m_lostInTransaction) {
-        if (!m_unused.empty() && PQtransactionStatus(m_conn) == PQTRANS_IDLE) {
+        if (!m_unused.empty() && TxStatus() == PQTRANS_IDLE) {
             std::string sql;
             for (const std::string& n : m_unused) sql += "DEALLOCATE " + n + ";";
             m_unused.clear();
@@ -676,7 +690,7 @@ bool Y_PgConnection::Simple(const std::string& text)
 {
     // A commit ends the savepoints with the transaction: their releases right before it are not sent.
     if (text == "COMMIT")
-        while (!m_pending.empty() && m_pending.back().text.rfind("RELEASE ", 0) == 0) m_pending.pop_back();
+        while (!m_pending.empty() && !m_pending.back().sent && m_pending.back().text.rfind("RELEASE ", 0) == 0) m_pending.pop_back();
     const bool onlyBegin = m_beginPending && std::all_of(m_pending.begin(), m_pending.end(),
                                                           [&](const Pending& p) { return p.serial < m_beginEnd; });
     if (m_beginPending && (text == "ROLLBACK" || (text == "COMMIT" && onlyBegin))) {
@@ -686,7 +700,8 @@ bool Y_PgConnection::Simple(const std::string& text)
         return true;
     }
     if (TakeBackBefore(text)) return true;
-    const bool runs = std::any_of(m_pending.begin(), m_pending.end(), [](const Pending& p) { return p.text.empty(); });
+    const bool afterSentAhead = m_pipeline;
+    const bool runs = std::any_of(m_pending.begin(), m_pending.end(), [](const Pending& p) { return p.text.empty() || p.sent; });
     pg_result* r = nullptr;
     if ((runs || m_beginPending) && text.find(';') == std::string::npos) {
         SendPending([&] { return PQsendQueryParams(m_conn, text.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0) == 1; }, r, nullptr);
@@ -706,9 +721,18 @@ bool Y_PgConnection::Simple(const std::string& text)
         r = PQexec(m_conn, sql.c_str());
     }
     // A multi-statement text answers with its last result; an earlier failure is that result.
-    const bool ok = Outcome(r);
+    bool ok = Outcome(r);
     if (ok) PQclear(r);
-    const PGTransactionStatusType ts = m_conn ? PQtransactionStatus(m_conn) : PQTRANS_UNKNOWN;
+    // A change sent ahead that failed made the server skip the roll-back that followed it: it is
+    // sent once more, on its own (the aborted transaction takes it).
+    if (!ok && afterSentAhead && (text == "ROLLBACK" || text.rfind("ROLLBACK TO ", 0) == 0) && m_conn &&
+        PQstatus(m_conn) == CONNECTION_OK && PQtransactionStatus(m_conn) == PQTRANS_INERROR) {
+        RoundTrip();
+        r = PQexec(m_conn, text.c_str());
+        ok = Outcome(r);
+        if (ok) PQclear(r);
+    }
+    const int ts = m_conn ? TxStatus() : PQTRANS_UNKNOWN;
     if (ts == PQTRANS_INTRANS || ts == PQTRANS_INERROR) m_inTransaction = true;
     else if (ts == PQTRANS_IDLE) m_inTransaction = false;
     return ok;
@@ -720,18 +744,23 @@ bool Y_PgConnection::Simple(const std::string& text)
 bool Y_PgConnection::TakeBackBefore(const std::string& sql)
 {
     if (m_pending.empty()) return false;
+    // What was sent ahead is undone by the roll-back itself, which goes in its pipeline.
+    const auto dropUnsent = [&] {
+        m_pending.erase(std::find_if(m_pending.begin(), m_pending.end(), [](const Pending& p) { return !p.sent; }),
+                        m_pending.end());
+    };
     if (sql == "ROLLBACK") {
-        m_pending.clear();
+        dropUnsent();
         return false;
     }
     if (sql.rfind("ROLLBACK TO ", 0) != 0) return false;
     const std::string savepoint = "SAVEPOINT " + sql.substr(std::strlen("ROLLBACK TO "));
-    for (auto it = m_pending.rbegin(); it != m_pending.rend(); ++it)
+    for (auto it = m_pending.rbegin(); it != m_pending.rend() && !it->sent; ++it)
         if (it->text == savepoint) {
             m_pending.erase(it.base(), m_pending.end());
             return true;
         }
-    m_pending.clear();
+    dropUnsent();
     return false;
 }
 
@@ -740,13 +769,13 @@ bool Y_PgConnection::TakeBackBefore(const std::string& sql)
 // round trip of its own). A savepoint released before anything ran inside it is dropped with it.
 bool Y_PgConnection::Defer(const std::string& sql)
 {
-    if (!m_inTransaction || !m_conn || (!m_beginPending && PQtransactionStatus(m_conn) != PQTRANS_INTRANS)) return false;
+    if (!m_inTransaction || !m_conn || (!m_beginPending && TxStatus() != PQTRANS_INTRANS)) return false;
     const bool savepoint = sql.rfind("SAVEPOINT ", 0) == 0;
     const bool release = sql.rfind("RELEASE ", 0) == 0;
     if (!savepoint && !release) return false;
     if (release && !m_pending.empty()) {
         const std::string name = sql.substr(sql.rfind(' ') + 1);
-        if (m_pending.back().text == "SAVEPOINT " + name) {
+        if (!m_pending.back().sent && m_pending.back().text == "SAVEPOINT " + name) {
             m_pending.pop_back();
             return true;
         }
@@ -770,6 +799,7 @@ void Y_PgConnection::PutOffWriteLock()
     static const std::string name = "ydi_write_lock";
     const std::string text = "SELECT pg_advisory_xact_lock(" + std::to_string(ydi::PgWriteLockKey) + ")";
     if (m_writeLockFor != m_generation) {
+        Settle();
         RoundTrip();
         pg_result* r = PQprepare(m_conn, name.c_str(), text.c_str(), 0, nullptr);
         const bool prepared = r && PQresultStatus(r) == PGRES_COMMAND_OK;
@@ -785,6 +815,51 @@ void Y_PgConnection::PutOffWriteLock()
     p.control = true;
     p.serial = m_serial++;
     m_pending.push_back(std::move(p));
+}
+
+// In a transaction the changes queued are sent at once, in the pipeline the next command ends: the
+// server works on them while the component goes on. Their answers are read with that command's
+// (a failure among them fails what follows, up to the command, as before). Reads ahead and the
+// changes whose outcomes RunQueued collects wait for the command, as does a begin not yet sent.
+// What was sent can no longer be taken back (DropQueuedSince).
+void Y_PgConnection::SendQueued()
+{
+    if (!m_conn || m_beginPending || !m_inTransaction || PQstatus(m_conn) != CONNECTION_OK) return;
+    if (std::none_of(m_pending.begin(), m_pending.end(), [](const Pending& p) { return !p.sent; })) return;
+    if (std::any_of(m_pending.begin(), m_pending.end(),
+                    [](const Pending& p) { return !p.sent && p.text.empty() && !p.onFailure && !p.keep && !p.control; }))
+        return;
+    if (!m_pipeline) {
+        if (PQtransactionStatus(m_conn) != PQTRANS_INTRANS || PQenterPipelineMode(m_conn) != 1) return;
+        m_pipeline = true;
+    }
+    for (Pending& p : m_pending) {
+        if (p.sent) continue;
+        // A read ahead may answer with many rows: it waits (and what comes after it) for the command,
+        // which reads its answer at once.
+        if (p.keep) break;
+        bool ok;
+        if (!p.text.empty()) {
+            ok = PQsendQueryParams(m_conn, p.text.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
+        } else {
+            const std::vector<const char*> values = ValuePointers(p.values, p.null);
+            ok = PQsendQueryPrepared(m_conn, p.name.c_str(), static_cast<int>(values.size()), values.data(), p.lengths.data(),
+                                     p.binary.data(), 0) == 1;
+        }
+        // What could not be handed to libpq goes with the command (the pipeline tells of a lost connection).
+        if (!ok) break;
+        p.sent = true;
+        m_sent = p.serial + 1;
+    }
+    PQflush(m_conn);   // a failure shows with the command
+}
+
+void Y_PgConnection::Settle()
+{
+    if (!m_pipeline) return;
+    pg_result* r = nullptr;
+    SendPending({}, r, nullptr);
+    if (Outcome(r)) PQclear(r);
 }
 
 bool Y_PgConnection::DropQueuedSince(std::uint64_t mark)
@@ -829,9 +904,11 @@ bool Y_PgConnection::SendPending(const std::function<bool()>& command, pg_result
     const std::uint64_t beginEnd = m_beginPending ? m_beginEnd : 0;
     m_beginPending = false;
     bool beginFailed = false;
-    bool sent = PQenterPipelineMode(m_conn) == 1;
+    bool sent = m_pipeline || PQenterPipelineMode(m_conn) == 1;
+    m_pipeline = false;
     for (const Pending& p : pending) {
         if (!sent) break;
+        if (p.sent) continue;
         if (!p.text.empty()) {
             sent = PQsendQueryParams(m_conn, p.text.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
         } else {
@@ -923,7 +1000,8 @@ bool Y_PgConnection::RunQueued(std::vector<YdiQueuedResult>& results)
     results.clear();
     const auto collect = static_cast<std::size_t>(std::count_if(
         m_pending.begin(), m_pending.end(), [](const Pending& p) { return p.text.empty() && !p.onFailure && !p.keep && !p.control; }));
-    if (std::none_of(m_pending.begin(), m_pending.end(), [](const Pending& p) { return p.text.empty() && !p.control; })) return true;
+    if (std::none_of(m_pending.begin(), m_pending.end(), [](const Pending& p) { return (p.text.empty() && !p.control) || p.sent; }))
+        return true;
     if (!Usable()) {
         m_pending.clear();
         results.assign(collect, {false, 0, Y_LStringW(m_message)});
@@ -941,6 +1019,7 @@ bool Y_PgConnection::RunQueued(std::vector<YdiQueuedResult>& results)
 // the server could infer: it is declared a text, and what is bound to it is never read.
 bool Y_PgConnection::PrepareOnServer(Y_PgStatement& stmt)
 {
+    Settle();
     std::vector<Oid> types(stmt.m_text.unused.size(), 0);
     for (std::size_t i = 0; i < types.size(); ++i)
         if (stmt.m_text.unused[i] == 'x') types[i] = 25;   // text
@@ -997,8 +1076,13 @@ bool Y_PgConnection::InTransaction() const
 {
     if (!m_conn || PQstatus(m_conn) != CONNECTION_OK) return false;
     if (m_beginPending) return true;
-    const PGTransactionStatusType ts = PQtransactionStatus(m_conn);
+    const int ts = TxStatus();
     return ts == PQTRANS_INTRANS || ts == PQTRANS_INERROR;
+}
+
+int Y_PgConnection::TxStatus() const
+{
+    return m_pipeline ? PQTRANS_INTRANS : PQtransactionStatus(m_conn);
 }
 
 void Y_PgConnection::SetBusyTimeout(int ms)

@@ -91,6 +91,7 @@ public:
     bool DropQueuedSince(std::uint64_t mark) override;
     void FailTransaction(const std::string& why) override;
     void BeginWithNextStatement() override { m_beginNext = true; }
+    void SendQueued() override;
     bool BeginFailed() const override { return m_beginFailed; }
 
     // The server session: its process id and its start (microseconds since 1970).
@@ -116,6 +117,10 @@ private:
     // The write lock of a begin, into what waits for the next command.
     void PutOffWriteLock();
     bool TakeBackBefore(const std::string& sql);
+    // Reads the answers of what was sent ahead, and ends the pipeline they went in.
+    void Settle();
+    // The transaction's state as the connection knows it: inside one while answers are on their way.
+    int TxStatus() const;
     bool SendPending(const std::function<bool()>& command, pg_result*& result, std::vector<YdiQueuedResult>* collected);
     pg_result* RunPrepared(const std::string& name, int count, const char* const* values, const int* lengths, const int* binary);
     // Records the outcome of a command; false (and the message) when it failed.
@@ -150,6 +155,7 @@ private:
         bool keep = false;        // a read ahead: its rows are kept for the same run
         bool forgotten = false;   // ... unless something was written since it was asked for
         bool control = false;     // a run that belongs to the transaction's control (the write lock)
+        bool sent = false;        // sent ahead (SendQueued): its answer is read with the next command's
     };
     // The rows of reads ahead, for the run of the same statement with the same values.
     struct Kept {
@@ -174,4 +180,5 @@ private:
     std::uint64_t m_beginEnd = 0;
     bool m_beginFailed = false;
     long m_writeLockFor = -1;   // the opening of the connection the write lock was prepared on
+    bool m_pipeline = false;    // in pipeline mode, what was sent ahead not yet answered
 };

@@ -763,6 +763,9 @@ bool Y_WorkSpace::WriteAll(const std::vector<Y_DataStore::Entry>& entries)
         return false;
     }
 
+    // The server takes the unit's changes on while the records are brought in line and the logic goes on.
+    if (unit) db->SendQueued();
+
     // Written: bring the loaded records in line.
     TableMap* mapOfTable = nullptr;
     std::string tableKey;

@@ -360,6 +360,44 @@ TEST_F(WorkSpaceTest, AUnitOfWorkIsStoredWholeOrNotAtAll)
     EXPECT_EQ(Count("T_NAME = 'two'"), 1);
 }
 
+// On a server a unit's changes go ahead of the next command: one that fails there is told with it,
+// and a roll-back right after it, of the unit or of a nested level, still undoes the unit.
+TEST_F(WorkSpaceTest, ARollBackRightAfterAChangeThatFailsOnTheServerUndoesTheUnit)
+{
+    Y_TestRecord* kept = NewRecord("kept");
+    Y_TestRecord* vanished = NewRecord("vanished");
+    ASSERT_TRUE(m_ws.InsertObject(kept));
+    ASSERT_TRUE(m_ws.InsertObject(vanished));
+    ASSERT_TRUE(m_db.Execute("DELETE FROM YDITEST WHERE T_NAME = 'vanished'"));
+    for (const bool nested : {false, true}) {
+        SCOPED_TRACE(nested ? "a nested level" : "the unit");
+        m_errors.Clear();
+        ASSERT_TRUE(m_ws.BeginUnitOfWork(Y_LockList()));
+        kept->name = "changed";
+        ASSERT_TRUE(m_ws.UpdateObject(kept));
+        if (nested) {
+            ASSERT_TRUE(m_db.BeginTransaction());
+        }
+        vanished->name = "again";
+        m_ws.UpdateObject(vanished);   // fails on the server, or here
+        if (nested) {
+            EXPECT_TRUE(m_db.RollbackTransaction());
+            EXPECT_TRUE(m_db.IsInTransaction());
+        }
+        EXPECT_TRUE(m_ws.RollbackTransaction());
+        EXPECT_FALSE(m_ws.IsInTransaction());
+        EXPECT_FALSE(m_db.IsInTransaction());
+        EXPECT_EQ(Count("T_NAME = 'kept'"), 1);
+        kept->name = "kept";
+    }
+    // The connection goes on as before.
+    ASSERT_TRUE(m_ws.BeginUnitOfWork(Y_LockList()));
+    kept->name = "stored";
+    EXPECT_TRUE(m_ws.UpdateObject(kept));
+    EXPECT_TRUE(m_ws.CommitTransaction());
+    EXPECT_EQ(Count("T_NAME = 'stored'"), 1);
+}
+
 TEST_F(WorkSpaceTest, RollBackUndoesTheTransactionButIdsDrawnInItAreNotHandedOutAgain)
 {
     Y_DataBase small;
