@@ -214,6 +214,14 @@ bool Y_Uc_DorvFAuftragNeuAnlegen::ReadInitialData(const Y_DorvFertigungsBeleg* b
     // The production document, for the start of production, goes with the sales module's reading.
     const bool beginn = m_datumsAuswahl.IstAutomatisch();
     if (beginn && !beleg) ReadFertigungsBelegAhead(m_belegNr, Y_AtVKBelegArt(m_belegArt));
+    // So do the readings that most likely follow: the search of the order's number and the
+    // document's positions an order from the document takes (a guess that is wrong costs its read).
+    if (!beleg && GetWorkSpace()) {
+        if (m_fAuftragNr.IsEmpty())
+            if (auto* nk = FindUseCase<Y_Uc_DorvNummernkreis>()) nk->ReadAheadNextNr(m_fAuftragArt);
+        const Y_DorvFertigungsPosition prototype = SelectionPrototype();
+        GetWorkSpace()->ReadAhead(&prototype, nullptr);
+    }
     Y_DorvServiceCallProcessor processor(GetWorkSpace());
     if (GetServiceDataFromYPM(processor, ServiceBelegInfo, m_belegNr, m_belegArt)) {
         m_initialData = processor.TakeReply();
@@ -682,14 +690,21 @@ void Y_Uc_DorvFAuftragNeuAnlegen::SetBelegForAuftragAusBeleg(const Y_LStringW& b
     m_belegNr = belegNr;
 }
 
-bool Y_Uc_DorvFAuftragNeuAnlegen::GetPosSelectionListByBelegNr()
+// The search of the document's positions, in their order on the document.
+Y_DorvFertigungsPosition Y_Uc_DorvFAuftragNeuAnlegen::SelectionPrototype() const
 {
-    Y_WaitIndicator wait(0);
-    if (!GetWorkSpace()) return false;
     Y_DorvFertigungsPosition prototype;
     prototype.SetBelegNr(m_belegNr);
     prototype.SetBelegArt(m_belegArt);
     prototype.SetSortByPosRang(true);
+    return prototype;
+}
+
+bool Y_Uc_DorvFAuftragNeuAnlegen::GetPosSelectionListByBelegNr()
+{
+    Y_WaitIndicator wait(0);
+    if (!GetWorkSpace()) return false;
+    const Y_DorvFertigungsPosition prototype = SelectionPrototype();
     std::unique_ptr<IStorableSequenz> found = GetWorkSpace()->MultiFind(&prototype, 100, false);
     const auto* liste = dynamic_cast<const Y_DorvFertigungsPositionListe*>(found.get());
     if (!liste) {

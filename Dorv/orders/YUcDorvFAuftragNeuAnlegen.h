@@ -253,6 +253,7 @@ protected:
     bool GetFertigungsbeginnFromBeleg(const Y_DorvFertigungsBeleg* beleg = nullptr);
     bool ReadInitialData(const Y_DorvFertigungsBeleg* beleg);
     bool GetPosSelectionListByBelegNr();
+    Y_DorvFertigungsPosition SelectionPrototype() const;
     Y_DorvFertigungsPosition* GetFPosition(const Y_ID& positionId) const;
     // External production file.
     Y_FileName ChooseExtFertigungFile(const Y_LStringW& startFolder) const;

@@ -75,10 +75,26 @@ NextCandidate& Guessed()
 
 }  // namespace
 
-Y_LStringW Y_DorvNummernkreisZugriff::SearchFree(const Y_ID& id, const Y_LStringW& vorgangNr, const Y_LStringW& belegNr)
+namespace {
+IWorkSpace* ValidationWorkSpace()
 {
     Y_Uc_Basis* validieren = YGetUcServer()->GetUseCase(Y_Uc_DorvFAuftragValidieren::StaticClassName());
-    IWorkSpace* workSpace = validieren ? validieren->GetWorkSpace() : nullptr;
+    return validieren ? validieren->GetWorkSpace() : nullptr;
+}
+}  // namespace
+
+void Y_DorvNummernkreisZugriff::ReadAheadSearch(const Y_ID& id, const Y_LStringW& vorgangNr, const Y_LStringW& belegNr)
+{
+    Y_UC_Nummernkreise* server = YGetNummernkreisServer();
+    if (!server || id == Y_ID(0)) return;
+    const Y_LStringW guess = Guessed().Get(id, vorgangNr, belegNr);
+    if (!guess.IsEmpty()) Y_Uc_DorvFAuftragValidieren::ReadAheadFAuftragNr(ValidationWorkSpace(), guess);
+    server->ReadNummernkreisAhead(id);
+}
+
+Y_LStringW Y_DorvNummernkreisZugriff::SearchFree(const Y_ID& id, const Y_LStringW& vorgangNr, const Y_LStringW& belegNr)
+{
+    IWorkSpace* workSpace = ValidationWorkSpace();
     const Y_LStringW guess = Guessed().Get(id, vorgangNr, belegNr);
     if (!guess.IsEmpty()) Y_Uc_DorvFAuftragValidieren::ReadAheadFAuftragNr(workSpace, guess);
     // The range and its counter in one reading, which the search goes on from.
@@ -194,6 +210,11 @@ Y_LStringW Y_Uc_DorvNummernkreis::GenerateNKNummer(const Y_AtFAuftragArt& art, i
     m_lastNumber = Y_DorvNummernkreisZugriff::Generate(GetNummernkreisByFAuftragArt(art), offset, fest);
     m_lastNkId = GetNummernkreisIdByFAuftragArt(art);
     return m_lastNumber;
+}
+
+void Y_Uc_DorvNummernkreis::ReadAheadNextNr(const Y_AtFAuftragArt& art)
+{
+    Y_DorvNummernkreisZugriff::ReadAheadSearch(GetNummernkreisIdByFAuftragArt(art));
 }
 
 Y_LStringW Y_Uc_DorvNummernkreis::ReturnOrGenerateNextNr(const Y_AtFAuftragArt& art)

@@ -21,6 +21,9 @@ public:
     // such range (reported), when it makes no numbers, is full or used up, or a number could not be
     // checked (reported). The range is read once, as it is stored now.
     static Y_LStringW SearchFree(const Y_ID& id, const Y_LStringW& vorgangNr = {}, const Y_LStringW& belegNr = {});
+    // On a server what SearchFree reads first (the range, and the number it most likely starts at)
+    // goes with the next command sent: a search right after it costs no round trip of its own.
+    static void ReadAheadSearch(const Y_ID& id, const Y_LStringW& vorgangNr = {}, const Y_LStringW& belegNr = {});
     static bool IsValid(const INummernkreis* nk, const Y_LStringW& number, const Y_LStringW& checkNumber,
                         bool checkRange);
     static std::unique_ptr<Y_Validator> CreateValidator(const INummernkreis* nk, bool checkRange);
@@ -51,6 +54,8 @@ public:
 
     Y_LStringW GenerateNKNummer(const Y_AtFAuftragArt& art, int offset, bool& fest);
     Y_LStringW ReturnOrGenerateNextNr(const Y_AtFAuftragArt& art);
+    // See Y_DorvNummernkreisZugriff::ReadAheadSearch: for a ReturnOrGenerateNextNr that follows.
+    void ReadAheadNextNr(const Y_AtFAuftragArt& art);
     bool IsValidFAuftragNr(const Y_LStringW& number, const Y_AtFAuftragArt& art, bool checkRange);
     // The number with the texts of its kind's range form in the form's letter case: the range's
     // form check ignores case, so numbers are kept in one case for the uniqueness search to find.

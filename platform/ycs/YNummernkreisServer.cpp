@@ -184,12 +184,18 @@ bool Y_UC_Nummernkreise::EnsureTable(Y_DataBase*& db)
     return true;
 }
 
+namespace {
+std::string RowsSql(bool oneId)
+{
+    return std::string("SELECT ") + Columns + " FROM " + Y_UC_Nummernkreise::TableName +
+           (oneId ? " WHERE NK_ID = ?" : " ORDER BY NK_KEY COLLATE NOCASE");
+}
+}  // namespace
+
 bool Y_UC_Nummernkreise::ReadRows(Y_DataBase* db, const Y_ID* onlyId, std::vector<Y_NummernkreisDaten>& rows)
 {
     rows.clear();
-    std::string sql = std::string("SELECT ") + Columns + " FROM " + TableName;
-    sql += onlyId ? " WHERE NK_ID = ?" : " ORDER BY NK_KEY COLLATE NOCASE";
-    Y_DbStatement st = db->Prepare(sql);
+    Y_DbStatement st = db->Prepare(RowsSql(onlyId != nullptr));
     if (!st.IsValid()) return false;
     if (onlyId) st.BindInt64(0, onlyId->GetValue());
     for (;;) {
@@ -283,6 +289,17 @@ bool Y_UC_Nummernkreise::GetNummernkreisDaten(const Y_ID& id, Y_NummernkreisDate
     if (!ReadRows(db, &id, rows) || rows.size() != 1) return false;
     daten = rows.front();
     return true;
+}
+
+void Y_UC_Nummernkreise::ReadNummernkreisAhead(const Y_ID& id)
+{
+    Y_DataBase* db = nullptr;
+    if (!id.IsValid() || !EnsureTable(db) || !db->IsServer()) return;
+    std::lock_guard dbLock(db->GetMutex());
+    Y_DbStatement st = db->Prepare(RowsSql(true));
+    if (!st.IsValid()) return;
+    st.BindInt64(0, id.GetValue());
+    st.ReadAhead();
 }
 
 INummernkreis* Y_UC_Nummernkreise::ReadNummernkreis(const Y_ID& id, Y_NummernkreisDaten& daten)

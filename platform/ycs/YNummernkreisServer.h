@@ -51,6 +51,9 @@ public:
     // daten, for a caller that goes on with what it read; the services keep the range as the
     // current one of its id. Null when there is no such range.
     INummernkreis* ReadNummernkreis(const Y_ID& id, Y_NummernkreisDaten& daten);
+    // On a server the reading of ReadNummernkreis goes with the next command sent (see
+    // IWorkSpace::ReadAhead); elsewhere nothing.
+    void ReadNummernkreisAhead(const Y_ID& id);
     // Every range with its current values, in order of the keys.
     bool GetAllNummernkreise(std::vector<Y_NummernkreisDaten>& ranges);
     // Appends one row per range of the document kind (key text), in order of the keys: column 0

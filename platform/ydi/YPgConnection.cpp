@@ -292,6 +292,8 @@ bool Y_PgStatement::PutOff(bool keep, std::function<void(const YdiQueuedResult&)
     if (m_generation != m_conn->Generation() && (!m_conn->Usable() || !m_conn->PrepareOnServer(*this))) return false;
     Drop();
     if (!keep) m_conn->ForgetKept();
+    // The same reading asked for twice is read once.
+    if (keep && m_conn->IsReadAhead(m_name, m_values, m_null)) return true;
     Y_PgConnection::Pending run;
     run.keep = keep;
     run.name = m_name;
@@ -570,6 +572,20 @@ void Y_PgConnection::ForgetKept()
 {
     DropKept();
     for (Pending& p : m_pending) p.forgotten = p.forgotten || p.keep;
+}
+
+bool Y_PgConnection::IsReadAhead(const std::string& name, const std::vector<std::string>& values,
+                                 const std::vector<char>& null) const
+{
+    const auto same = [&](const std::string& n, const std::vector<std::string>& v, const std::vector<char>& z) {
+        if (n != name || z != null || v.size() != values.size()) return false;
+        for (std::size_t i = 0; i < v.size(); ++i)
+            if (!null[i] && v[i] != values[i]) return false;
+        return true;
+    };
+    return std::any_of(m_kept.begin(), m_kept.end(), [&](const Kept& k) { return same(k.name, k.values, k.null); }) ||
+           std::any_of(m_pending.begin(), m_pending.end(),
+                       [&](const Pending& p) { return p.keep && !p.forgotten && same(p.name, p.values, p.null); });
 }
 
 pg_result* Y_PgConnection::TakeKept(const std::string& name, int count, const char* const* values, const int* lengths)

@@ -172,6 +172,7 @@ private:
     // Counts a command sent and answered (see RoundTripCount).
     void RoundTrip();
     pg_result* TakeKept(const std::string& name, int count, const char* const* values, const int* lengths);
+    bool IsReadAhead(const std::string& name, const std::vector<std::string>& values, const std::vector<char>& null) const;
     std::vector<Pending> m_pending;
     std::uint64_t m_serial = 0;   // of the next item put off
     std::uint64_t m_sent = 0;     // every item below it was sent

@@ -120,6 +120,34 @@ TEST_F(OrderNumbers, SearchSkipsTakenNumbersWithoutMovingTheCounterAndRecordingM
     EXPECT_EQ(uc->GenerateNKNummer(Y_AtFAuftragArt::AVFertigung(), 0, fest).str(), "FA000004");
 }
 
+// Read ahead, the range and the number its search most likely starts at go with the next command:
+// the search finds what it finds without, the range as another workstation left it.
+TEST_F(OrderNumbers, ASearchReadAheadFindsWhatTheSearchItselfFinds)
+{
+    auto* uc = UseCase<Y_Uc_DorvNummernkreis>();
+    ASSERT_NE(uc, nullptr);
+    const Y_AtFAuftragArt av = Y_AtFAuftragArt::AVFertigung();
+    const Y_ID range = uc->GetNummernkreisIds().GetAt(0);
+    StoreOrder("FA000001");
+    uc->ReadAheadNextNr(av);
+    EXPECT_EQ(uc->ReturnOrGenerateNextNr(av).str(), "FA000002");
+
+    uc->ReadAheadNextNr(av);
+    {
+        // Another workstation, after the readings were asked for: it stores the number found above
+        // and moves the counter on.
+        Y_WorkSpace other(&m_db);
+        auto* auftrag = new Y_DorvFertigungsAuftrag(Y_YidFactory::GetNewYid(), &other);
+        Fill(*auftrag);
+        auftrag->SetFAuftragNr("FA000002");
+        ASSERT_TRUE(other.InsertObject(auftrag));
+        ASSERT_TRUE(m_db.Execute("UPDATE YCS_NUMMERNKREIS SET NK_ZAEHLER = 5 WHERE NK_ID = " + range.ToString().str()));
+    }
+    EXPECT_EQ(uc->ReturnOrGenerateNextNr(av).str(), "FA000005");
+    EXPECT_EQ(Counter(range), 5);
+    EXPECT_TRUE(errors.sink.Errors().empty());
+}
+
 TEST_F(OrderNumbers, SearchEndsWithAnErrorOnAFullOrUsedUpRange)
 {
     auto* split = UseCase<Y_Uc_DorvNummernkreis_FAufteilung>();
