@@ -854,20 +854,21 @@ void Y_PgConnection::SendQueued()
         // A read ahead may answer with many rows: it waits (and what comes after it) for the command,
         // which reads its answer at once.
         if (p.keep) break;
-        bool ok;
-        if (!p.text.empty()) {
-            ok = PQsendQueryParams(m_conn, p.text.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
-        } else {
-            const std::vector<const char*> values = ValuePointers(p.values, p.null);
-            ok = PQsendQueryPrepared(m_conn, p.name.c_str(), static_cast<int>(values.size()), values.data(), p.lengths.data(),
-                                     p.binary.data(), 0) == 1;
-        }
         // What could not be handed to libpq goes with the command (the pipeline tells of a lost connection).
-        if (!ok) break;
+        if (!SendItem(p)) break;
         p.sent = true;
         m_sent = p.serial + 1;
     }
     PQflush(m_conn);   // a failure shows with the command
+}
+
+// One item of what waits, into the pipeline.
+bool Y_PgConnection::SendItem(const Pending& p)
+{
+    if (!p.text.empty()) return PQsendQueryParams(m_conn, p.text.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
+    const std::vector<const char*> values = ValuePointers(p.values, p.null);
+    return PQsendQueryPrepared(m_conn, p.name.c_str(), static_cast<int>(values.size()), values.data(), p.lengths.data(),
+                               p.binary.data(), 0) == 1;
 }
 
 void Y_PgConnection::Settle()
@@ -924,14 +925,7 @@ bool Y_PgConnection::SendPending(const std::function<bool()>& command, pg_result
     m_pipeline = false;
     for (const Pending& p : pending) {
         if (!sent) break;
-        if (p.sent) continue;
-        if (!p.text.empty()) {
-            sent = PQsendQueryParams(m_conn, p.text.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
-        } else {
-            const std::vector<const char*> values = ValuePointers(p.values, p.null);
-            sent = PQsendQueryPrepared(m_conn, p.name.c_str(), static_cast<int>(values.size()), values.data(), p.lengths.data(),
-                                       p.binary.data(), 0) == 1;
-        }
+        if (!p.sent) sent = SendItem(p);
     }
     if (command) sent = sent && command();
     sent = sent && PQpipelineSync(m_conn) == 1;

@@ -119,6 +119,8 @@ private:
     bool TakeBackBefore(const std::string& sql);
     // Reads the answers of what was sent ahead, and ends the pipeline they went in.
     void Settle();
+    struct Pending;
+    bool SendItem(const Pending& p);
     // The transaction's state as the connection knows it: inside one while answers are on their way.
     int TxStatus() const;
     bool SendPending(const std::function<bool()>& command, pg_result*& result, std::vector<YdiQueuedResult>* collected);

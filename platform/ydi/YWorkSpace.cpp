@@ -546,7 +546,8 @@ bool Y_WorkSpace::WriteAll(const std::vector<Y_DataStore::Entry>& entries)
         if (it != stmts.end()) return &it->second;
         TableMap& map = MapOf(def.GetTableName());
         map.MakeFor(def);
-        std::string& sql = map.writes[key.second + (unit ? 1000 : 0)];
+        // Keys below 100 (the runs of updates have theirs from 200 on, see flushBatch).
+        std::string& sql = map.writes[key.second + (unit ? 20 : 0)];
         if (sql.empty()) sql = WriteSql(def, op, optimistic, tsIndex, unit);
         Y_DbStatement st = db->Prepare(sql);
         if (!st.IsValid()) return nullptr;

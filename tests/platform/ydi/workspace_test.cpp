@@ -40,6 +40,16 @@ protected:
         r->name = name;
         return r;
     }
+    // Two stored records; the second deleted behind the workspace's back, so that an update of it
+    // finds no row.
+    void StoreKeptAndVanished(Y_TestRecord*& kept, Y_TestRecord*& vanished)
+    {
+        kept = NewRecord("kept");
+        vanished = NewRecord("vanished");
+        ASSERT_TRUE(m_ws.InsertObject(kept));
+        ASSERT_TRUE(m_ws.InsertObject(vanished));
+        ASSERT_TRUE(m_db.Execute("DELETE FROM YDITEST WHERE T_NAME = 'vanished'"));
+    }
     long long Count(const char* where = "1=1")
     {
         auto rows = m_ws.DynamicSQLFind(Y_LStringW("SELECT COUNT(*) AS N FROM YDITEST WHERE ") + where, 1);
@@ -263,12 +273,9 @@ TEST_F(WorkSpaceTest, AFailedCommitLeavesNoOpenTransaction)
 // shows, nothing of the unit is stored and the workspace holds none of its inserts.
 TEST_F(WorkSpaceTest, AUnitOfWorkIsStoredWholeOrNotAtAll)
 {
-    Y_TestRecord* kept = NewRecord("kept");
-    Y_TestRecord* vanished = NewRecord("vanished");
-    ASSERT_TRUE(m_ws.InsertObject(kept));
-    ASSERT_TRUE(m_ws.InsertObject(vanished));
-    // Deleted behind the workspace's back: an update of it finds no row.
-    ASSERT_TRUE(m_db.Execute("DELETE FROM YDITEST WHERE T_NAME = 'vanished'"));
+    Y_TestRecord* kept = nullptr;
+    Y_TestRecord* vanished = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StoreKeptAndVanished(kept, vanished));
 
     struct Case {
         const char* what;
@@ -358,17 +365,36 @@ TEST_F(WorkSpaceTest, AUnitOfWorkIsStoredWholeOrNotAtAll)
     EXPECT_TRUE(m_ws.CommitTransaction());
     EXPECT_EQ(Count("T_NAME = 'one' AND T_COUNT = 3"), 1);
     EXPECT_EQ(Count("T_NAME = 'two'"), 1);
+
+    // An insert and a run of updates of the same table in one unit, the runs of every length.
+    std::vector<Y_TestRecord*> many;
+    for (int i = 0; i < 16; ++i) {
+        many.push_back(NewRecord("many"));
+        ASSERT_TRUE(m_ws.InsertObject(many.back()));
+    }
+    for (std::size_t n = 1; n <= many.size(); ++n) {
+        SCOPED_TRACE(n);
+        ASSERT_TRUE(m_ws.BeginUnitOfWork(Y_LockList()));
+        EXPECT_TRUE(m_ws.InsertObject(NewRecord("inserted")));
+        Y_DataStore run;
+        for (std::size_t k = 0; k < n; ++k) {
+            many[k]->count = static_cast<int>(n);
+            run.Update(many[k]);
+        }
+        EXPECT_TRUE(m_ws.Store(run));
+        EXPECT_TRUE(m_ws.CommitTransaction());
+        EXPECT_EQ(Count(("T_NAME = 'many' AND T_COUNT = " + std::to_string(n)).c_str()), static_cast<long long>(n));
+    }
+    EXPECT_EQ(Count("T_NAME = 'inserted'"), static_cast<long long>(many.size()));
 }
 
 // On a server a unit's changes go ahead of the next command: one that fails there is told with it,
 // and a roll-back right after it, of the unit or of a nested level, still undoes the unit.
 TEST_F(WorkSpaceTest, ARollBackRightAfterAChangeThatFailsOnTheServerUndoesTheUnit)
 {
-    Y_TestRecord* kept = NewRecord("kept");
-    Y_TestRecord* vanished = NewRecord("vanished");
-    ASSERT_TRUE(m_ws.InsertObject(kept));
-    ASSERT_TRUE(m_ws.InsertObject(vanished));
-    ASSERT_TRUE(m_db.Execute("DELETE FROM YDITEST WHERE T_NAME = 'vanished'"));
+    Y_TestRecord* kept = nullptr;
+    Y_TestRecord* vanished = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StoreKeptAndVanished(kept, vanished));
     for (const bool nested : {false, true}) {
         SCOPED_TRACE(nested ? "a nested level" : "the unit");
         m_errors.Clear();
