@@ -81,22 +81,28 @@ IWorkSpace* ValidationWorkSpace()
     Y_Uc_Basis* validieren = YGetUcServer()->GetUseCase(Y_Uc_DorvFAuftragValidieren::StaticClassName());
     return validieren ? validieren->GetWorkSpace() : nullptr;
 }
+
+
+// The check of the number a search of the range most likely starts at, read ahead.
+void ReadGuessAhead(IWorkSpace* workSpace, const Y_ID& id, const Y_LStringW& vorgangNr, const Y_LStringW& belegNr)
+{
+    const Y_LStringW guess = Guessed().Get(id, vorgangNr, belegNr);
+    if (!guess.IsEmpty()) Y_Uc_DorvFAuftragValidieren::ReadAheadFAuftragNr(workSpace, guess);
+}
 }  // namespace
 
 void Y_DorvNummernkreisZugriff::ReadAheadSearch(const Y_ID& id, const Y_LStringW& vorgangNr, const Y_LStringW& belegNr)
 {
     Y_UC_Nummernkreise* server = YGetNummernkreisServer();
     if (!server || id == Y_ID(0)) return;
-    const Y_LStringW guess = Guessed().Get(id, vorgangNr, belegNr);
-    if (!guess.IsEmpty()) Y_Uc_DorvFAuftragValidieren::ReadAheadFAuftragNr(ValidationWorkSpace(), guess);
+    ReadGuessAhead(ValidationWorkSpace(), id, vorgangNr, belegNr);
     server->ReadNummernkreisAhead(id);
 }
 
 Y_LStringW Y_DorvNummernkreisZugriff::SearchFree(const Y_ID& id, const Y_LStringW& vorgangNr, const Y_LStringW& belegNr)
 {
     IWorkSpace* workSpace = ValidationWorkSpace();
-    const Y_LStringW guess = Guessed().Get(id, vorgangNr, belegNr);
-    if (!guess.IsEmpty()) Y_Uc_DorvFAuftragValidieren::ReadAheadFAuftragNr(workSpace, guess);
+    ReadGuessAhead(workSpace, id, vorgangNr, belegNr);
     // The range and its counter in one reading, which the search goes on from.
     Y_UC_Nummernkreise* server = YGetNummernkreisServer();
     Y_NummernkreisDaten daten;

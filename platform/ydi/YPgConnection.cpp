@@ -229,8 +229,6 @@ bool Y_PgStatement::Run()
             return true;
         }
         const bool beginWrite = m_text.kind == ydi::PgText::BeginWrite;
-        const std::string writeLock =
-            beginWrite ? "SELECT pg_advisory_xact_lock(" + std::to_string(ydi::PgWriteLockKey) + ")" : std::string();
         if (beginWrite && beginNext && m_conn->m_pending.empty() && m_conn->TxStatus() == PQTRANS_IDLE) {
             // The begin and the write lock go with the next statement.
             m_conn->PutOff(m_text.sql);
@@ -241,7 +239,7 @@ bool Y_PgStatement::Run()
             return true;
         }
         std::string sql = m_text.sql;
-        if (beginWrite) sql += "; " + writeLock;
+        if (beginWrite) sql += "; " + ydi::PgWriteLockSql();
         // The server answers COMMIT of a transaction that a failed statement aborted by rolling it
         // back, without an error: that is a failed commit.
         const bool aborted = m_conn->TxStatus() == PQTRANS_INERROR;
@@ -606,19 +604,9 @@ pg_result* Y_PgConnection::TakeKept(const std::string& name, int count, const ch
             m_kept.erase(it);
             return r;
         }
-    // A read ahead of this very run that waits yet is this run; one sent ahead is answered first.
-    const auto isThis = [&](const Pending& p) { return p.keep && !p.forgotten && p.name == name && same(p.values, p.null); };
-    if (std::any_of(m_pending.begin(), m_pending.end(), [&](const Pending& p) { return p.sent && isThis(p); })) {
-        Settle();
-        for (auto it = m_kept.begin(); it != m_kept.end(); ++it)
-            if (it->name == name && same(it->values, it->null)) {
-                pg_result* r = it->result;
-                m_kept.erase(it);
-                return r;
-            }
-    }
+    // A read ahead of this very run that waits yet is this run (reads ahead are never sent ahead).
     m_pending.erase(std::remove_if(m_pending.begin(), m_pending.end(),
-                                   [&](const Pending& p) { return !p.sent && p.keep && p.name == name && same(p.values, p.null); }),
+                                   [&](const Pending& p) { return p.keep && p.name == name && same(p.values, p.null); }),
                     m_pending.end());
     return nullptr;
 }
@@ -813,7 +801,7 @@ void Y_PgConnection::PutOff(const std::string& text)
 void Y_PgConnection::PutOffWriteLock()
 {
     static const std::string name = "ydi_write_lock";
-    const std::string text = "SELECT pg_advisory_xact_lock(" + std::to_string(ydi::PgWriteLockKey) + ")";
+    const std::string text = ydi::PgWriteLockSql();
     if (m_writeLockFor != m_generation) {
         Settle();
         RoundTrip();

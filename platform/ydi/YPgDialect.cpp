@@ -452,6 +452,8 @@ PgText PgTranslate(const std::string& text)
     return r;
 }
 
+std::string PgWriteLockSql() { return "SELECT pg_advisory_xact_lock(" + std::to_string(PgWriteLockKey) + ")"; }
+
 std::string PgTranslateAll(const std::string& text)
 {
     std::string out;
@@ -462,7 +464,7 @@ std::string PgTranslateAll(const std::string& text)
         PgText::Kind kind;
         bool readOnly = false;
         std::string one = RewriteStatement(st, params, used, kind, readOnly);
-        if (kind == PgText::BeginWrite) one += "; SELECT pg_advisory_xact_lock(" + std::to_string(PgWriteLockKey) + ")";
+        if (kind == PgText::BeginWrite) one += "; " + PgWriteLockSql();
         out += (out.empty() ? "" : "; ") + one;
     }
     return out;

@@ -34,7 +34,8 @@ PgText PgTranslate(const std::string& text);
 // Every statement of the text, rewritten (for texts run without parameters).
 std::string PgTranslateAll(const std::string& text);
 
-// The key of the advisory lock that writers take.
+// The key of the advisory lock that writers take, and the statement that takes it.
 constexpr long long PgWriteLockKey = 0x59444957;   // "YDIW"
+std::string PgWriteLockSql();
 
 }  // namespace ydi

@@ -539,19 +539,23 @@ bool Y_WorkSpace::WriteAll(const std::vector<Y_DataStore::Entry>& entries)
     const std::uint64_t mark = unit ? db->QueuedMark() : 0;
     if (!unit && !db->BeginTransaction()) return false;
     // Statements stay prepared for the whole store, one per table and kind of change.
+    // Kinds: a single change below 100 (its kind of change, compared by its modification time, in a
+    // unit of work), a run of n updates 100 * n.
     std::map<std::pair<const Y_DataContainerDef*, int>, Y_DbStatement> stmts;
-    auto statement = [&](const Y_DataContainerDef& def, Y_DataStore::Op op, bool optimistic, int tsIndex) -> Y_DbStatement* {
-        auto key = std::make_pair(&def, static_cast<int>(op) + (optimistic ? 10 : 0));
-        auto it = stmts.find(key);
-        if (it != stmts.end()) return &it->second;
+    auto prepared = [&](const Y_DataContainerDef& def, int kind, const std::function<std::string()>& text) -> Y_DbStatement* {
+        const auto key = std::make_pair(&def, kind);
+        if (auto it = stmts.find(key); it != stmts.end()) return &it->second;
         TableMap& map = MapOf(def.GetTableName());
         map.MakeFor(def);
-        // Keys below 100 (the runs of updates have theirs from 200 on, see flushBatch).
-        std::string& sql = map.writes[key.second + (unit ? 20 : 0)];
-        if (sql.empty()) sql = WriteSql(def, op, optimistic, tsIndex, unit);
+        std::string& sql = map.writes[kind];
+        if (sql.empty()) sql = text();
         Y_DbStatement st = db->Prepare(sql);
         if (!st.IsValid()) return nullptr;
         return &stmts.emplace(key, std::move(st)).first->second;
+    };
+    auto statement = [&](const Y_DataContainerDef& def, Y_DataStore::Op op, bool optimistic, int tsIndex) {
+        const int kind = static_cast<int>(op) + (optimistic ? 10 : 0) + (unit ? 20 : 0);
+        return prepared(def, kind, [&] { return WriteSql(def, op, optimistic, tsIndex, unit); });
     };
 
     bool ok = true;
@@ -607,22 +611,9 @@ bool Y_WorkSpace::WriteAll(const std::vector<Y_DataStore::Entry>& entries)
         if (batch.empty()) return true;
         const Y_DataContainerDef& bd = *batchDef;
         const int columns = bd.GetColumnCount();
-        Y_DbStatement* st = nullptr;
-        if (batch.size() == 1) {
-            st = statement(bd, Y_DataStore::Op::Update, false, -1);
-        } else {
-            const auto key = std::make_pair(&bd, 100 * static_cast<int>(batch.size()));
-            auto it = stmts.find(key);
-            if (it == stmts.end()) {
-                TableMap& map = MapOf(bd.GetTableName());
-                map.MakeFor(bd);
-                std::string& sql = map.writes[key.second];
-                if (sql.empty()) sql = UpdateRowsSql(bd, batch.size());
-                Y_DbStatement prepared = db->Prepare(sql);
-                if (prepared.IsValid()) it = stmts.emplace(key, std::move(prepared)).first;
-            }
-            if (it != stmts.end()) st = &it->second;
-        }
+        Y_DbStatement* st =
+            batch.size() == 1 ? statement(bd, Y_DataStore::Op::Update, false, -1)
+                              : prepared(bd, 100 * static_cast<int>(batch.size()), [&] { return UpdateRowsSql(bd, batch.size()); });
         Y_LStringW ids;
         for (const Batched& b : batch) ids += (ids.IsEmpty() ? "" : ", ") + b.id;
         if (st)
