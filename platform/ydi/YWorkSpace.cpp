@@ -542,7 +542,7 @@ bool Y_WorkSpace::WriteAll(const std::vector<Y_DataStore::Entry>& entries)
     // Kinds: a single change below 100 (its kind of change, compared by its modification time, in a
     // unit of work), a run of n updates 100 * n.
     std::map<std::pair<const Y_DataContainerDef*, int>, Y_DbStatement> stmts;
-    auto prepared = [&](const Y_DataContainerDef& def, int kind, const std::function<std::string()>& text) -> Y_DbStatement* {
+    auto prepared = [&](const Y_DataContainerDef& def, int kind, const auto& text) -> Y_DbStatement* {
         const auto key = std::make_pair(&def, kind);
         if (auto it = stmts.find(key); it != stmts.end()) return &it->second;
         TableMap& map = MapOf(def.GetTableName());
